@@ -1,6 +1,12 @@
 #include "exchange/PacchettoScambio.h"
 
+#include "costing/Costi.h"
 #include "platform/ini/ProfileFile.h"
+#include "products/RegolePrezzo.h"
+#include "recipes/SchedaRicetta.h"
+#include "recipes/TastiRicetta.h"
+#include "services/FiguraCalcolata.h"
+#include "services/Lingua.h"
 #include "platform/zip/Zip.h"
 #include "services/FileShell.h"
 #include "services/Funzioni.h"
@@ -48,6 +54,9 @@ EsitoControlloPacchetto Rifiuto(int voce, const QString& cosa = {})
 {
     return {false, voce, cosa, {}};
 }
+
+// A figure beyond the box that shows it, named with its record (1122).
+constexpr int kFiguraOltreCasella = 1122;
 
 // The largest amount a currency value holds, and the largest single.
 constexpr double kValutaMassima = 922337203685477.5807;
@@ -226,7 +235,60 @@ EsitoControlloPacchetto ControllaCatalogo(sqlite3* db, const CatalogoAtteso& att
 
 QString EsitoControlloPacchetto::motivo() const
 {
-    return ok ? QString() : TestoMessaggio(voce) + (oggetto.voce ? oggetto.testo() : dettaglio);
+    if (ok)
+        return QString();
+    // A figure beyond its box: the box's caption in the language the cook
+    // reads, the figures as a box shows them.
+    if (const QStringList& a = oggetto.argomenti; oggetto.voce == kFiguraOltreCasella && a.size() == 6) {
+        const QString limite = QStringLiteral("###,###,##0");
+        return TestoMessaggio(voce)
+            + TestoMessaggio(kFiguraOltreCasella)
+                  .arg(a[0], a[1], NomeColonnaPacchetto(a[0], a[2]),
+                       vb::Format(a[3].toDouble(), QStringLiteral("###,##0.#0")),
+                       vb::Format(a[4].toDouble(), limite), vb::Format(a[5].toDouble(), limite));
+    }
+    return TestoMessaggio(voce) + (oggetto.voce ? oggetto.testo() : dettaglio);
+}
+
+std::optional<RegolaNumero> RegolaColonnaPacchetto(const QString& tabella, const QString& colonna)
+{
+    auto uguale = [&](const char* nome) { return colonna.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0; };
+    if (tabella.compare(QLatin1String("Ricette"), Qt::CaseInsensitive) == 0) {
+        for (int i = 0; i < ricetta::NumeroTxt1; ++i)
+            if (uguale(ricetta::ColonneTxt1[size_t(i)]))
+                return RegolaTxt1(i);
+        return RegolaFiguraRicetta(colonna);
+    }
+    if (tabella.compare(QLatin1String("Prodotti"), Qt::CaseInsensitive) == 0
+        || tabella.compare(QLatin1String("Prodotti_Ext"), Qt::CaseInsensitive) == 0) {
+        for (int i = 0; i < products::kNumeroCaselle; ++i)
+            if (colonna.compare(products::ColonnaCasella(i), Qt::CaseInsensitive) == 0)
+                return products::RegolaCasella(i);
+        return std::nullopt;
+    }
+    // An ingredient's quantity: the quantity box's range (grams whole or
+    // kilograms with decimals, never negative, never beyond what a box shows).
+    if (tabella.compare(QLatin1String("Ingredienti"), Qt::CaseInsensitive) == 0 && uguale("Quantita"))
+        return RegolaNumero::Importo();
+    return std::nullopt;
+}
+
+QString NomeColonnaPacchetto(const QString& tabella, const QString& colonna)
+{
+    if (tabella.startsWith(QLatin1String("Prodotti"), Qt::CaseInsensitive))
+        for (int i = 0; i < products::kNumeroCaselle; ++i)
+            if (colonna.compare(products::ColonnaCasella(i), Qt::CaseInsensitive) == 0
+                && products::PannelloCasella(i) >= 0)
+                return NomeDidascalia(TestoLingua(QStringLiteral("Prodotti.pnl1.%1.C").arg(products::PannelloCasella(i)),
+                                                  colonna));
+    if (tabella.compare(QLatin1String("Ricette"), Qt::CaseInsensitive) == 0) {
+        for (int i = 0; i < ricetta::NumeroTxt1; ++i)
+            if (colonna.compare(QLatin1String(ricetta::ColonneTxt1[size_t(i)]), Qt::CaseInsensitive) == 0
+                && PannelloTxt1(i) >= 0)
+                return NomeDidascalia(TestoLingua(QStringLiteral("Ricette.pnl1.%1.C").arg(PannelloTxt1(i)), colonna));
+        return NomeFiguraRicetta(colonna);
+    }
+    return colonna;
 }
 
 bool VoceAmmessa(const QString& nome)
@@ -571,6 +633,42 @@ EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, cons
             "SELECT count(*) FROM %1 WHERE Descrizione IS NULL OR trim(Descrizione) = ''").arg(Identificatore(t)), &ok);
         if (!ok || vuote.toLongLong() != 0)
             return Rifiuto(DescrizioneVuota, t);
+    }
+    // Every figure within the range of the box that shows it in this
+    // program: a package is refused whole for the first one beyond, named
+    // with its record, before anything is written.
+    for (const TabellaScambio& t : TabelleScambio()) {
+        const QString tab = Identificatore(t.tabella);
+        const QString prodotto = QStringLiteral("(SELECT p.Descrizione FROM Prodotti p WHERE p.Id_Prodotto = t.%1)");
+        QString descrizione = QStringLiteral("t.Descrizione");
+        if (t.tabella == QLatin1String("Prodotti_Ext"))
+            descrizione = prodotto.arg(QStringLiteral("ext_Id_Prodotto"));
+        else if (t.tabella == QLatin1String("Ingredienti"))
+            descrizione = QStringLiteral("ifnull((SELECT r.Descrizione FROM Ricette r WHERE r.Id_Ricetta = t.Id_Ricetta), '') "
+                                         "|| ' / ' || ifnull(%1, '')")
+                              .arg(prodotto.arg(QStringLiteral("Id_Prodotto")));
+        for (const QString& c : t.colonne) {
+            const std::optional<RegolaNumero> regola = RegolaColonnaPacchetto(t.tabella, c);
+            if (!regola)
+                continue;
+            const QString colonna = QStringLiteral("t.") + Identificatore(c);
+            const QString dove = QStringLiteral("typeof(%1) IN ('integer', 'real') AND (%1 < %2 OR %1 > %3) ORDER BY t.%4 LIMIT 1")
+                                     .arg(colonna, QString::number(regola->minimo, 'g', 17),
+                                          QString::number(regola->massimo, 'g', 17), Identificatore(t.chiave));
+            const QVariant valore = Scalare(db, QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(colonna, tab, dove), &ok);
+            if (!ok)
+                return Rifiuto(NonIntegro);
+            if (valore.isNull())
+                continue;
+            const QVariant chi = Scalare(db, QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(descrizione, tab, dove), &ok);
+            if (!ok)
+                return Rifiuto(NonIntegro);
+            EsitoControlloPacchetto r = Rifiuto(ValoreNonValido, t.tabella + QLatin1Char('.') + c);
+            r.oggetto = {kFiguraOltreCasella,
+                         {t.tabella, chi.toString(), c, QString::number(valore.toDouble(), 'g', 17),
+                          QString::number(regola->minimo, 'g', 17), QString::number(regola->massimo, 'g', 17)}};
+            return r;
+        }
     }
     const QStringList nomi = Colonna(db, QStringLiteral(
         "SELECT NomeFile FROM Fotografie WHERE NomeFile IS NOT NULL AND NomeFile <> ''"), &ok);

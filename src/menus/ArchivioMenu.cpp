@@ -1,6 +1,8 @@
 #include "menus/ArchivioMenu.h"
 #include "services/Lingua.h"
 
+#include "menus/RigheCarta.h"
+#include "services/FiguraCalcolata.h"
 #include "services/Finestre.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -402,6 +404,41 @@ QList<QPair<QString, QVariantMap>> RigheDaScrivere(const SchedaMenu& s, const QH
     return righe;
 }
 
+// The refusal of the first line whose price or food cost is one its box
+// would refuse; a figure stored so before (another tool's) and left as it was
+// read is written back as it stands.
+std::optional<QString> RifiutoRighe(const SchedaMenu& s)
+{
+    if (!s.righe)
+        return std::nullopt;
+    for (const NodoComposizione& n : s.nodi) {
+        if (n.tag != QLatin1String("R"))
+            continue;
+        const QString id = n.chiave.mid(1);
+        const RigaMenu* r = s.righe->Riga(id);
+        if (!r)
+            continue;
+        const QVariantMap lette = s.righeLette.value(id);
+        struct Figura {
+            double valore;
+            const char* colonna;
+            RegolaNumero regola;
+            QString nome;
+        };
+        for (const Figura& f : {Figura{r->Finale, "Importo", RegolaFinale(), s.nomeFinale},
+                                Figura{r->Perc, "Perc", RegolaNumero::DoruVaze(), s.nomePerc}}) {
+            const QVariant letto = lette.value(QLatin1String(f.colonna));
+            if (FiguraAmmessa(f.valore, f.regola) || (!letto.isNull() && letto.toDouble() == f.valore))
+                continue;
+            const QString nome = f.nome.isEmpty() ? QLatin1String(f.colonna) : f.nome;
+            const QString limite = QStringLiteral("###,###,##0");
+            return TestoMessaggio(1121).arg(r->Descrizione, nome, vb::Format(f.valore, QStringLiteral("###,##0.#0")),
+                                            vb::Format(f.regola.minimo, limite), vb::Format(f.regola.massimo, limite));
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
@@ -416,6 +453,10 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
             MostraBox(TestoMessaggio(957).arg(QLatin1String(colonna)), 48);
             return e;
         }
+    if (const std::optional<QString> r = RifiutoRighe(s)) {
+        MostraBox(*r, 48);
+        return e;
+    }
     dao::Workspace ws = db.workspace();
     bool aperta = false;
     try {

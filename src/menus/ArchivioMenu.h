@@ -168,6 +168,9 @@ struct SchedaMenu {
     // The groups' positions as stored, by key: kept while they still give
     // the groups in the order of gruppi.
     QHash<QString, QVariant> posizioniGruppi;
+    // The captions of a line's final price and food-cost boxes, as a refusal
+    // names them (the column's name when empty).
+    QString nomeFinale, nomePerc;
 };
 
 struct EsitoSalvataggio {
@@ -193,7 +196,10 @@ QHash<QString, QVariantMap> ColonneRighe(const SchedaMenu& scheda, dao::Database
 
 // Writes the menu, its groups and lines in one transaction of the
 // database's workspace; a failure rolls back everything and shows message 17
-// for a duplicate value, else the critical box "#001". The required fields
+// for a duplicate value, else the critical box "#001". A line's price or food
+// cost its box would refuse (RegolaFinale, RegolaNumero::DoruVaze), other
+// than as it was read, stops the save before anything is written, named with
+// its line (1121). The required fields
 // are the caller's (ControllaDati) to check first.
 EsitoSalvataggio SaveMenu(const SchedaMenu& scheda, dao::Database db = G().DB);
 

@@ -245,7 +245,7 @@ void Menu::collegaEventi()
         CasellaNumero::installa(ui->txtIva, RegolaNumero::Intero(100), etichetta("pnl2_6"));
         CasellaNumero::installa(ui->txtDoruVaze, RegolaNumero::DoruVaze(), etichetta("pnl2_18"));
         CasellaNumero::installa(ui->txtPerc, RegolaNumero::DoruVaze(), etichetta("pnl4_1"));
-        CasellaNumero::installa(ui->txtFinale, RegolaNumero::Importo(), etichetta("pnl4_3"));
+        CasellaNumero::installa(ui->txtFinale, menus::RegolaFinale(), etichetta("pnl4_3"));
         CasellaNumero::installa(ui->txtPrezzoVCop, RegolaNumero::Importo(), voce("pnl2_0", "pnl2_9"));
         CasellaNumero::installa(ui->txtPrezzoVMenu, RegolaNumero::Importo(), voce("pnl2_1", "pnl2_9"));
     }

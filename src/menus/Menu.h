@@ -205,7 +205,8 @@ private:
     void mostraRigaPannello(const QString& codice);     // MostraRiga mode 2, the panel's side
     void memorizzaRiga();                               // MostraRiga mode 3 of the selected line
     menus::PannelloRiga pannello() const;               // what the panel's boxes hold now
-    void CalcolaRigaCarta(bool completo = true);
+    // True when the line's worked-out price is beyond its box and held.
+    bool CalcolaRigaCarta(bool completo = true);
     void txtPerc_KeyUp();
     void txtFinale_KeyUp();
     void rigaCarta_LostFocus(QLineEdit* casella);

@@ -14,6 +14,7 @@
 #include "services/Input.h"
 #include "services/Messaggi.h"
 #include "services/Passo.h"
+#include "services/StatoMessaggio.h"
 #include "shell/MenuPopUp.h"
 
 #include <QApplication>
@@ -30,6 +31,8 @@ using widgets::TreeNode;
 namespace {
 
 const QColor kGrigioPannello(192, 192, 192);
+// A line's price worked out beyond its box, held back.
+constexpr int kPrezzoOltreCasella = 1120;
 
 void sfondoCasella(QLineEdit* e, bool aperta)
 {
@@ -457,12 +460,12 @@ void Menu::memorizzaRiga()
 
 // ---------------------------------------------------------------- à la carte pricing
 
-void Menu::CalcolaRigaCarta(bool completo)
+bool Menu::CalcolaRigaCarta(bool completo)
 {
     // The panel prices the line it shows; a group shows none.
     const TreeNode n = ui->TreeView2->SelectedItem();
     if (!n || n.Tag() != QLatin1String("R"))
-        return;
+        return false;
     // A price the line holds apart from its food cost (a serving that costs
     // nothing, no percentage) is shown as it is stored.
     const RigaMenu* r = n.Key().mid(1) == m_rigaPannello ? modello.righe.Riga(m_rigaPannello) : nullptr;
@@ -470,9 +473,11 @@ void Menu::CalcolaRigaCarta(bool completo)
                                                  r ? r->Finale : 0.0);
     const QString base = G().MascheraBase;
     ui->lblAlc_1->setText(FormattaNumero(p.prezzo, base));
-    ScriviTestoIntero(ui->txtFinale, FormattaNumero(p.finale, base));
+    // A price beyond its box is not shown: the box keeps the line's.
+    if (!p.oltre)
+        ScriviTestoIntero(ui->txtFinale, FormattaNumero(p.finale, base));
     if (!completo)
-        return;
+        return p.oltre;
     if (p.finale > 0) {
         ui->lblAlc_2->setText(FormattaNumero(p.controvalore, G().MascheraControvalore));
         ui->lblAlc_3->setText(FormattaNumero(p.margine, base));
@@ -480,14 +485,20 @@ void Menu::CalcolaRigaCarta(bool completo)
         ui->lblAlc_2->setText(QStringLiteral("0"));
         ui->lblAlc_3->setText(QStringLiteral("0"));
     }
+    return p.oltre;
 }
 
 void Menu::CalcoliRicetteCarta()
 {
     Protetto(QStringLiteral("#712"), [&] {
-        const std::optional<double> media = menus::CalcoliRicetteCarta(TipoScelto(), TestoLetto(ui->txtIva), modello.righe);
+        QStringList tenute;
+        const std::optional<double> media =
+            menus::CalcoliRicetteCarta(TipoScelto(), TestoLetto(ui->txtIva), modello.righe, G().DB, &tenute);
         if (media)
             ScriviTestoIntero(ui->txtDoruVaze, TestoMedia(*media));
+        // Said where the cook is: this runs as a box is left.
+        if (!tenute.isEmpty())
+            AvvisoNelloStato(kPrezzoOltreCasella);
     });
 }
 
@@ -514,6 +525,19 @@ void Menu::rigaCarta_LostFocus(QLineEdit* casella)
     // neither the line nor the menu's food cost nor the other lines' prices.
     if (!lasciataDigitata(casella) || m_rigaPannello.isEmpty())
         return;
+    // A food cost that would price the line beyond its price box (a
+    // hundredth of a percent on a dish that costs something) is not the
+    // line's: the line keeps its food cost and price, the box shows them
+    // again and the cook reads why in the status line.
+    if (casella == ui->txtPerc)
+        if (const RigaMenu* r = modello.righe.Riga(m_rigaPannello);
+            r && menus::CalcolaRigaCarta(ui->lblAlc_0->text(), TestoLetto(ui->txtPerc), TestoLetto(ui->txtIva), r->Finale)
+                     .oltre) {
+            ScriviTestoIntero(ui->txtPerc, vb::CStr(r->Perc));
+            Passo([&] { CalcolaRigaCarta(); });
+            AvvisoNelloStato(kPrezzoOltreCasella);
+            return;
+        }
     Passo([&] { memorizzaRiga(); });
     if (casella == ui->txtCp)
         return;

@@ -445,6 +445,8 @@ SchedaMenu Menu::leggiScheda() const
     s.doruVaze = TestoLetto(ui->txtDoruVaze);
     s.prezzoVCop = TestoLetto(ui->txtPrezzoVCop);
     s.prezzoVMenu = TestoLetto(ui->txtPrezzoVMenu);
+    s.nomeFinale = CasellaNumero::NomeCasella(ui->txtFinale);
+    s.nomePerc = CasellaNumero::NomeCasella(ui->txtPerc);
     s.costoCoperto = CostoCopertoCorrente;
     s.costoMenu = CostoMenuCorrente;
     s.gruppi = modello.lstGruppi;

@@ -6,6 +6,7 @@
 #include "menus/ArchivioMenu.h"
 #include "menus/CalcoliMenu.h"
 #include "services/Formato.h"
+#include "services/FiguraCalcolata.h"
 #include "services/Funzioni.h"
 
 #include <QSet>
@@ -241,18 +242,33 @@ bool PrezzoTenuto(double costo, double perc, double finale)
     return finale > 0 && (costo == 0 || perc <= 0);
 }
 
+RegolaNumero RegolaFinale()
+{
+    return RegolaNumero::Importo();
+}
+
 PrezzoRiga CalcolaRigaCarta(const QString& costo, const QString& perc, const QString& iva, double tenuto)
 {
     const double c = LetturaVerificata(costo);
     const double pc = LetturaVerificata(perc);
     const double aliquota = LeggiAliquota(iva);
     PrezzoRiga p;
-    if (PrezzoTenuto(c, pc, Finito(tenuto))) {
-        p.finale = tenuto;
-        p.prezzo = Finito(tenuto - IvaNelPrezzo(tenuto, aliquota));
-    } else {
-        p.prezzo = Finito(PrezzoCarta(c, pc));
-        p.finale = Finito(FinaleConIva(p.prezzo, aliquota));
+    bool tenere = PrezzoTenuto(c, pc, Finito(tenuto));
+    if (!tenere) {
+        const double prezzo = PrezzoCarta(c, pc);
+        const double finale = FinaleConIva(prezzo, aliquota);
+        // A price beyond its box is shown nowhere and given to no line.
+        if (FiguraAmmessa(prezzo, RegolaFinale()) && FiguraAmmessa(finale, RegolaFinale())) {
+            p.prezzo = prezzo;
+            p.finale = finale;
+        } else {
+            p.oltre = true;
+            tenere = true;
+        }
+    }
+    if (tenere) {
+        p.finale = Finito(tenuto);
+        p.prezzo = Finito(p.finale - IvaNelPrezzo(p.finale, aliquota));
     }
     if (p.finale > 0) {
         p.controvalore = CalcolaImporto(p.finale, G().FattoreCambio).toDouble();
@@ -274,7 +290,7 @@ DaFinale PercDaFinale(const QString& costo, const QString& finale, const QString
 }
 
 std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iva, RigheMenu& righe,
-                                          dao::Database db)
+                                          dao::Database db, QStringList* tenute)
 {
     if (tipo != kTipoAllaCarta)
         return std::nullopt;
@@ -296,8 +312,13 @@ std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iv
         RigaMenu& r = righe[i];
         if (r.Tipo == QLatin1String("R")) {
             const double costo = (r.Grammatura == 1 ? costiCarta : costiBanchetto).value(r.Codice);
-            if (!PrezzoTenuto(costo, r.Perc, r.Finale))
-                r.Finale = vb::Round(Finito(FinaleConIva(PrezzoCarta(costo, r.Perc), aliquota)), 2);
+            if (!PrezzoTenuto(costo, r.Perc, r.Finale)) {
+                const double finale = vb::Round(FinaleConIva(PrezzoCarta(costo, r.Perc), aliquota), 2);
+                if (FiguraAmmessa(finale, RegolaFinale()))
+                    r.Finale = finale;
+                else if (tenute)
+                    tenute->append(r.Descrizione);
+            }
         }
         // Every line weighs the same, a line at 0 % too: one line's
         // percentage never stands for the whole menu.
@@ -309,7 +330,10 @@ std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iv
     // menu keeps the one it holds (0 would wipe it).
     if (conta == 0 || !prezzata)
         return std::nullopt;
-    return vb::Round(somma / conta, 2);
+    const double media = vb::Round(somma / conta, 2);
+    if (!FiguraAmmessa(media, RegolaNumero::DoruVaze()))
+        return std::nullopt;
+    return media;
 }
 
 QString TestoMedia(double media)

@@ -12,6 +12,7 @@
 #include "menus/ModelloMenu.h"
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
+#include "services/RegolaNumero.h"
 
 #include <QString>
 #include <QStringList>
@@ -100,7 +101,15 @@ struct PrezzoRiga {
     double finale = 0;         // with VAT
     double controvalore = 0;   // of the final price; 0 when the final price is not above 0
     double margine = 0;        // final price minus the serving cost; 0 likewise
+    // The final price worked out is beyond what the line's price box takes
+    // (a food cost of a hundredth of a percent on a dish that costs
+    // something): it is not the line's; the figures are those of the price
+    // the line holds (`tenuto`), as for a price PrezzoTenuto keeps.
+    bool oltre = false;
 };
+// The rule of a line's final price box: what the panel shows, what a line's
+// worked-out price may become and what the save stores.
+RegolaNumero RegolaFinale();
 // A line's price stands apart from its food cost when nothing prices it: a
 // serving that costs nothing, or no percentage. A price the cook put on such
 // a line (`finale` above 0) is kept as it is, as the recipe window keeps the
@@ -111,8 +120,9 @@ bool PrezzoTenuto(double costo, double perc, double finale);
 // numbers, 0 when no number) and the VAT box (its leading whole number):
 // the cost itself at no percentage, else 100 / perc * cost to the cent;
 // VAT added to the cent when the rate is at least 1. `tenuto` is the final
-// price the line holds: when PrezzoTenuto, the figures are that price's
-// (its price without VAT, counter-value and margin over the cost).
+// price the line holds: when PrezzoTenuto, or when the price worked out is
+// beyond RegolaFinale (`oltre`), the figures are that price's (its price
+// without VAT, counter-value and margin over the cost).
 PrezzoRiga CalcolaRigaCarta(const QString& costo, const QString& perc, const QString& iva, double tenuto = 0);
 double PrezzoCarta(double costo, double perc);
 double FinaleConIva(double prezzo, double aliquota);
@@ -129,9 +139,12 @@ DaFinale PercDaFinale(const QString& costo, const QString& finale, const QString
 // the VAT box, but for a price PrezzoTenuto keeps; the menu's food cost as
 // the plain average of the percentages of every line (a line at 0 % counts;
 // product lines count, their Finale stays). Nothing for any other type, nor
-// when no line has a percentage above 0: the food cost the menu holds stays.
+// when no line has a percentage above 0, nor when the average is beyond the
+// food-cost box's rule: the food cost the menu holds stays. A line whose
+// worked-out price is beyond RegolaFinale keeps the Finale it holds; its
+// description goes into `tenute`.
 std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iva, RigheMenu& righe,
-                                          dao::Database db = G().DB);
+                                          dao::Database db = G().DB, QStringList* tenute = nullptr);
 // The average as the food-cost box shows it: the plain number in the
 // regional form, no thousands separator (18,33).
 QString TestoMedia(double media);

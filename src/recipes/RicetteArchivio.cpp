@@ -25,6 +25,8 @@
 #include "services/Messaggi.h"
 #include "services/Passo.h"
 
+#include "recipes/TastiRicetta.h"
+
 #include <QHash>
 #include <QMap>
 #include <QGroupBox>
@@ -531,12 +533,8 @@ bool Ricette::ControllaCalcolabile()
 // a refusal names the box.
 QString Ricette::DidascaliaTxt1(int indice) const
 {
-    static const QHash<int, const char*> didascalie = {
-        {2, "pnl1_2"},   {10, "pnl1_2"},  {3, "pnl1_12"},  {11, "pnl1_12"}, {7, "pnl1_21"},
-        {8, "pnl1_22"},  {4, "pnl1_4"},   {5, "pnl1_11"},  {6, "pnl1_37"},  {9, "pnl1_23"},
-        {12, "pnl1_28"}, {14, "pnl1_38"}, {15, "pnl1_39"}, {13, "pnl1_29"}, {16, "pnl1_17"}};
     QString nome;
-    if (auto* l = findChild<QLabel*>(QLatin1String(didascalie.value(indice))))
+    if (auto* l = findChild<QLabel*>(QStringLiteral("pnl1_%1").arg(PannelloTxt1(indice))))
         nome = l->text();
     nome.remove(QLatin1Char('&'));
     nome = nome.trimmed();

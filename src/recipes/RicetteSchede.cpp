@@ -226,24 +226,12 @@ void Ricette::collegaSchede()
     for (int i = 0; i < NumeroTxt1; ++i)
         txt1(i)->installEventFilter(filtro);
     // The figures of the header: number boxes named by the caption beside
-    // them. Weights, counts, times, prices and shares are never negative;
-    // the temperatures and the markup take a sign.
-    for (int i = 2; i < NumeroTxt1; ++i) {
-        RegolaNumero r = CifreCasella(i) == 1 ? RegolaNumero::Intero() : RegolaNumero::Importo();
-        if (CifreCasella(i) == 2)
-            r = RegolaNumero::ConSegno();
-        if (i == 15)   // the VAT rate
-            r = RegolaNumero::Percentuale();
-        if (i == ricetta::PesoOttenuto)   // none, or at least a gram
-            r = ricetta::RegolaPesoOttenuto();
-        // The prices, the markup and the food cost: the rule every route
-        // storing them holds (a price below the cost gives a markup down to
-        // -100 % and a food cost above 100).
-        if (const std::optional<RegolaNumero> figura =
-                RegolaFiguraRicetta(QString::fromLatin1(ricetta::ColonneTxt1[size_t(i)])))
-            r = *figura;
-        CasellaNumero::installa(txt1(i), r, [this, i] { return DidascaliaTxt1(i); });
-    }
+    // them, each under its rule; the final weight is none or at least a
+    // gram where the cook types it (a 0 an older version or a package
+    // stored is read as none, and written back as read).
+    for (int i = 2; i < NumeroTxt1; ++i)
+        CasellaNumero::installa(txt1(i), i == ricetta::PesoOttenuto ? ricetta::RegolaPesoOttenuto() : *RegolaTxt1(i),
+                                [this, i] { return DidascaliaTxt1(i); });
     m_ui->cboVino->installEventFilter(filtro);
     if (m_ui->cboVino->lineEdit())
         m_ui->cboVino->lineEdit()->installEventFilter(filtro);

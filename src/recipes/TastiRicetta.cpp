@@ -1,5 +1,8 @@
 #include "recipes/TastiRicetta.h"
 
+#include "costing/Costi.h"
+#include "recipes/SchedaRicetta.h"
+
 QChar FiltraTasti(int indice, const QString& testo, int cursore, QChar tasto)
 {
     if (tasto == QChar(8))
@@ -33,5 +36,44 @@ int CifreCasella(int indice)
         return 2;
     default:
         return 0;
+    }
+}
+
+std::optional<RegolaNumero> RegolaTxt1(int indice)
+{
+    if (indice < 2 || indice >= ricetta::NumeroTxt1)
+        return std::nullopt;
+    // Weights, counts, times, prices and shares are never negative; the
+    // temperatures and the markup take a sign.
+    RegolaNumero r = CifreCasella(indice) == 1 ? RegolaNumero::Intero() : RegolaNumero::Importo();
+    if (CifreCasella(indice) == 2)
+        r = RegolaNumero::ConSegno();
+    if (indice == 15)   // the VAT rate
+        r = RegolaNumero::Percentuale();
+    // The prices, the markup and the food cost: a price below the cost gives
+    // a markup down to -100 % and a food cost above 100.
+    if (const std::optional<RegolaNumero> figura =
+            RegolaFiguraRicetta(QString::fromLatin1(ricetta::ColonneTxt1[size_t(indice)])))
+        r = *figura;
+    return r;
+}
+
+int PannelloTxt1(int indice)
+{
+    switch (indice) {
+    case 2: case 10: return 2;
+    case 3: case 11: return 12;
+    case 4: return 4;
+    case 5: return 11;
+    case 6: return 37;
+    case 7: return 21;
+    case 8: return 22;
+    case 9: return 23;
+    case 12: return 28;
+    case 13: return 29;
+    case 14: return 38;
+    case 15: return 39;
+    case 16: return 17;
+    default: return -1;
     }
 }

@@ -4,8 +4,12 @@
 // text in the box before the key (a selection the key would replace
 // included).
 
+#include "services/RegolaNumero.h"
+
 #include <QChar>
 #include <QString>
+
+#include <optional>
 
 // The character the key enters into box `indice` whose text is `testo` with
 // the caret (selection start) at `cursore`; a null QChar swallows the key.
@@ -23,3 +27,15 @@ QChar FiltraTasti(int indice, const QString& testo, int cursore, QChar tasto);
 // of every number box (SeparatoreInCasella): thousands understood, anything
 // else refused with a word instead of dropped unseen.
 int CifreCasella(int indice);
+
+// The rule of the header's number box `indice` (2 to 16): whole numbers for
+// the counts and times, a sign for the temperatures, a share for the VAT
+// rate, and for the prices, the markup and the food cost the rule every
+// route storing them holds (RegolaFiguraRicetta). Nullopt for the boxes of
+// text (0, 1) and any other index. The window's boxes and the checks of
+// figures brought in from outside read it here.
+std::optional<RegolaNumero> RegolaTxt1(int indice);
+
+// The caption panel pnl1(n) beside the header's number box `indice` (2 to
+// 16), -1 for none: its text names the box.
+int PannelloTxt1(int indice);

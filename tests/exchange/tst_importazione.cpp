@@ -17,12 +17,15 @@
 #include "services/Formato.h"
 #include "support/Attese.h"
 
+#include "services/Lingua.h"
+
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMap>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QTest>
@@ -153,6 +156,100 @@ private slots:
                  qPrintable(b->boxes.first().testo));
         QCOMPARE(b->tabelle(), prima);
         QCOMPARE(b->fileImmagini(BancoScambio::Destinazione), QStringList());
+    }
+
+    // Figures beyond the box that shows them in this program, in each of
+    // the tables a cook edits: the package is refused whole at its check,
+    // named by its record and field in either language, the archive as it
+    // was. Figures at the boxes' limits are imported.
+    void figureOltreCasella_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("tabella");    // "" for a package imported
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<double>("valore");
+        const QString sale = QStringLiteral(" WHERE Descrizione = 'Sale'");
+        const QString pasta = QStringLiteral(" WHERE Descrizione = 'Pasta'");
+        QTest::newRow("sconto del 150 %") << "UPDATE Prodotti SET PercSconto = 150" + sale << "Prodotti" << "PercSconto" << "Sale" << 150.0;
+        QTest::newRow("sconto sotto -100 %") << "UPDATE Prodotti SET PercSconto = -101" + sale << "Prodotti" << "PercSconto" << "Sale" << -101.0;
+        QTest::newRow("scarto oltre il prodotto") << "UPDATE Prodotti SET PercScarto = 100.5" + sale << "Prodotti" << "PercScarto" << "Sale" << 100.5;
+        QTest::newRow("prezzo oltre la casella") << "UPDATE Prodotti SET Prezzo = 2e14" + sale << "Prodotti" << "Prezzo" << "Sale" << 2e14;
+        QTest::newRow("calorie negative") << "UPDATE Prodotti SET KiloCalorie = -5" + sale << "Prodotti" << "KiloCalorie" << "Sale" << -5.0;
+        QTest::newRow("food cost negativo") << "UPDATE Ricette SET DoruVaze = -1" + pasta << "Ricette" << "DoruVaze" << "Pasta" << -1.0;
+        QTest::newRow("IVA del 101 %") << "UPDATE Ricette SET AliquotaIVA = 101" + pasta << "Ricette" << "AliquotaIVA" << "Pasta" << 101.0;
+        QTest::newRow("ricarico sotto -100 %") << "UPDATE Ricette SET Ricarico = -150" + pasta << "Ricette" << "Ricarico" << "Pasta" << -150.0;
+        QTest::newRow("prezzo di vendita oltre la casella") << "UPDATE Ricette SET PrezzoVPorzione = 2e9" + pasta << "Ricette" << "PrezzoVPorzione" << "Pasta" << 2e9;
+        QTest::newRow("porzioni negative") << "UPDATE Ricette SET Porzioni = -4" + pasta << "Ricette" << "Porzioni" << "Pasta" << -4.0;
+        QTest::newRow("quantità negativa")
+            << "UPDATE Ingredienti SET Quantita = -0.5 WHERE Id_Ricetta = (SELECT Id_Ricetta FROM Ricette" + pasta
+                   + ") AND Id_Prodotto = (SELECT Id_Prodotto FROM Prodotti" + sale + ")"
+            << "Ingredienti" << "Quantita" << "Pasta / Sale" << -0.5;
+        QTest::newRow("quantità oltre la casella")
+            << "UPDATE Ingredienti SET Quantita = 2e9 WHERE Id_Ricetta = (SELECT Id_Ricetta FROM Ricette" + pasta
+                   + ") AND Id_Prodotto = (SELECT Id_Prodotto FROM Prodotti" + sale + ")"
+            << "Ingredienti" << "Quantita" << "Pasta / Sale" << 2e9;
+        QTest::newRow("ai limiti delle caselle")
+            << "UPDATE Prodotti SET PercSconto = 100, PercScarto = 100" + sale + "; UPDATE Ricette SET AliquotaIVA = 100, DoruVaze = 0" + pasta
+                   + "; UPDATE Ingredienti SET Quantita = 0 WHERE Id_Ricetta = (SELECT Id_Ricetta FROM Ricette" + pasta + ")"
+            << "" << "" << "" << 0.0;
+    }
+    void figureOltreCasella()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, tabella);
+        QFETCH(QString, colonna);
+        QFETCH(QString, record);
+        QFETCH(double, valore);
+        pacchettoPiccoloRiusato();
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        ModificaPacchetto(sql);
+        if (tabella.isEmpty()) {
+            b->azzera();
+            ImportazioneRicette i(true);
+            QCOMPARE(i.ImportaRicette(), 2);
+            QVERIFY2(b->boxCon(TestoMessaggio(220) + "2."), qPrintable(b->testi().join(" / ")));
+            QCOMPARE(b->valore("SELECT AliquotaIVA FROM Ricette WHERE Descrizione = 'Pasta'").toDouble(), 100.0);
+            QCOMPARE(b->valore("SELECT Count(*) FROM Ingredienti i JOIN Ricette r ON r.Id_Ricetta = i.Id_Ricetta "
+                               "WHERE r.Descrizione = 'Pasta' AND i.Quantita = 0").toInt(), 2);
+            return;
+        }
+        for (const char* lingua : {"Italiano", "English"}) {
+            G().Impostazioni.Lingua = QLatin1String(lingua);
+            CaricaMessaggi();
+            ImpostaLingua();
+            // a refused package leaves nothing in the work folder: unpacked
+            // again for the second language
+            if (!QFileInfo::exists(PercorsoDatabaseScambio())) {
+                QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+                ModificaPacchetto(sql);
+            }
+            const QStringList prima = b->tabelle();
+            b->azzera();
+            ImportazioneRicette i(true);
+            QCOMPARE(i.ImportaRicette(), ImportazioneRicette::kImportazioneNonEseguita);
+            QCOMPARE(b->boxes.size(), 1);
+            const QString testo = b->boxes.first().testo;
+            // the refusal, the record, the box's caption (not the column's
+            // name where the program shows one), the figure, in words
+            QVERIFY2(testo.startsWith(TestoMessaggio(221) + TestoMessaggio(829)), qPrintable(testo));
+            QVERIFY2(testo.contains(QStringLiteral("«") + record + QStringLiteral("»")), qPrintable(testo));
+            QVERIFY2(testo.contains(NomeColonnaPacchetto(tabella, colonna)), qPrintable(testo));
+            QVERIFY2(testo.contains(vb::Format(valore, QStringLiteral("###,##0.#0"))), qPrintable(testo));
+            const QString frase = TestoMessaggio(1122).section(QStringLiteral("%4"), 1).section(QLatin1Char('('), 0, 0).trimmed();
+            QVERIFY(frase.size() > 10);
+            QVERIFY2(testo.contains(frase), qPrintable(testo));
+            QVERIFY2(!testo.contains(QRegularExpression(QStringLiteral("%\\d"))), qPrintable(testo));
+            QCOMPARE(b->tabelle(), prima);
+            QCOMPARE(b->fileImmagini(BancoScambio::Destinazione), QStringList());
+        }
+        // the product card and the recipe window name those figures by
+        // their captions
+        if (tabella != QLatin1String("Ingredienti"))
+            QVERIFY(NomeColonnaPacchetto(tabella, colonna) != colonna);
+        G().Impostazioni.Lingua = QStringLiteral("Italiano");
+        CaricaMessaggi();
+        ImpostaLingua();
     }
 
     // A package from a stranger, through the import command as a cook

@@ -7,6 +7,7 @@
 #include "menus/ArchivioMenu.h"
 #include "platform/dao/dao.h"
 #include "services/Formato.h"
+#include "services/Globali.h"
 #include "support/Archivi.h"
 
 #include <QTest>
@@ -84,6 +85,8 @@ private slots:
     void colonne();
     void righePerTipo_data();
     void righePerTipo();
+    void figureRigheOltre_data();
+    void figureRigheOltre();
     void aggiornaDueVolte();
     void cambioTipo();
     void copie();
@@ -321,6 +324,56 @@ void TestArchivioMenu::righePerTipo()
     QVERIFY(e.salvato);
     QTEST(a.righe(QStringLiteral("SELECT Porzioni_Coperti, GrammaturaUsata FROM Menu_Ricette WHERE Id_Menu = ? "
                                  "ORDER BY Posizione"), {e.id.toLongLong()}), "righe");
+}
+
+void TestArchivioMenu::figureRigheOltre_data()
+{
+    QTest::addColumn<double>("finale");
+    QTest::addColumn<double>("perc");
+    QTest::addColumn<bool>("rifiutato");
+    QTest::newRow("price beyond its box") << 2e9 << 25.0 << true;
+    QTest::newRow("negative price") << -1.0 << 25.0 << true;
+    QTest::newRow("negative food cost") << 12.5 << -3.0 << true;
+    QTest::newRow("at the limits") << 999999999.0 << 999999999.0 << false;
+}
+
+// A line's price or food cost its box would refuse, however it came into
+// the line: the save refuses the whole menu naming the line and the box
+// before anything is written; the limits are stored.
+void TestArchivioMenu::figureRigheOltre()
+{
+    QFETCH(double, finale);
+    QFETCH(double, perc);
+    QFETCH(bool, rifiutato);
+    ArchivioMenuProva a;
+    // the refusal's words, as the message table holds them
+    G().TestiMessaggi.resize(std::max<qsizetype>(G().TestiMessaggi.size(), 1122));
+    G().TestiMessaggi[1121] = QStringLiteral("La riga «%1» ha %2 %3, oltre quanto la casella accetta (da %4 a %5): "
+                                             "il menu non è stato salvato.");
+    BoxRegistrati box;
+    Composizione c;
+    RigaMenu* r = c.modello.righe.Riga(QStringLiteral("12"));
+    QVERIFY(r);
+    r->Descrizione = QStringLiteral("Risotto");
+    r->Finale = finale;
+    r->Perc = perc;
+    SchedaMenu s = c.scheda();
+    s.nomeFinale = QStringLiteral("Prezzo finale");
+    s.nomePerc = QStringLiteral("% Food cost");
+    const int menuPrima = a.righe(QStringLiteral("SELECT Id_Menu FROM Menu"), {}).size();
+    const EsitoSalvataggio e = SaveMenu(s);
+    QCOMPARE(e.salvato, !rifiutato);
+    if (rifiutato) {
+        QCOMPARE(box.conta(), 1);
+        QVERIFY2(box.testo().contains(QStringLiteral("«Risotto»")), qPrintable(box.testo()));
+        QVERIFY2(box.testo().contains(finale < 0 || finale > 1e9 ? s.nomeFinale : s.nomePerc), qPrintable(box.testo()));
+        QVERIFY2(box.testo().contains(QStringLiteral("non è stato salvato")), qPrintable(box.testo()));
+        QCOMPARE(a.righe(QStringLiteral("SELECT Id_Menu FROM Menu"), {}).size(), menuPrima);
+        return;
+    }
+    QCOMPARE(a.righe(QStringLiteral("SELECT Perc, Importo FROM Menu_Ricette WHERE Id_Menu = ? AND Id_Ricetta = 12"),
+                     {e.id.toLongLong()}),
+             QStringList{QStringLiteral("999999999|999999999")});
 }
 
 void TestArchivioMenu::aggiornaDueVolte()

@@ -10,6 +10,8 @@
 #include "platform/widgets/KeyedTree.h"
 #include "services/Formato.h"
 #include "services/Globali.h"
+#include "services/Messaggi.h"
+#include "services/RegolaNumero.h"
 #include "support/Attese.h"
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
@@ -134,6 +136,8 @@ private slots:
     void avvisoIva();
     void prezzoSenzaCosto();
     void rigaRidigitata();
+    void percentualeOltreCasella_data();
+    void percentualeOltreCasella();
 };
 
 void TestMenuSenzaTraccia::visita_data()
@@ -394,6 +398,72 @@ void TestMenuSenzaTraccia::rigaRidigitata()
     QVERIFY2(c.amb.testi().isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
     QCOMPARE(Valore(QStringLiteral("SELECT DoruVaze FROM Menu WHERE Descrizione = 'Carta d''autunno'")),
              QString::number(vb::Round(perc / 2, 2), 'g', QLocale::FloatingPointShortest));
+}
+
+void TestMenuSenzaTraccia::percentualeOltreCasella_data()
+{
+    QTest::addColumn<QString>("perc");
+    QTest::addColumn<bool>("tenuta");   // the line keeps what it holds
+    QTest::newRow("a hundredth of a percent: beyond the price box") << "0,01" << true;
+    QTest::newRow("half the price") << "50" << false;
+}
+
+// "Carta d'autunno" with Pasta frolla's products priced so that a serving
+// costs some hundred thousand: a food cost of 0,01 % would price the line
+// beyond what its price box takes. The line keeps its food cost and price,
+// the box shows them again, the cook reads why in the status line (no box
+// opens in the typing), and Applica stores the line as it was; a food cost
+// the box holds is priced and stored.
+void TestMenuSenzaTraccia::percentualeOltreCasella()
+{
+    QFETCH(QString, perc);
+    QFETCH(bool, tenuta);
+    Cornice c({}, supporto::Partenza::Programma);
+    Cucina();
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = Prezzo * 1000000 WHERE Id_Prodotto IN "
+                                  "(SELECT i.Id_Prodotto FROM Ingredienti i JOIN Ricette r ON r.Id_Ricetta = i.Id_Ricetta "
+                                  "WHERE r.Descrizione = 'Pasta frolla')"),
+                   dao::dbFailOnError);
+    const QString riga = QStringLiteral(
+        "SELECT r.Perc, r.Importo FROM Menu_Ricette r JOIN Menu m ON m.Id_Menu = r.Id_Menu "
+        "WHERE m.Descrizione = 'Carta d''autunno' AND r.Descrizione = 'Pasta frolla'");
+    const QStringList prima = Righe(riga, {});
+    QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), QStringLiteral("Carta d'autunno"));
+    QVERIFY(w);
+    Visita(w, {QStringLiteral("riga Pasta frolla"), QStringLiteral("clic txtPerc")});
+    const double costo = menus::LetturaVerificata(w->findChild<QLabel*>(QStringLiteral("lblAlc_0"))->text());
+    QVERIFY2(costo > 100000, qPrintable(QString::number(costo)));
+    QLineEdit* boxPerc = Casella(w, QStringLiteral("txtPerc"));
+    QLineEdit* finale = Casella(w, QStringLiteral("txtFinale"));
+    const QString percMostrata = boxPerc->text();
+    const QString finaleMostrato = finale->text();
+    boxPerc->selectAll();
+    c.amb.azzera();
+    c.m->PannelloStato()->clear();
+    QTest::keyClicks(boxPerc, perc);
+    QTest::keyClick(boxPerc, Qt::Key_Tab);
+    const QString detto = c.m->PannelloStato()->text();
+    QVERIFY(supporto::FinitoDaSe(w));
+    QVERIFY2(c.amb.testi().isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    const QString parole = TestoMessaggio(1120);
+    QVERIFY(!parole.isEmpty());
+    QCOMPARE(detto.contains(parole.left(30)), tenuta);
+    // nothing shown wrong: no figure beyond the box in the panel
+    QVERIFY(StatoTesto(finale->text(), menus::RegolaFinale()) != StatoNumero::FuoriLimiti);
+    const double attesa = vb::Round(menus::FinaleConIva(menus::PrezzoCarta(costo, 50), 10), 2);
+    if (tenuta) {
+        QCOMPARE(boxPerc->text(), percMostrata);
+        QCOMPARE(finale->text(), finaleMostrato);
+    } else {
+        QCOMPARE(menus::LetturaVerificata(finale->text()), attesa);
+    }
+    QVERIFY(Applica(w)->isEnabled());
+    supporto::Premi(c.amb, w, Applica(w));
+    QVERIFY2(c.amb.testi().isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+    if (tenuta)
+        QCOMPARE(Righe(riga, {}), prima);
+    else
+        QCOMPARE(Righe(riga, {}), QStringList{QStringLiteral("50|") + QString::number(attesa, 'g', QLocale::FloatingPointShortest)});
 }
 
 QTEST_MAIN(TestMenuSenzaTraccia)

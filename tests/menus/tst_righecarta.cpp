@@ -227,21 +227,28 @@ void TestRigheCarta::rigaCarta_data()
     QTest::addColumn<double>("prezzo");
     QTest::addColumn<double>("finale");
     QTest::addColumn<double>("margine");
-    QTest::newRow("4,00 at 25 % with VAT 10") << "4,00" << "25" << "10" << 0.0 << 16.0 << 17.6 << 13.6;
-    QTest::newRow("no percentage") << "4,00" << "" << "10" << 0.0 << 4.0 << 4.4 << 0.4;
-    QTest::newRow("percentage 0") << "4,00" << "0" << "" << 0.0 << 4.0 << 4.0 << 0.0;
-    QTest::newRow("VAT below 1") << "4,00" << "25" << "0" << 0.0 << 16.0 << 16.0 << 12.0;
-    QTest::newRow("VAT 10,5 counts 10") << "4,00" << "25" << "10,5" << 0.0 << 16.0 << 17.6 << 13.6;
-    QTest::newRow("cost 0") << "0,00" << "30" << "10" << 0.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("text that is no number") << "abc" << "x" << "10" << 0.0 << 0.0 << 0.0 << 0.0;
-    QTest::newRow("VAT past 16 bits") << "4,00" << "25" << "99999" << 0.0 << 16.0 << 16.0 + 15999.84 << 16.0 + 15999.84 - 4;
+    QTest::addColumn<bool>("oltre");         // worked out beyond the price box, held
+    QTest::newRow("4,00 at 25 % with VAT 10") << "4,00" << "25" << "10" << 0.0 << 16.0 << 17.6 << 13.6 << false;
+    QTest::newRow("no percentage") << "4,00" << "" << "10" << 0.0 << 4.0 << 4.4 << 0.4 << false;
+    QTest::newRow("percentage 0") << "4,00" << "0" << "" << 0.0 << 4.0 << 4.0 << 0.0 << false;
+    QTest::newRow("VAT below 1") << "4,00" << "25" << "0" << 0.0 << 16.0 << 16.0 << 12.0 << false;
+    QTest::newRow("VAT 10,5 counts 10") << "4,00" << "25" << "10,5" << 0.0 << 16.0 << 17.6 << 13.6 << false;
+    QTest::newRow("cost 0") << "0,00" << "30" << "10" << 0.0 << 0.0 << 0.0 << 0.0 << false;
+    QTest::newRow("text that is no number") << "abc" << "x" << "10" << 0.0 << 0.0 << 0.0 << 0.0 << false;
+    QTest::newRow("VAT past 16 bits") << "4,00" << "25" << "99999" << 0.0 << 16.0 << 16.0 + 15999.84 << 16.0 + 15999.84 - 4 << false;
     // A price the line holds where nothing prices it stays, its figures
     // worked back from it; a line its percentage prices follows it.
-    QTest::newRow("held price, cost 0") << "0" << "30" << "10" << 9.0 << 8.18 << 9.0 << 9.0;
-    QTest::newRow("held price, no percentage") << "0,45" << "" << "10" << 4.5 << 4.09 << 4.5 << 4.05;
-    QTest::newRow("held price, percentage 0") << "0,45" << "0" << "0" << 4.5 << 4.5 << 4.5 << 4.05;
-    QTest::newRow("held price, priced by its percentage") << "4,00" << "25" << "10" << 9.0 << 16.0 << 17.6 << 13.6;
-    QTest::newRow("no held price, cost 0") << "0" << "0" << "10" << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("held price, cost 0") << "0" << "30" << "10" << 9.0 << 8.18 << 9.0 << 9.0 << false;
+    QTest::newRow("held price, no percentage") << "0,45" << "" << "10" << 4.5 << 4.09 << 4.5 << 4.05 << false;
+    QTest::newRow("held price, percentage 0") << "0,45" << "0" << "0" << 4.5 << 4.5 << 4.5 << 4.05 << false;
+    QTest::newRow("held price, priced by its percentage") << "4,00" << "25" << "10" << 9.0 << 16.0 << 17.6 << 13.6 << false;
+    QTest::newRow("no held price, cost 0") << "0" << "0" << "10" << 0.0 << 0.0 << 0.0 << 0.0 << false;
+    // A hundredth of a percent on a dish of a million: a price no box
+    // takes is given to no line; the line's own price and its figures stay.
+    QTest::newRow("beyond the box, held price") << "1.000.000" << "0,01" << "10" << 9.0 << 8.18 << 9.0 << 9.0 - 1e6 << true;
+    QTest::newRow("beyond the box, nothing held") << "1.000.000" << "0,01" << "10" << 0.0 << 0.0 << 0.0 << 0.0 << true;
+    QTest::newRow("the VAT carries it beyond") << "99.999.999,9" << "10" << "10" << 5.0 << 4.55 << 5.0 << 5.0 - 99999999.9 << true;
+    QTest::newRow("at the box's limit") << "99.999.999,9" << "10" << "0" << 0.0 << 999999999.0 << 999999999.0 << 999999999.0 - 99999999.9 << false;
 }
 
 void TestRigheCarta::rigaCarta()
@@ -253,7 +260,9 @@ void TestRigheCarta::rigaCarta()
     QFETCH(double, prezzo);
     QFETCH(double, finale);
     QFETCH(double, margine);
+    QFETCH(bool, oltre);
     const PrezzoRiga p = CalcolaRigaCarta(costo, perc, iva, tenuto);
+    QCOMPARE(p.oltre, oltre);
     QCOMPARE(p.prezzo, prezzo);
     QCOMPARE(p.finale, finale);
     QCOMPARE(p.margine, margine);
@@ -370,6 +379,17 @@ void TestRigheCarta::prezziTenuti()
         righe.Riga(k)->Perc = 0;
     QVERIFY(!CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe));
     QCOMPARE(righe.Riga(QString::number(r))->Finale, 13.2);
+
+    // A percentage that would price the line beyond its box: the line keeps
+    // its price and is named; the others are priced.
+    righe.Riga(QString::number(r))->Perc = 1e-7;
+    righe.Riga(QString::number(r))->Descrizione = QStringLiteral("Risotto");
+    righe.Riga(QStringLiteral("777"))->Perc = 50;
+    QStringList tenute;
+    CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe, G().DB, &tenute);
+    QCOMPARE(tenute, QStringList{QStringLiteral("Risotto")});
+    QCOMPARE(righe.Riga(QString::number(r))->Finale, 13.2);
+    QCOMPARE(righe.Riga(QStringLiteral("777"))->Finale, 0.0);   // costs nothing, at 50 %: 0
 }
 
 void TestRigheCarta::memorizza_data()

@@ -55,8 +55,8 @@ EsitoControlloPacchetto Rifiuto(int voce, const QString& cosa = {})
     return {false, voce, cosa, {}};
 }
 
-// A figure beyond the box that shows it, named with its record (1122).
-constexpr int kFiguraOltreCasella = 1122;
+// A figure beyond the box that shows it, named with its record (1113).
+constexpr int kFiguraOltreCasella = 1113;
 
 // The largest amount a currency value holds, and the largest single.
 constexpr double kValutaMassima = 922337203685477.5807;

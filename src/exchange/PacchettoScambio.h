@@ -139,7 +139,7 @@ struct EsitoControlloPacchetto {
 // single's, texts no longer than the window's box takes: the defined size,
 // 65,535 characters for a memo); descriptions of recipes and products not
 // blank; every figure within its box's range (RegolaColonnaPacchetto; the
-// first beyond is refused by 829 with 1122 naming its record, field and
+// first beyond is refused by 829 with 1113 naming its record, field and
 // range); photo file names bare. The catalogue's own read may bring down a
 // vulnerable engine: run this where a crash costs nothing (ControlloPacchetto.h).
 EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, const CatalogoAtteso& atteso);

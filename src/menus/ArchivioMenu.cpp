@@ -432,7 +432,7 @@ std::optional<QString> RifiutoRighe(const SchedaMenu& s)
                 continue;
             const QString nome = f.nome.isEmpty() ? QLatin1String(f.colonna) : f.nome;
             const QString limite = QStringLiteral("###,###,##0");
-            return TestoMessaggio(1121).arg(r->Descrizione, nome, vb::Format(f.valore, QStringLiteral("###,##0.#0")),
+            return TestoMessaggio(1112).arg(r->Descrizione, nome, vb::Format(f.valore, QStringLiteral("###,##0.#0")),
                                             vb::Format(f.regola.minimo, limite), vb::Format(f.regola.massimo, limite));
         }
     }

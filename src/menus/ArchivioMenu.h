@@ -199,7 +199,7 @@ QHash<QString, QVariantMap> ColonneRighe(const SchedaMenu& scheda, dao::Database
 // for a duplicate value, else the critical box "#001". A line's price or food
 // cost its box would refuse (RegolaFinale, RegolaNumero::DoruVaze), other
 // than as it was read, stops the save before anything is written, named with
-// its line (1121). The required fields
+// its line (1112). The required fields
 // are the caller's (ControllaDati) to check first.
 EsitoSalvataggio SaveMenu(const SchedaMenu& scheda, dao::Database db = G().DB);
 

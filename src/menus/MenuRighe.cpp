@@ -32,7 +32,7 @@ namespace {
 
 const QColor kGrigioPannello(192, 192, 192);
 // A line's price worked out beyond its box, held back.
-constexpr int kPrezzoOltreCasella = 1120;
+constexpr int kPrezzoOltreCasella = 1111;
 
 void sfondoCasella(QLineEdit* e, bool aperta)
 {

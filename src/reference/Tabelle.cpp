@@ -34,8 +34,8 @@ constexpr int kCifreRegione = 3;
 // 999 for a region, up to 999.999.999 (nine digits) for a code typed into a
 // numbered table, up to 2.147.483.647 (the archive's largest) where the box
 // shows a longer code another tool stored.
-constexpr int kMessaggioRegione = 1129;
-constexpr int kMessaggioNoveCifre = 1130;
+constexpr int kMessaggioRegione = 1116;
+constexpr int kMessaggioNoveCifre = 1117;
 constexpr int kMessaggioArchivio = 1102;
 // The box's own length limit: none that could cut a paste short into
 // another number; the validator holds the digits.

@@ -43,7 +43,7 @@ std::optional<QString> RifiutoDoruVazePredefinito(double valore)
     if (DoruVazePredefinitoAmmesso(valore))
         return std::nullopt;
     const RegolaNumero r = RegolaDoruVazePredefinito();
-    return TestoMessaggio(1117).arg(CifraRifiuto(valore), CifraRifiuto(r.minimo), CifraRifiuto(r.massimo));
+    return TestoMessaggio(1108).arg(CifraRifiuto(valore), CifraRifiuto(r.minimo), CifraRifiuto(r.massimo));
 }
 
 void ScriviDoruVazeAppoggio(double valore)

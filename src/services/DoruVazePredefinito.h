@@ -19,7 +19,7 @@ RegolaNumero RegolaDoruVazePredefinito();
 // Whether the rule takes `valore` as the default food cost.
 bool DoruVazePredefinitoAmmesso(double valore);
 
-// The words refusing `valore` as the default food cost (1117: the figure
+// The words refusing `valore` as the default food cost (1108: the figure
 // and the range the box takes); nullopt when the box would take it.
 std::optional<QString> RifiutoDoruVazePredefinito(double valore);
 

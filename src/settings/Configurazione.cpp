@@ -42,7 +42,7 @@
 namespace {
 
 // A folder given not whole (relative): refused with the field and the text.
-constexpr int kMessaggioCartellaNonIntera = 1127;
+constexpr int kMessaggioCartellaNonIntera = 1114;
 
 // The import/export folder may name a diskette drive's root, which stands
 // for the removable media: in either case, as the exchange reads it (a

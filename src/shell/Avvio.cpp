@@ -238,7 +238,7 @@ bool Avvio::Form_Load()
         // the configuration. The settings file keeps what it names.
         if (const QStringList cartelle = CartelleNonIntere(); !cartelle.isEmpty()) {
             shell::ImpostaPuntatore(false);
-            MostraBox(TestoMessaggio(1128) + QLatin1Char('\n') + cartelle.join(QLatin1Char('\n')), 48);
+            MostraBox(TestoMessaggio(1115) + QLatin1Char('\n') + cartelle.join(QLatin1Char('\n')), 48);
             shell::ImpostaPuntatore(true);
         }
         lblVersion->setText(lblVersion->text() + QStringLiteral("  ") + shell::VersioneProgramma());

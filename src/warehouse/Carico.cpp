@@ -49,7 +49,7 @@ constexpr int MessaggioNonConvertibili = 978;
 
 // What the status line says when a product without a price takes a line
 // that held another product: the cost and total typed for that one emptied.
-constexpr int kMessaggioCostoDiAltroProdotto = 1131;
+constexpr int kMessaggioCostoDiAltroProdotto = 1118;
 
 QDate scadenzaDelTesto(const QString& testo)
 {

@@ -517,10 +517,10 @@ public:
             || (g.valore < regola.minimo && delta > 0))
             return;
         const QLocale it(QLocale::Italian, QLocale::Italy);
-        MostraBox(TestoMessaggio(1119).arg(g.descrizione, it.toString(g.valore, 'f', 3),
+        MostraBox(TestoMessaggio(1110).arg(g.descrizione, it.toString(g.valore, 'f', 3),
                                            it.toString(regola.minimo, 'f', 0), it.toString(regola.massimo, 'f', 0)),
                   48);
-        m_rifiuto = rifiutato(1119, riga >= 0 ? CampoCarico::Riga : CampoCarico::Nessuno, riga);
+        m_rifiuto = rifiutato(1110, riga >= 0 ? CampoCarico::Riga : CampoCarico::Nessuno, riga);
         throw Rifiuto();
     }
 

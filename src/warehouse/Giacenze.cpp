@@ -85,7 +85,7 @@ bool RicalcolaGiacenze(dao::Database& db, dao::Workspace& ws)
     });
     if (fatto && !oltre.isEmpty()) {
         const QLocale it(QLocale::Italian, QLocale::Italy);
-        MostraBox(TestoMessaggio(1118).arg(it.toString(regola.minimo, 'f', 0), it.toString(regola.massimo, 'f', 0),
+        MostraBox(TestoMessaggio(1109).arg(it.toString(regola.minimo, 'f', 0), it.toString(regola.massimo, 'f', 0),
                                            oltre.join(QStringLiteral(", "))),
                   48);
     }

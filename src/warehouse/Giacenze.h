@@ -16,7 +16,7 @@ namespace dao { class Database; class Workspace; }
 // stock row gets none. One statement in one transaction, retried while the
 // archive is busy (11 times, a second apart); a failure rolls back and
 // shows the error box. A product whose movements add up beyond what a
-// stock box holds keeps the stock it had: a box names it (1118). True when
+// stock box holds keeps the stock it had: a box names it (1109). True when
 // committed.
 bool RicalcolaGiacenze(dao::Database& db, dao::Workspace& ws);
 bool RicalcolaGiacenze();

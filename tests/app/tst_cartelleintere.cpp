@@ -133,7 +133,7 @@ void TestCartelleIntere::cartellaDigitata()
     } else {
         // said in words, before the save question: the field and the text
         QCOMPARE(c.amb.testi().first(),
-                 TestoMessaggio(1127) + QLatin1Char('\n') + nome + QStringLiteral(": ") + testo + QLatin1Char('/'));
+                 TestoMessaggio(1114) + QLatin1Char('\n') + nome + QStringLiteral(": ") + testo + QLatin1Char('/'));
         QVERIFY(!c.amb.boxCon(TestoMessaggio(13)));
         QVERIFY(!c.amb.boxCon(TestoMessaggio(675)));
         QCOMPARE(supporto::Contenuto(FileIni()), ini);
@@ -152,7 +152,7 @@ void TestCartelleIntere::cartellaSalvataNonIntera()
     Cornice c(Ditta() << QStringLiteral("ImportaEsporta=-0,5"), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     QCOMPARE(c.amb.testi(),
-             QStringList{TestoMessaggio(1128)
+             QStringList{TestoMessaggio(1115)
                          + QStringLiteral("\nUnità e percorso di destinazione per importa/esporta: -0,5")});
     QCOMPARE(G().Impostazioni.ImportaEsporta, QString());
     QCOMPARE(ini::readProfileString(QStringLiteral("PERCORSI"), QStringLiteral("ImportaEsporta"), QString(), FileIni()),
@@ -174,7 +174,7 @@ void TestCartelleIntere::cartellaSalvataNonIntera()
         c.amb.risposte = {int(vbYes)};
         QTest::mouseClick(d->SSCommand1(0), Qt::LeftButton);
         supporto::Assestato();
-        if (c.amb.testi() != QStringList{TestoMessaggio(1127) + QLatin1Char('\n') + nome + QStringLiteral(": -0,5")})
+        if (c.amb.testi() != QStringList{TestoMessaggio(1114) + QLatin1Char('\n') + nome + QStringLiteral(": -0,5")})
             difetti << QStringLiteral("boxes: ") + c.amb.testi().join(QStringLiteral(" | "));
         // given whole: saved
         supporto::Digita(box, intero);

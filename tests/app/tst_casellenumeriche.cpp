@@ -1865,7 +1865,7 @@ void TestCaselleNumeriche::prodottoRiscelto()
         // the butter's figures gone; the eggs' price as it is (0,00 for 0)
         QCOMPARE(u->txt1_12->text(), prezzo == QLatin1String("0") ? QStringLiteral("0,00") : QString());
         QCOMPARE(u->txt1_13->text(), QString());
-        QCOMPARE(c.m->PannelloStato()->text().trimmed(), TestoMessaggio(1131));
+        QCOMPARE(c.m->PannelloStato()->text().trimmed(), TestoMessaggio(1118));
         Immetti(c, u->txt1_12, QStringLiteral("0,35"));
         QCOMPARE(u->txt1_13->text(), QStringLiteral("3,50"));
     } else {

@@ -388,10 +388,10 @@ void TestTastiPersi::codiceTabellaOltreIlMassimo_data()
     QTest::addColumn<int>("avviso");          // the status line's message, 0 for none
     for (bool incollato : {false, true}) {
         const char* via = incollato ? "pasted" : "typed";
-        QTest::addRow("region 1000 %s", via) << "R" << false << "1000" << incollato << (incollato ? "" : "100") << 1129;
+        QTest::addRow("region 1000 %s", via) << "R" << false << "1000" << incollato << (incollato ? "" : "100") << 1116;
         QTest::addRow("region 999 %s", via) << "R" << false << "999" << incollato << "999" << 0;
         QTest::addRow("document 2147483648 %s", via)
-            << "D" << false << "2147483648" << incollato << (incollato ? "" : "214748364") << 1130;
+            << "D" << false << "2147483648" << incollato << (incollato ? "" : "214748364") << 1117;
         QTest::addRow("document 999999999 %s", via) << "D" << false << "999999999" << incollato << "999999999" << 0;
         // the box widened to ten digits for the stored code: the range holds
         QTest::addRow("wide box, 2147483648 %s", via)
@@ -477,7 +477,7 @@ void TestTastiPersi::codiceTabellaOltreIlMassimo()
         casella->setText(codice);
         QTest::mouseClick(finestra, Qt::LeftButton, {}, NellaFinestra(salva, salva->rect().center()));
         QVERIFY(risposte.finito());
-        QCOMPARE(risposte.testi, QStringList{TestoMessaggio(regione ? 1129 : 1102)});
+        QCOMPARE(risposte.testi, QStringList{TestoMessaggio(regione ? 1116 : 1102)});
         QCOMPARE(supporto::ValoreQuery(G().DB, quanti).toInt(), 0);
         if (lungo)
             QCOMPARE(supporto::ValoreQuery(G().DB, QStringLiteral("SELECT Descrizione FROM T_DOCUMENTI WHERE Codice = 4294967297"))

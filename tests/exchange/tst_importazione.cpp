@@ -236,7 +236,7 @@ private slots:
             QVERIFY2(testo.contains(QStringLiteral("«") + record + QStringLiteral("»")), qPrintable(testo));
             QVERIFY2(testo.contains(NomeColonnaPacchetto(tabella, colonna)), qPrintable(testo));
             QVERIFY2(testo.contains(vb::Format(valore, QStringLiteral("###,##0.#0"))), qPrintable(testo));
-            const QString frase = TestoMessaggio(1122).section(QStringLiteral("%4"), 1).section(QLatin1Char('('), 0, 0).trimmed();
+            const QString frase = TestoMessaggio(1113).section(QStringLiteral("%4"), 1).section(QLatin1Char('('), 0, 0).trimmed();
             QVERIFY(frase.size() > 10);
             QVERIFY2(testo.contains(frase), qPrintable(testo));
             QVERIFY2(!testo.contains(QRegularExpression(QStringLiteral("%\\d"))), qPrintable(testo));

@@ -347,8 +347,8 @@ void TestArchivioMenu::figureRigheOltre()
     QFETCH(bool, rifiutato);
     ArchivioMenuProva a;
     // the refusal's words, as the message table holds them
-    G().TestiMessaggi.resize(std::max<qsizetype>(G().TestiMessaggi.size(), 1122));
-    G().TestiMessaggi[1121] = QStringLiteral("La riga «%1» ha %2 %3, oltre quanto la casella accetta (da %4 a %5): "
+    G().TestiMessaggi.resize(std::max<qsizetype>(G().TestiMessaggi.size(), 1113));
+    G().TestiMessaggi[1112] = QStringLiteral("La riga «%1» ha %2 %3, oltre quanto la casella accetta (da %4 a %5): "
                                              "il menu non è stato salvato.");
     BoxRegistrati box;
     Composizione c;

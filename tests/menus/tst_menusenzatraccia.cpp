@@ -445,7 +445,7 @@ void TestMenuSenzaTraccia::percentualeOltreCasella()
     const QString detto = c.m->PannelloStato()->text();
     QVERIFY(supporto::FinitoDaSe(w));
     QVERIFY2(c.amb.testi().isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
-    const QString parole = TestoMessaggio(1120);
+    const QString parole = TestoMessaggio(1111);
     QVERIFY(!parole.isEmpty());
     QCOMPARE(detto.contains(parole.left(30)), tenuta);
     // nothing shown wrong: no figure beyond the box in the panel

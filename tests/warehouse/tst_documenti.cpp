@@ -110,17 +110,17 @@ void TestDocumenti::salvataggio_data()
     // the product named, the whole document rolled back
     QTest::newRow("receipt beyond the stock box: refused")
         << Scenario([](AmbienteMagazzino&) {
-               while (G().TestiMessaggi.size() <= 1119)
+               while (G().TestiMessaggi.size() <= 1110)
                    G().TestiMessaggi.append(QString());
-               G().TestiMessaggi[1119] = QStringLiteral("M1119:%1:%2:%3:%4");
+               G().TestiMessaggi[1110] = QStringLiteral("M1110:%1:%2:%3:%4");
                salvaNuovo(true, {"1:999999998"});
                DocumentoCarico d = AmbienteMagazzino::documento(true, {"2:1", "1:2"}, QStringLiteral("2"));
                const EsitoCarico e = salva(d);
-               QCOMPARE(e.messaggio, 1119);
+               QCOMPARE(e.messaggio, 1110);
                QCOMPARE(e.riga, 1);
                QCOMPARE(d.id, 0);
            })
-        << QList<double>{999999998, 0, 0} << QStringList{"M1119:Farina:1.000.000.000,000:-999.999.999:999.999.999"}
+        << QList<double>{999999998, 0, 0} << QStringList{"M1110:Farina:1.000.000.000,000:-999.999.999:999.999.999"}
         << 1 << 1;
 
     QTest::newRow("issue exactly covered")

@@ -373,14 +373,14 @@ void TestRettifiche::ricalcolo_data()
 void TestRettifiche::ricalcoloOltreLaCasella()
 {
     AmbienteMagazzino a;
-    while (G().TestiMessaggi.size() <= 1118)
+    while (G().TestiMessaggi.size() <= 1109)
         G().TestiMessaggi.append(QString());
-    G().TestiMessaggi[1118] = QStringLiteral("M1118:%1:%2:%3");
+    G().TestiMessaggi[1109] = QStringLiteral("M1109:%1:%2:%3");
     a.sql("UPDATE Prodotti_Ext SET ext_Giacenza = 99;"
           "INSERT INTO Movimenti (M_Id_Prodotto, M_Quantita, M_CarScar) VALUES"
           " (1, 999999999, 'C'), (1, 2, 'C'), (2, 999999999, 'C'), (2, 1, 'S'), (3, 999999999, 'S'), (3, 1, 'S')");
     QVERIFY(RicalcolaGiacenze());
-    QCOMPARE(a.testi(), QStringList{QStringLiteral("M1118:-999.999.999:999.999.999:Farina, Uova")});
+    QCOMPARE(a.testi(), QStringList{QStringLiteral("M1109:-999.999.999:999.999.999:Farina, Uova")});
     QCOMPARE(a.giacenza(1), 99.0);
     QCOMPARE(a.giacenza(2), 999999998.0);
     QCOMPARE(a.giacenza(3), 99.0);

@@ -37,6 +37,7 @@ using supporto::Controllo;
 using supporto::Cornice;
 using supporto::Digita;
 using supporto::Inserisci;
+using supporto::ProdottoBase;
 using Opt = std::optional<double>;
 using Cinque = std::array<Opt, 5>;     // kcal, proteins, fats, carbohydrates, fibre
 
@@ -112,21 +113,7 @@ qint64 Ricetta(const QString& nome, const char* portata, const QVariantMap& figu
     Inserisci(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, Id_Stagione) "
                              "VALUES (?, ?, '010', '010')"),
               {id, QLatin1String(portata)});
-    int posizione = 0;
-    for (const auto& r : righe)
-        Inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
-                                 "VALUES (?, ?, ?, ?)"),
-                  {id, r.first, r.second, ++posizione});
-    return id;
-}
-
-qint64 ProdottoBase(qint64 ricetta, const QString& nome, double prezzo)
-{
-    const qint64 id = Inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, "
-                                               "Id_UnitaMisura, Id_UnitaMisuraAcq, Prezzo, Id_Base) "
-                                               "VALUES (?, '300', '010', '010', '010', ?, ?)"),
-                                {nome, prezzo, QString::number(ricetta)});
-    Inserisci(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto) VALUES (?)"), {id});
+    supporto::InserisciIngredienti(id, righe);
     return id;
 }
 

@@ -302,22 +302,10 @@ void TestPesoFinaleZero::zeroNelWizard()
             QTest::mouseClick(b, Qt::LeftButton);
             QVERIFY(supporto::Assestato(wz));
         };
-        auto digita = [](QWidget* box, const QString& testo) {
-            QVERIFY(box);
-            box->setFocus(Qt::TabFocusReason);
-            QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), supporto::Attesa());
-            if (auto* e = qobject_cast<QLineEdit*>(box))
-                e->selectAll();
-            if (auto* cb = qobject_cast<QComboBox*>(box); cb && cb->lineEdit())
-                cb->lineEdit()->selectAll();
-            QTest::keyClicks(box, testo);
-            QTest::keyClick(box, Qt::Key_Tab);
-            QVERIFY(supporto::Assestato(box->window()));
-        };
         // (the first page asks for portions also of a base recipe, which
         // does not store them)
-        digita(casella("txtDescr"), nome);
-        digita(casella("txtNumPorz"), QStringLiteral("6"));
+        supporto::Digita(casella("txtDescr"), nome);
+        supporto::Digita(casella("txtNumPorz"), QStringLiteral("6"));
         clicca("cmdAvanti");
         // the classification: first entries, the course of the case
         for (const char* combo : {"cboCategoria", "cboPortata", "cboStagione"}) {
@@ -336,15 +324,15 @@ void TestPesoFinaleZero::zeroNelWizard()
         // one ingredient: its name and quantity typed, Aggiungi
         auto* ingrediente = wz->findChild<widgets::CodedCombo*>(QStringLiteral("cboIng"));
         QVERIFY(ingrediente);
-        digita(ingrediente, QStringLiteral("Zucchero semolato"));
-        digita(casella("txtI"), QStringLiteral("500"));
+        supporto::Digita(ingrediente, QStringLiteral("Zucchero semolato"));
+        supporto::Digita(casella("txtI"), QStringLiteral("500"));
         clicca("cmdAggiungi");
         auto* righe = wz->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
         QVERIFY(righe);
         QCOMPARE(righe->Count(), 1);
 
         QLineEdit* peso = casella("txt1_9");
-        digita(peso, tasti);
+        supporto::Digita(peso, tasti);
         mostrato = peso->text();
         c.amb.boxes.clear();
         clicca("cmdFine");
@@ -359,7 +347,7 @@ void TestPesoFinaleZero::zeroNelWizard()
 
         // the weight corrected: Fine stores the recipe
         c.amb.boxes.clear();
-        digita(peso, QStringLiteral("480"));
+        supporto::Digita(peso, QStringLiteral("480"));
         clicca("cmdFine");
     });
     QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")) || visto);

@@ -39,6 +39,7 @@ namespace {
 
 using supporto::Cornice;
 using supporto::Inserisci;
+using supporto::ProdottoBase;
 using supporto::Apri;
 using supporto::ApplicaAcceso;
 using supporto::Clicca;
@@ -102,22 +103,7 @@ qint64 Ricetta(const QString& nome, const QString& portata, const QList<QPair<qi
     Inserisci(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, Id_Stagione) "
                              "VALUES (?, ?, '010', '010')"),
               {id, portata});
-    int posizione = 0;
-    for (const auto& r : righe)
-        Inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
-                                 "VALUES (?, ?, ?, ?)"),
-                  {id, r.first, r.second, ++posizione});
-    return id;
-}
-
-// The product standing for base recipe `ricetta`, as the recipe window writes it.
-qint64 ProdottoBase(qint64 ricetta, const QString& nome, double prezzo)
-{
-    const qint64 id = Inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, "
-                                               "Id_UnitaMisura, Id_UnitaMisuraAcq, Prezzo, Id_Base) "
-                                               "VALUES (?, '300', '010', '010', '010', ?, ?)"),
-                                {nome, prezzo, QString::number(ricetta)});
-    Inserisci(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto) VALUES (?)"), {id});
+    supporto::InserisciIngredienti(id, righe);
     return id;
 }
 

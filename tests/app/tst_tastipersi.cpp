@@ -74,6 +74,37 @@ void DigitaDove(const QString& testo)
     }
 }
 
+// The supplier window opened from its menu entry at the program's start
+// and a new supplier begun by a click on the tree's root: the code box has
+// the focus, the status line is empty.
+struct NuovoFornitore {
+    QMdiSubWindow* sw = nullptr;
+    QWidget* w = nullptr;
+    QWindow* finestra = nullptr;
+    QLineEdit* codice = nullptr;
+    QLineEdit* nome = nullptr;
+    QPushButton* applica = nullptr;
+};
+void ApriNuovoFornitore(Cornice& c, NuovoFornitore& f)
+{
+    f.sw = c.comando(QStringLiteral("Menu_09_01"));
+    QVERIFY(f.sw);
+    f.w = f.sw->widget();
+    auto* albero = f.w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    f.codice = f.w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+    f.nome = f.w->findChild<QLineEdit*>(QStringLiteral("txt1_1"));
+    f.applica = f.w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(albero && f.codice && f.nome && f.applica);
+    f.finestra = f.w->window()->windowHandle();
+    const widgets::TreeNode radice = albero->Node(QStringLiteral("Radice"));
+    QVERIFY(radice);
+    QTest::mouseClick(f.finestra, Qt::LeftButton, {},
+                      NellaFinestra(albero->viewport(), albero->visualItemRect(radice.item()).center()));
+    QTRY_VERIFY_WITH_TIMEOUT(f.codice->hasFocus(), supporto::Attesa());
+    QVERIFY(supporto::FinitoDaSe(f.w));
+    c.m->PannelloStato()->clear();
+}
+
 } // namespace
 
 class TestTastiPersi : public QObject {
@@ -239,22 +270,16 @@ void TestTastiPersi::codiceFornitoreDigitato()
     QVERIFY(c.m && c.m->isEnabled());
     c.archivio();
     supporto::Risposte risposte;   // real boxes, answered as a cook answers them
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_01"));
-    QVERIFY(sw);
-    QWidget* w = sw->widget();
-    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
-    auto* codice = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
-    auto* nome = w->findChild<QLineEdit*>(QStringLiteral("txt1_1"));
-    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
-    QVERIFY(albero && codice && nome && applica);
-    QWindow* finestra = w->window()->windowHandle();
-    const widgets::TreeNode radice = albero->Node(QStringLiteral("Radice"));
-    QVERIFY(radice);
-    QTest::mouseClick(finestra, Qt::LeftButton, {},
-                      NellaFinestra(albero->viewport(), albero->visualItemRect(radice.item()).center()));
-    QTRY_VERIFY_WITH_TIMEOUT(codice->hasFocus(), supporto::Attesa());
-    QVERIFY(supporto::FinitoDaSe(w));
-    c.m->PannelloStato()->clear();
+    NuovoFornitore f;
+    ApriNuovoFornitore(c, f);
+    if (QTest::currentTestFailed())
+        return;
+    QMdiSubWindow* sw = f.sw;
+    QWidget* w = f.w;
+    QWindow* finestra = f.finestra;
+    QLineEdit* codice = f.codice;
+    QLineEdit* nome = f.nome;
+    QPushButton* applica = f.applica;
     QVERIFY(TestoMessaggio(1102).contains(QLatin1String("2.147.483.647")));
 
     DigitaDove(QStringLiteral("MR01"));
@@ -317,22 +342,15 @@ void TestTastiPersi::codiceFornitoreOltreIlMassimo()
     QVERIFY(c.m && c.m->isEnabled());
     c.archivio();
     supporto::Risposte risposte;   // real boxes, answered as a cook answers them
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_01"));
-    QVERIFY(sw);
-    QWidget* w = sw->widget();
-    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
-    auto* casella = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
-    auto* nome = w->findChild<QLineEdit*>(QStringLiteral("txt1_1"));
-    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
-    QVERIFY(albero && casella && nome && applica);
-    QWindow* finestra = w->window()->windowHandle();
-    const widgets::TreeNode radice = albero->Node(QStringLiteral("Radice"));
-    QVERIFY(radice);
-    QTest::mouseClick(finestra, Qt::LeftButton, {},
-                      NellaFinestra(albero->viewport(), albero->visualItemRect(radice.item()).center()));
-    QTRY_VERIFY_WITH_TIMEOUT(casella->hasFocus(), supporto::Attesa());
-    QVERIFY(supporto::FinitoDaSe(w));
-    c.m->PannelloStato()->clear();
+    NuovoFornitore f;
+    ApriNuovoFornitore(c, f);
+    if (QTest::currentTestFailed())
+        return;
+    QMdiSubWindow* sw = f.sw;
+    QWidget* w = f.w;
+    QWindow* finestra = f.finestra;
+    QLineEdit* casella = f.codice;
+    QPushButton* applica = f.applica;
 
     if (incollato) {
         QGuiApplication::clipboard()->setText(codice);

@@ -21,6 +21,8 @@
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariantList>
 
@@ -34,6 +36,28 @@ inline qint64 Inserisci(const QString& sql, const QVariantList& parametri = {})
     dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT last_insert_rowid()"), dao::dbOpenSnapshot);
     const qint64 id = rs.Fields(0).Value().toLongLong();
     rs.Close();
+    return id;
+}
+
+// The ingredient rows of recipe `ricetta`, in order: product and quantity.
+inline void InserisciIngredienti(qint64 ricetta, const QList<QPair<qint64, double>>& righe)
+{
+    int posizione = 0;
+    for (const auto& r : righe)
+        Inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
+                                 "VALUES (?, ?, ?, ?)"),
+                  {ricetta, r.first, r.second, ++posizione});
+}
+
+// The product standing for base recipe `ricetta`, as the recipe window
+// writes it: a kilogram of it costs `prezzo`.
+inline qint64 ProdottoBase(qint64 ricetta, const QString& nome, double prezzo)
+{
+    const qint64 id = Inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, "
+                                               "Id_UnitaMisura, Id_UnitaMisuraAcq, Prezzo, Id_Base) "
+                                               "VALUES (?, '300', '010', '010', '010', ?, ?)"),
+                                {nome, prezzo, QString::number(ricetta)});
+    Inserisci(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto) VALUES (?)"), {id});
     return id;
 }
 

@@ -28,21 +28,30 @@
 
 using analysis::AnalisiCosti;
 
+// The program started for a kitchen named in the archive, the cost
+// analysis's report template beside it and the settings `impostazioni`
+// (section PREFERENZE) in its settings file.
+std::unique_ptr<Main> Avvia(AmbienteConfigurazione& amb, const QStringList& impostazioni)
+{
+    amb.scriviIni(QStringList{QStringLiteral("[PREFERENZE]")} + impostazioni);
+    supporto::EseguiSuArchivio(amb.archivio(), PasswordArchivio(),
+                               QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
+    if (!QFile::copy(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/program/AnalisiCosti.rpt"),
+                     amb.programma + QStringLiteral("AnalisiCosti.rpt")))
+        return nullptr;
+    settings::Registra();
+    printing::Registra();
+    analysis::Registra();
+    return std::unique_ptr<Main>(supporto::AvviaProgramma());
+}
+
 class TestProgrammaAnalisi : public QObject {
     Q_OBJECT
 private slots:
     void daNuovoUtente()
     {
         AmbienteConfigurazione amb;
-        amb.scriviIni({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=Italiano")});
-        supporto::EseguiSuArchivio(amb.archivio(), PasswordArchivio(),
-                                   QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
-        QVERIFY(QFile::copy(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/program/AnalisiCosti.rpt"),
-                            amb.programma + QStringLiteral("AnalisiCosti.rpt")));
-        settings::Registra();
-        printing::Registra();
-        analysis::Registra();
-        std::unique_ptr<Main> m(supporto::AvviaProgramma());
+        std::unique_ptr<Main> m = Avvia(amb, {QStringLiteral("Lingua=Italiano")});
         QVERIFY(m);
 
         QVERIFY(m->EseguiVoce(QStringLiteral("Menu_02_03")));
@@ -104,17 +113,9 @@ private slots:
     void foodCostPredefinitoNelleRegole()
     {
         AmbienteConfigurazione amb;
-        amb.scriviIni({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=Italiano"), QStringLiteral("DoruVaze=30")});
-        supporto::EseguiSuArchivio(amb.archivio(), PasswordArchivio(),
-                                   QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
         supporto::EseguiSuArchivio(amb.archivio(), PasswordArchivio(),
                                    QStringLiteral("UPDATE [_AppoggioCambi] SET DoruVaze = 30"));
-        QVERIFY(QFile::copy(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/program/AnalisiCosti.rpt"),
-                            amb.programma + QStringLiteral("AnalisiCosti.rpt")));
-        settings::Registra();
-        printing::Registra();
-        analysis::Registra();
-        std::unique_ptr<Main> m(supporto::AvviaProgramma());
+        std::unique_ptr<Main> m = Avvia(amb, {QStringLiteral("Lingua=Italiano"), QStringLiteral("DoruVaze=30")});
         QVERIFY(m);
         QVERIFY(amb.valore(QStringLiteral("SELECT COUNT(*) FROM [_AppoggioCambi]")).toInt() > 0);
 

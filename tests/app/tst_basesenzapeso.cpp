@@ -18,6 +18,7 @@
 #include "support/Attese.h"
 #include "support/Cornice.h"
 #include "support/Digitare.h"
+#include "support/Interrogazioni.h"
 #include "support/NelDialogo.h"
 
 #include <QApplication>
@@ -167,19 +168,9 @@ struct Cucina {
 };
 
 // Every stored figure of the recipes.
-QList<QVariantList> Ricette()
+QStringList Ricette()
 {
-    QList<QVariantList> tutte;
-    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM Ricette ORDER BY Id_Ricetta"),
-                                             dao::dbOpenSnapshot);
-    for (; !rs.Eof(); rs.MoveNext()) {
-        QVariantList riga;
-        for (int i = 0; i < rs.FieldCount(); ++i)
-            riga << rs.Fields(i).Value();
-        tutte << riga;
-    }
-    rs.Close();
-    return tutte;
+    return supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM Ricette ORDER BY Id_Ricetta"));
 }
 
 // The shares `g` grams of a base recipe weighing `d` grams and storing
@@ -309,7 +300,7 @@ void TestBaseSenzaPeso::aggiornamentoPrezzi()
     Cornice c;
     CaricaMessaggi();
     const Cucina k(pesoOttenuto, Righe(righe));
-    const QList<QVariantList> prima = Ricette();
+    const QStringList prima = Ricette();
 
     bool visto = false;
     QStringList parole;
@@ -376,7 +367,7 @@ void TestBaseSenzaPeso::paroleDellaRicetta()
     // (written past the data layer, which refuses such a text itself)
     QVERIFY(supporto::EseguiGrezzo(
         G().DB, QStringLiteral("UPDATE Ricette SET %1 = 'molto' WHERE Descrizione = '%2'").arg(colonna, ricetta)));
-    const QList<QVariantList> prima = Ricette();
+    const QStringList prima = Ricette();
 
     QWidget* prodotti = supporto::Apri(c, "Menu_06_01");
     QVERIFY(prodotti);

@@ -256,6 +256,10 @@ void AggiungiNutrienti(Nutrienti& somme, const Ingrediente& prodotto,
                        const DatiRicettaBase* base)
 {
     const QuotaNutrienti q = QuotaNutrizione(prodotto, quantita, usaScarto, base);
+    // A row that adds nothing (its base recipe gone or weighing nothing)
+    // has no values to read: the base may be none at all.
+    if (!q.aggiunge)
+        return;
     AggiungiQuote(somme, q.base ? base->nutrienti : prodotto.nutrienti, q);
 }
 

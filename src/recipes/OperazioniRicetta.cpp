@@ -345,6 +345,14 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
         out.oltre = cosa;
         return true;
     };
+    // Each row's new quantity in whole steps of what it shows (grams, or
+    // pieces); `esatta` the figure before rounding up, in the same steps.
+    struct Scalata {
+        int riga;
+        double quantita, esatta, nuova;
+        bool pezzi;
+    };
+    QVector<Scalata> scalate;
     for (int i = 0; i < righe.size(); ++i) {
         const RigaIngrediente& r = righe[i];
         if (r.codice.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) || !r.prodotto())
@@ -352,14 +360,54 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
         const double q = NumeroTesto(r.quantita);
         if (oltre(q / O * N, r.testo))
             return out;
-        if (r.pezzi() || um != 1) {
-            out.quantita.insert(i + 1, Cifre(std::floor(q / O * N + 0.999)));
-        } else {
-            // Kilograms shown: rounded up to whole grams, as in gram display.
-            const double grammi = std::floor(q * 1000 / O * N + 0.999);
-            // Shown as every kilogram quantity of the list: three decimals.
-            out.quantita.insert(i + 1, vb::Format(grammi / 1000, QStringLiteral("###,##0.000")));
+        // Kilograms shown: rounded up to whole grams, as in gram display.
+        const bool grammi = !r.pezzi() && um == 1;
+        const double esatta = grammi ? q * 1000 / O * N : q / O * N;
+        scalate.push_back({i, q, esatta, std::floor(esatta + 0.999), r.pezzi()});
+    }
+    // A rescale that would lose what the recipe holds is refused, with
+    // nothing changed: a row holding a quantity that would come to 0 (a
+    // count of pieces, a weight below a thousandth of a gram), and rows of
+    // different quantities all brought up to the one smallest step (1 g or
+    // one piece), which keeps no proportion between them and costs the
+    // recipe as if they weighed the same.
+    for (const Scalata& s : scalate) {
+        if (s.quantita > 0 && s.nuova < 1) {
+            out = EsitoRiparametra();
+            out.messaggio = MsgRiparametraZero;
+            out.oltre = righe[s.riga].testo;
+            return out;
         }
+    }
+    for (bool pezzi : {false, true}) {
+        const Scalata* alzata = nullptr;
+        for (const Scalata& s : scalate)
+            if (s.pezzi == pezzi && s.quantita > 0 && s.nuova == 1 && s.esatta < 1) {
+                alzata = &s;
+                break;
+            }
+        if (!alzata)
+            continue;
+        for (const Scalata& s : scalate) {
+            if (s.pezzi != pezzi || s.nuova != 1 || s.quantita == alzata->quantita)
+                continue;
+            const Scalata& prima = s.riga < alzata->riga ? s : *alzata;
+            const Scalata& dopo = s.riga < alzata->riga ? *alzata : s;
+            out = EsitoRiparametra();
+            out.messaggio = MsgRiparametraAppiattita;
+            out.oltre = righe[prima.riga].testo;
+            out.accanto = righe[dopo.riga].testo;
+            out.passo = pezzi || um != 1 ? QStringLiteral("1") : vb::Format(0.001, QStringLiteral("###,##0.000"));
+            out.passo += QLatin1Char(' ') + righe[prima.riga].sigla.trimmed();
+            return out;
+        }
+    }
+    for (const Scalata& s : scalate) {
+        if (s.pezzi || um != 1)
+            out.quantita.insert(s.riga + 1, Cifre(s.nuova));
+        else
+            // Shown as every kilogram quantity of the list: three decimals.
+            out.quantita.insert(s.riga + 1, vb::Format(s.nuova / 1000, QStringLiteral("###,##0.000")));
     }
     if (base) {
         out.pesoOttenuto = Cifre(N);

@@ -30,6 +30,8 @@ constexpr int MsgQuantitaNonValida = 685;     // a rescale target that is no num
 constexpr int MsgCostoRigaOltre = 1011;      // a quantity whose row cost no figure holds
 constexpr int MsgDecimaliQuantita = 1012;    // kilograms typed beyond whole grams
 constexpr int MsgRiparametraOltre = 1014;    // a rescale beyond what a figure holds
+constexpr int MsgRiparametraZero = 1129;     // a rescale that would empty a row
+constexpr int MsgRiparametraAppiattita = 1130;  // rows brought to one smallest step
 
 // The text of a refusal's message entry, a product's name in place of %1.
 QString TestoAvviso(int messaggio, const QString& prodotto = QString());
@@ -74,12 +76,21 @@ struct EsitoRiparametra {
     std::optional<QString> porzioni;       // txt1(4)
     std::optional<QString> pesoOttenuto;   // txt1(9)
     // With MsgRiparametraOltre: the product whose quantity would go beyond,
-    // empty for the final weight.
+    // empty for the final weight. With MsgRiparametraZero: the product that
+    // would come to 0. With MsgRiparametraAppiattita: the first of two
+    // products of different quantities that would come to one smallest
+    // step, the other in `accanto`, the step as the list shows it (with
+    // its unit) in `passo`.
     QString oltre;
+    QString accanto;
+    QString passo;
 };
 // Scales every product row from the current count (portions, or the final
 // weight for a base recipe) to `obiettivo`, rounding up to whole grams (or
-// whole pieces) with an excess below 0.001 dropped.
+// whole pieces) with an excess below 0.001 dropped. Refused when a row
+// holding a quantity would come to 0, or rows of different quantities
+// would all be brought up to the one smallest step of their kind (1 g, one
+// piece).
 EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, const QString& porzioni,
                              const QString& pesoOttenuto, const QString& obiettivo, int um);
 

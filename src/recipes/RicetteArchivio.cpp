@@ -618,8 +618,20 @@ bool Ricette::ControllaCaselleNumeriche(const SchedaRicetta& s)
                 const CasellaNumero* fonte = CasellaNumero::di(txt1(o));
                 return fonte && fonte->digitata();
             });
-            if (!digitata)
+            if (!digitata) {
+                // A weight or a count the window worked out from the other
+                // two, past its box once neither of them holds a figure
+                // the cook typed (a portion weight emptied after it gave a
+                // final weight of 0), is refused as a typed one is: in the
+                // box's own words, the focus in it.
+                if (i == ricetta::Porzioni || i == 6 || i == ricetta::PesoOttenuto) {
+                    const QString rifiuto = MessaggioRifiuto(c->nome(), s.txt1[size_t(i)], c->regola());
+                    MostraBox(rifiuto.isEmpty() ? TestoMessaggio(957).arg(c->nome()) : rifiuto, 48);
+                    mostraCasellaRifiutata(-1, QStringLiteral("txt1_%1").arg(i));
+                    return false;
+                }
                 continue;
+            }
             QStringList nomi;
             for (int o : origini.value(i))
                 nomi << DidascaliaTxt1(o);

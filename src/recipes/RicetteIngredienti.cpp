@@ -715,6 +715,21 @@ void Ricette::SSCommand5_Click()
     // refusal; the current count likewise.
     if (CasellaNumero* n = CasellaNumero::di(m_ui->TxtIRip); n && !n->controlla())
         return;
+    // The count it starts from is one its box holds: a figure past the box
+    // (typed and kept for correcting, or stored by another tool) would
+    // divide every quantity into nothing. Refused in the box's own words,
+    // as the save refuses it, the focus in it; an empty box or a 0 is no
+    // count, which the rescale names as missing.
+    QLineEdit* attuale = txt1(base ? PesoOttenuto : Porzioni);
+    if (const CasellaNumero* n = CasellaNumero::di(attuale)) {
+        const StatoNumero s = StatoTesto(attuale->text(), n->regola());
+        if ((s == StatoNumero::Malformata || s == StatoNumero::FuoriLimiti) && NumeroDigitato(attuale->text()) != 0.0) {
+            const QString rifiuto = MessaggioRifiuto(n->nome(), attuale->text(), n->regola());
+            MostraBox(rifiuto.isEmpty() ? TestoMessaggio(957).arg(n->nome()) : rifiuto, 48);
+            MostraControllo(attuale);
+            return;
+        }
+    }
     const operazioni::EsitoRiparametra e =
         operazioni::Riparametra(m_righe.righe(), base, TestoLetto(txt1(Porzioni)), TestoLetto(txt1(PesoOttenuto)),
                                 TestoLetto(m_ui->TxtIRip), G().Impostazioni.UM);
@@ -723,6 +738,14 @@ void Ricette::SSCommand5_Click()
                       .arg(CasellaNumero::NomeCasella(m_ui->TxtIRip),
                            e.oltre.isEmpty() ? CasellaNumero::NomeCasella(txt1(PesoOttenuto)) : e.oltre.trimmed()),
                   48);
+        MostraControllo(m_ui->TxtIRip);
+        return;
+    }
+    if (e.messaggio == operazioni::MsgRiparametraZero || e.messaggio == operazioni::MsgRiparametraAppiattita) {
+        QString testo = TestoMessaggio(e.messaggio).arg(CasellaNumero::NomeCasella(m_ui->TxtIRip), e.oltre.trimmed());
+        if (e.messaggio == operazioni::MsgRiparametraAppiattita)
+            testo = testo.arg(e.accanto.trimmed(), e.passo);
+        MostraBox(testo, 48);
         MostraControllo(m_ui->TxtIRip);
         return;
     }

@@ -4,7 +4,8 @@
 //   - A final weight typed as 0 ("0", "00", "0,0") is no weight: refused in
 //     words at Applica (at Fine in the wizard), naming the box, on a dish and
 //     on a base recipe, with either weight fixed; nothing is stored, every
-//     edit stays in its box, and the weight corrected is saved.
+//     edit stays in its box, and the weight corrected is saved. A 0 the
+//     window worked out from a portion weight is held the same way.
 //   - The cost of a portion the window stores is the one the cost engine
 //     gives the recipe, a half cent included.
 //   - A portion that costs nothing shows no price the cook did not give it:
@@ -136,6 +137,8 @@ private slots:
     void zeroNellaFinestra();
     void zeroMemorizzato_data();
     void zeroMemorizzato();
+    void zeroCalcolato_data();
+    void zeroCalcolato();
     void zeroNelWizard_data();
     void zeroNelWizard();
     void costoAlMezzoCentesimo_data();
@@ -258,6 +261,73 @@ void TestPesoFinaleZero::zeroMemorizzato()
     QCOMPARE(Casella(w, PesoOttenuto)->text(), mostrato);
     const QVariant peso = Valore(QStringLiteral("SELECT PesoOttenuto FROM Ricette WHERE Id_Ricetta = ?"), {id});
     QVERIFY2(peso.isNull() || peso.toDouble() == 0, qPrintable(peso.toString()));
+}
+
+void TestPesoFinaleZero::zeroCalcolato_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<bool>("svuotato");   // the portion weight emptied afterwards
+    QTest::newRow("portion weight emptied") << "Italiano" << true;
+    QTest::newRow("portion weight emptied, English") << "English" << true;
+    QTest::newRow("portion weight kept") << "Italiano" << false;
+}
+
+// A portion weight of 0,0001 g on 10 portions gives a final weight of 0:
+// Applica refuses it naming the final weight's box, whether the portion
+// weight that gave it is still there or was emptied since; nothing is
+// stored, the edits stay, and a weight typed over the 0 is saved.
+void TestPesoFinaleZero::zeroCalcolato()
+{
+    QFETCH(QString, lingua);
+    QFETCH(bool, svuotato);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Fisso=0"), QStringLiteral("Lingua=") + lingua,
+               QStringLiteral("Wizard=0")});
+    QVERIFY(c.m);
+    CaricaMessaggi();
+    const QString nome = QStringLiteral("Burro aromatizzato");
+    const qint64 id = Ricetta(nome, QStringLiteral("020"), 10, 900, Prodotto(QStringLiteral("Burro di malga"), 8.0),
+                              0.98);
+    const QString prima = Archivio(id);
+
+    QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_02"), nome);
+    QVERIFY(w);
+    QVERIFY(supporto::Assestato(w));
+    supporto::Digita(Casella(w, Chef), QStringLiteral("Anna Verdi"));
+    supporto::Digita(Casella(w, PesoPorzione), QStringLiteral("0,0001"));
+    if (svuotato)
+        supporto::Svuota(Casella(w, PesoPorzione));
+    if (QTest::currentTestFailed())
+        return;
+    QLineEdit* peso = Casella(w, PesoOttenuto);
+    QCOMPARE(peso->text(), QStringLiteral("0"));
+    const QString pesi = Casella(w, Porzioni)->text() + u'|' + Casella(w, PesoPorzione)->text();
+
+    ApplicaCliccata(c, w);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(c.amb.boxes.size(), 1);
+    QVERIFY2(c.amb.boxCon(CasellaNumero::di(peso)->nome()), qPrintable(c.amb.testi().join(u'\n')));
+    if (svuotato) {
+        // no typed figure gave it: the box's own words, the focus in it
+        QVERIFY2(c.amb.boxCon(RifiutoZero(peso)), qPrintable(c.amb.testi().join(u'\n')));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(peso), supporto::Attesa());
+    }
+    QCOMPARE(Archivio(id), prima);
+    QCOMPARE(peso->text(), QStringLiteral("0"));
+    QCOMPARE(Casella(w, Chef)->text(), QStringLiteral("Anna Verdi"));
+    QCOMPARE(Casella(w, Porzioni)->text() + u'|' + Casella(w, PesoPorzione)->text(), pesi);
+    QVERIFY(supporto::ApplicaAcceso(w));
+
+    // corrected: the weight stored
+    if (!svuotato)
+        supporto::Svuota(Casella(w, PesoPorzione));
+    supporto::Digita(peso, QStringLiteral("950"));
+    supporto::SalvataInSilenzio(c, w);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Valore(QStringLiteral("SELECT PesoOttenuto FROM Ricette WHERE Id_Ricetta = ?"), {id}).toDouble(), 950.0);
+    QCOMPARE(Valore(QStringLiteral("SELECT Chef FROM Ricette WHERE Id_Ricetta = ?"), {id}).toString(),
+             QStringLiteral("Anna Verdi"));
 }
 
 void TestPesoFinaleZero::zeroNelWizard_data()

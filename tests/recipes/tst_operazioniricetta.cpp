@@ -366,6 +366,71 @@ private slots:
         QVERIFY(!e.quantita.contains(2));   // the title row is never touched
     }
 
+    // A rescale refused where it would lose what the rows hold: a row
+    // holding a quantity taken to 0, rows of different quantities of one
+    // kind (weighed, or pieces) all brought up to the one smallest step.
+    // Rows of one quantity, rows of two kinds, one row lifted alone and a
+    // row that holds nothing go on.
+    void riparametraPerdite_data()
+    {
+        QTest::addColumn<int>("um");
+        QTest::addColumn<QStringList>("righe");   // "quantity unit" of rows named A, B, C
+        QTest::addColumn<QString>("porzioni");
+        QTest::addColumn<QString>("obiettivo");
+        QTest::addColumn<int>("messaggio");
+        QTest::addColumn<QString>("nomi");        // what the refusal names: "A", or "A|B|step"
+        QTest::addColumn<QStringList>("attese");  // the quantities when it goes on
+
+        QTest::newRow("pieces to 0") << 0 << QStringList{"250 010", "9 040"} << "99999" << "1"
+                                     << int(MsgRiparametraZero) << "B" << QStringList{};
+        QTest::newRow("grams below a thousandth") << 0 << QStringList{"1 010"} << "99999" << "1"
+                                                  << int(MsgRiparametraZero) << "A" << QStringList{};
+        QTest::newRow("kilograms flattened") << 1 << QStringList{"0,500 010", "0,300 010", "0,180 010"} << "900" << "1"
+                                             << int(MsgRiparametraAppiattita) << "A|B|0,001" << QStringList{};
+        QTest::newRow("grams flattened, one exactly 1 g") << 0 << QStringList{"900 010", "300 010"} << "900" << "1"
+                                                          << int(MsgRiparametraAppiattita) << "A|B|1"
+                                                          << QStringList{};
+        QTest::newRow("pieces flattened") << 0 << QStringList{"250 010", "1 040", "2 040"} << "4" << "1"
+                                          << int(MsgRiparametraAppiattita) << "B|C|1" << QStringList{};
+        QTest::newRow("same quantities lifted") << 0 << QStringList{"300 010", "300 010"} << "900" << "1" << 0 << ""
+                                                << QStringList{"1", "1"};
+        QTest::newRow("a piece and a gram lifted") << 0 << QStringList{"2 040", "300 010"} << "900" << "1" << 0 << ""
+                                                   << QStringList{"1", "1"};
+        QTest::newRow("one row lifted alone") << 1 << QStringList{"0,300 010", "3,000 010"} << "900" << "1" << 0 << ""
+                                              << QStringList{"0,001", "0,004"};
+        QTest::newRow("a row holding nothing") << 0 << QStringList{"0 010", "250 010"} << "4" << "2" << 0 << ""
+                                               << QStringList{"0", "125"};
+    }
+    void riparametraPerdite()
+    {
+        QFETCH(int, um);
+        QFETCH(QStringList, righe);
+        QFETCH(QString, porzioni);
+        QFETCH(QString, obiettivo);
+        QFETCH(int, messaggio);
+        QFETCH(QString, nomi);
+        QFETCH(QStringList, attese);
+        QVector<RigaIngrediente> r{T()};
+        for (int i = 0; i < righe.size(); ++i) {
+            RigaIngrediente riga = R(i + 1, righe[i].section(u' ', 0, 0), righe[i].section(u' ', 1, 1),
+                                     QString(QChar(u'A' + i)));
+            riga.sigla = QStringLiteral("g");
+            r << riga;
+        }
+        const EsitoRiparametra e = Riparametra(r, false, porzioni, QString(), obiettivo, um);
+        QCOMPARE(e.messaggio, messaggio);
+        if (messaggio != 0) {
+            QStringList detto{e.oltre};
+            if (!e.accanto.isEmpty() || !e.passo.isEmpty())
+                detto << e.accanto << e.passo.section(u' ', 0, 0);
+            QCOMPARE(detto.join(u'|'), nomi);
+            QVERIFY(e.quantita.isEmpty() && !e.porzioni && !e.pesoOttenuto);
+            return;
+        }
+        QCOMPARE(e.quantita.values(), attese);
+        QCOMPARE(e.porzioni.value_or(QString()), obiettivo);
+    }
+
     // Quantities beyond every whole-number type still show as plain digits.
     void riparametraNumeriEnormi()
     {

@@ -2,6 +2,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/dao/jetfold.h"
+#include "platform/dao/jetvalues.h"
 #include "services/CasellaNumero.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -164,6 +165,8 @@ bool ArchivioTabelleInfo::ColonnaDecimale(dao::DataType tipo)
 std::optional<RegolaNumero> ArchivioTabelleInfo::RegolaColonna(const QString& tabella, int colonna,
                                                                dao::DataType tipo)
 {
+    if (tabella == QLatin1String("Valute") && colonna == kColonnaDecimali)
+        return RegolaNumero::Intero(kMassimiDecimaliValuta);
     if (!dao::IsNumericType(tipo))
         return std::nullopt;
     if (tabella == QLatin1String("Cambi") && colonna == 3)
@@ -225,15 +228,19 @@ void ArchivioTabelleInfo::ControllaCambioBase(const QString& base, const QString
     const QString attuale = Normalizza(G().Impostazioni.DivisaAttuale);
     if (attuale.isEmpty() || Normalizza(base) != attuale || Normalizza(controvalore) == attuale)
         return;
-    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("z Valute"), dao::dbOpenTable);
-    rs.setIndex(QStringLiteral("Idx2"));
-    rs.Seek(QStringLiteral("="), controvalore.trimmed());
-    const bool trovata = !rs.NoMatch();
-    const double decimali = trovata ? vb::Round(vb::Val(ValoreCampo(rs.Fields(QStringLiteral("Decimali")))), 0) : 0;
-    rs.Close();
-    if (!trovata)
+    std::optional<int> decimali;
+    try {
+        decimali = DecimaliValuta(controvalore).decimali;
+    } catch (const dao::DaoError& e) {
+        if (e.number() != dao::err::NoCurrentRecord)
+            throw;
         return;
-    valuta::ControllaFattore(G().DB, cambio, int(std::clamp(decimali, 0.0, double(kMassimiDecimaliValuta))));
+    }
+    // Decimals the column refuses: the base currency's change refuses that
+    // currency itself, whatever the rate.
+    if (!decimali)
+        return;
+    valuta::ControllaFattore(G().DB, cambio, *decimali);
 }
 
 bool ArchivioTabelleInfo::CopiaCambio(const QString& base, const QString& controvalore, double cambio) const
@@ -247,7 +254,42 @@ bool ArchivioTabelleInfo::CopiaCambio(const QString& base, const QString& contro
     return true;
 }
 
-bool ArchivioTabelleInfo::CopiaValuta(const QString& sigla, int decimali) const
+std::optional<int> ArchivioTabelleInfo::DecimaliAmmessi(const QVariant& valore)
+{
+    const RegolaNumero regola = *RegolaColonna(QStringLiteral("Valute"), kColonnaDecimali, dao::DataType::Integer);
+    // read as the grid shows it, so that the cell and the settings judge
+    // the same text
+    const QString testo = valore.isNull() ? QString() : dao::regionalText(valore).trimmed();
+    switch (StatoTesto(testo, regola)) {
+    case StatoNumero::Vuota:
+        return 0;
+    case StatoNumero::Valida:
+        if (const std::optional<double> v = NumeroDigitato(testo))
+            return int(*v);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+ArchivioTabelleInfo::DecimaliRegistrati ArchivioTabelleInfo::DecimaliValuta(const QString& codice) const
+{
+    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("z Valute"), dao::dbOpenTable);
+    rs.setIndex(QStringLiteral("Idx2"));
+    rs.Seek(QStringLiteral("="), codice.trimmed());
+    if (rs.NoMatch()) {
+        rs.Close();
+        throw dao::DaoError(dao::err::NoCurrentRecord,
+                            QStringLiteral("The currency %1 is not in the currency table").arg(codice));
+    }
+    DecimaliRegistrati d;
+    d.valore = rs.Fields(QStringLiteral("Decimali")).Value();
+    rs.Close();
+    d.decimali = DecimaliAmmessi(d.valore);
+    return d;
+}
+
+bool ArchivioTabelleInfo::CopiaValuta(const QString& sigla, const QVariant& valore) const
 {
     const QString divisaBase = Normalizza(G().Impostazioni.DivisaBase);
     const QString divisaControvalore = Normalizza(G().Impostazioni.DivisaControvalore);
@@ -255,6 +297,10 @@ bool ArchivioTabelleInfo::CopiaValuta(const QString& sigla, int decimali) const
     bool scritto = false;
     if (codice.isEmpty())
         return false;
+    const std::optional<int> ammessi = DecimaliAmmessi(valore);
+    if (!ammessi)
+        return false;
+    const int decimali = *ammessi;
     if (codice == divisaBase) {
         G().DB.Execute(QStringLiteral("UPDATE [_AppoggioCambi] SET dec_base = ? WHERE val_base = ? AND val_controvalore = ?"),
                        {decimali, divisaBase, divisaControvalore}, dao::dbFailOnError);

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 namespace reference {
@@ -63,9 +64,12 @@ public:
     // of the table `tabella` (its name without "z "): the number box's
     // range, narrowed to the column's own where the archive holds less (a
     // whole-number column: 255 or 32,767), decimals where the column keeps
-    // them, no sign (the grid types none). nullopt for a text column, and
-    // for the exchange rate of "Cambi", whose own rule (CambioUtilizzabile,
-    // 112) judges it when its row is stored.
+    // them, no sign (the grid types none). A currency's decimals (column 3
+    // of "Valute", whatever type the column has) are a whole number from 0
+    // to what an amount keeps (kMassimiDecimaliValuta): the settings and the
+    // money masks take them from there. nullopt for a text column, and for
+    // the exchange rate of "Cambi", whose own rule (CambioUtilizzabile, 112)
+    // judges it when its row is stored.
     static std::optional<RegolaNumero> RegolaColonna(const QString& tabella, int colonna, dao::DataType tipo);
     // The refusal of `testo` typed into that column, named `nome` (its
     // heading): 957 (no number), 960 (a whole-number column given a
@@ -97,9 +101,28 @@ public:
     // After a row of "Cambi" is stored: when it is the configured pair, its
     // rate goes into _AppoggioCambi. True when the support row was written.
     bool CopiaCambio(const QString& base, const QString& controvalore, double cambio) const;
+    // The column of "Valute" that holds a currency's decimals.
+    static constexpr int kColonnaDecimali = 3;
+
+    // A currency's decimals as "Valute" stores them (whoever wrote them),
+    // read by the rule of their column: nullopt for a figure the column
+    // refuses (9, 200, a fraction, a sign, a text). Null or empty reads 0.
+    static std::optional<int> DecimaliAmmessi(const QVariant& valore);
+
+    struct DecimaliRegistrati {
+        QVariant valore;                // as stored
+        std::optional<int> decimali;    // DecimaliAmmessi of it
+    };
+    // The decimals of the currency `codice` (its row found by index Idx2).
+    // A code no currency has raises dao::DaoError (NoCurrentRecord).
+    DecimaliRegistrati DecimaliValuta(const QString& codice) const;
+
     // After a row of "Valute" is stored: the decimals of a configured
-    // currency go into _AppoggioCambi (base, counter value or both).
-    bool CopiaValuta(const QString& sigla, int decimali) const;
+    // currency go into _AppoggioCambi (base, counter value or both). A
+    // figure the column refuses (another tool stored it, the cook edited
+    // another cell of its row) is never carried there: false, nothing
+    // written.
+    bool CopiaValuta(const QString& sigla, const QVariant& decimali) const;
 };
 
 } // namespace reference

@@ -469,7 +469,7 @@ void TabelleInfo::Grid1_AfterUpdate(int riga)
             m_archivio.CopiaCambio(g->Value(riga, 1).toString(), g->Value(riga, 2).toString(),
                                    g->Value(riga, 3).toDouble());
         } else if (m_tabellaCorrente == QLatin1String("Valute")) {
-            m_archivio.CopiaValuta(g->Value(riga, 1).toString(), int(g->Value(riga, 3).toDouble()));
+            m_archivio.CopiaValuta(g->Value(riga, 1).toString(), g->Value(riga, ArchivioTabelleInfo::kColonnaDecimali));
         }
     });
 }

@@ -566,9 +566,20 @@ void LeggiConfigurazione()
     t("AUTOBACKUP", "AutoBackup", &r.AutoBackup);
     t("PREFERENZE", "DivisaAttuale", &r.DivisaAttuale);
     t("PREFERENZE", "DivisaBase", &r.DivisaBase);
-    t("PREFERENZE", "DecBase", &r.DecBase);
+    // A currency's decimals past what an amount keeps (a settings file an
+    // earlier build or a hand wrote): the nearest the program uses, as the
+    // archive's own are read at the start; the masks never take more.
+    auto decimali = [&](const char* s, const char* k, QString* campo) {
+        passi.push_back([=, &testo] {
+            const QString v = testo(s, k);
+            bool numero = false;
+            const qlonglong n = v.trimmed().toLongLong(&numero);
+            *campo = numero ? QString::number(std::clamp<qlonglong>(n, 0, kMassimiDecimaliValuta)) : v;
+        });
+    };
+    decimali("PREFERENZE", "DecBase", &r.DecBase);
     t("PREFERENZE", "DivisaControvalore", &r.DivisaControvalore);
-    t("PREFERENZE", "DecControvalore", &r.DecControvalore);
+    decimali("PREFERENZE", "DecControvalore", &r.DecControvalore);
     finestre({"NOTE"});
 
     for (const auto& passo : passi) {

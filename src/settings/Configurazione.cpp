@@ -19,6 +19,7 @@
 #include "services/Messaggi.h"
 #include "platform/dao/jetvalues.h"
 #include "platform/ini/ProfileFile.h"
+#include "reference/ArchivioTabelleInfo.h"
 #include "services/Lingua.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
@@ -97,20 +98,35 @@ QPixmap DisegnaBandiera(const QString& nome)
     return p;
 }
 
-// The decimals of a currency of table "z valute", as the settings keep them.
+// A currency's decimals that table "z valute" holds past the rule of their
+// column (another tool wrote them): never carried into the settings, the
+// money masks or the archive. Its words name the currency, the column and
+// the figure, and where to mend it.
+class DecimaliNonAmmessi : public std::runtime_error, public ErroreDetto {
+public:
+    DecimaliNonAmmessi(const QString& codice, const QVariant& valore)
+        : std::runtime_error("currency decimals past what the program keeps"),
+          ErroreDetto(TestoMessaggio(kMessaggioDecimaliValuta)
+                          .arg(codice.trimmed().toUpper(),
+                               reference::ArchivioTabelleInfo::TestoColonna(
+                                   QStringLiteral("z Valute"), reference::ArchivioTabelleInfo::kColonnaDecimali),
+                               ValoreMostrato(dao::regionalText(valore)))
+                          .arg(kMassimiDecimaliValuta))
+    {
+    }
+    static constexpr int kMessaggioDecimaliValuta = 1135;
+};
+
+// The decimals of a currency of table "z valute", as the settings keep them:
+// the rule of their column in the information tables, read once for every
+// route that writes them. A code no currency has raises dao::DaoError; a
+// figure the column refuses raises DecimaliNonAmmessi.
 QString DecimaliValuta(const QString& codice)
 {
-    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("z valute"), dao::dbOpenTable);
-    rs.setIndex(QStringLiteral("Idx2"));
-    rs.Seek(QStringLiteral("="), codice);
-    if (rs.NoMatch()) {
-        rs.Close();
-        throw dao::DaoError(dao::err::NoCurrentRecord,
-                            QStringLiteral("The currency %1 is not in the currency table").arg(codice));
-    }
-    const QString decimali = QString::number(int(vb::Val(ValoreCampo(rs.Fields(QStringLiteral("Decimali"))))));
-    rs.Close();
-    return decimali;
+    const reference::ArchivioTabelleInfo::DecimaliRegistrati d = reference::ArchivioTabelleInfo().DecimaliValuta(codice);
+    if (!d.decimali)
+        throw DecimaliNonAmmessi(codice, d.valore);
+    return QString::number(*d.decimali);
 }
 
 QString Tick(const QCheckBox* c)
@@ -704,6 +720,8 @@ void Configurazione::SSCommand1_Click(int index)
             SpiegaValoriMancanti();
             return false;
         }
+        if (!ControlloDecimaliValute())
+            return false;
         if (!ControlloDivisaBase())
             return false;
         ControlloControvalore();
@@ -976,6 +994,26 @@ bool Configurazione::ControlloDivisaBase()
     }
     Messaggio(QStringLiteral("106"));
     stato.FattoreConversione = cambio;
+    return true;
+}
+
+bool Configurazione::ControlloDecimaliValute()
+{
+    for (widgets::CodedCombo* combo : {ui->CmbBase, ui->CmbControvalore}) {
+        try {
+            DecimaliValuta(valuta::CodiceValutaImpostazioni(combo->Text()));
+        } catch (const DecimaliNonAmmessi& e) {
+            coloraCampo(combo, true);
+            MostraCampo(combo);
+            MostraStato(QString(), false);   // no hourglass over the box
+            MostraBox(e.testoBox(), e.stileBox());
+            combo->setFocus();
+            return false;
+        } catch (const dao::DaoError&) {
+            // a currency without its row: the save stops on it and says so
+        }
+        coloraCampo(combo, false);
+    }
     return true;
 }
 

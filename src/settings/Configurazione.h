@@ -104,6 +104,13 @@ public:
     // its sign; a rate found that converts every amount sets
     // FattoreConversione (after message 106).
     bool ControlloDivisaBase();
+    // The decimals of the two chosen currencies, as table "z valute" holds
+    // them, under the rule of their column in the information tables: false,
+    // after a box naming the currency and the figure (with the currencies'
+    // page in front and the combo marked), for a figure the column refuses
+    // (another tool stored 9 or 200): nothing is written, no amount
+    // converted, no factor changed.
+    bool ControlloDecimaliValute();
     // The counter-value check: sets the counter-value factor from the rate
     // between the new base and the counter-value currency (0, after message
     // 107, when there is none).

@@ -8,14 +8,22 @@
 
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/DataGrid.h"
+#include "platform/ini/ProfileFile.h"
+#include "reference/ArchivioTabelleInfo.h"
 #include "reference/TabelleInfo.h"
+#include "services/Impostazioni.h"
+#include "settings/Configurazione.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "support/Cartelle.h"
 #include "support/Cornice.h"
 #include "support/Interrogazioni.h"
 #include "support/Mouse.h"
+#include "support/NellaConfigurazione.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -56,6 +64,58 @@ QStringList Righe(const QString& tabella)
     return supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM [z %1] ORDER BY 1").arg(tabella));
 }
 
+// The information tables opened from their menu entry, maximised, and the
+// table picked from its list with the mouse; null when any step failed.
+reference::TabelleInfo* ApriTabella(Cornice& c, const QString& tabella)
+{
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_01_05"));
+    auto* w = sw ? qobject_cast<reference::TabelleInfo*>(sw->widget()) : nullptr;
+    if (!w)
+        return nullptr;
+    sw->showMaximized();
+    if (!supporto::Assestato(c.m.get()))
+        return nullptr;
+    widgets::CodedCombo* elenco = w->Combo1();
+    int posizione = -1;
+    for (int i = 0; i < elenco->count(); ++i)
+        if (widgets::itemDisplay(elenco->List(i)).trimmed() == tabella)
+            posizione = i;
+    if (posizione < 0)
+        return nullptr;
+    supporto::PremiFreccia(elenco);
+    supporto::ScegliNellElenco(elenco, posizione);
+    if (!supporto::FinitoDaSe(w) || w->TabellaCorrente() != tabella)
+        return nullptr;
+    return w;
+}
+
+// The cell opened by a double click, its text selected for the keys to
+// replace; the cell's editor, null when none opened.
+QLineEdit* ApriCella(widgets::DataGrid* g, int riga, int colonna)
+{
+    Clicca(g->viewport(), Centro(g, riga, colonna), true);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor || !g->isAncestorOf(editor))
+        return nullptr;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    return editor;
+}
+
+// The row of the grid whose column 1 reads `voce`; Rows() when none does.
+int RigaDi(widgets::DataGrid* g, const QString& voce)
+{
+    int riga = 0;
+    while (riga < g->Rows() && g->Text(riga, 1) != voce)
+        ++riga;
+    return riga;
+}
+
+// The reports' support row, whole.
+QStringList Appoggio()
+{
+    return supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM [_AppoggioCambi]"));
+}
+
 } // namespace
 
 class TestCifreTabelleInfo : public QObject {
@@ -63,6 +123,10 @@ class TestCifreTabelleInfo : public QObject {
 private slots:
     void cifraOltreLaCasella_data();
     void cifraOltreLaCasella();
+    void decimaliDellaValuta_data();
+    void decimaliDellaValuta();
+    void decimaliRegistratiAllaConferma_data();
+    void decimaliRegistratiAllaConferma();
 };
 
 void TestCifreTabelleInfo::cifraOltreLaCasella_data()
@@ -108,40 +172,19 @@ void TestCifreTabelleInfo::cifraOltreLaCasella()
     QFETCH(QString, massimo);
     Cornice c;
     CambiaLingua(QStringLiteral("Italiano"));   // the frame made at once reads no message texts itself
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_01_05"));
-    QVERIFY(sw);
-    auto* w = qobject_cast<reference::TabelleInfo*>(sw->widget());
+    reference::TabelleInfo* w = ApriTabella(c, tabella);
     QVERIFY(w);
-    sw->showMaximized();
-    QVERIFY(supporto::Assestato(c.m.get()));
-
-    // the table picked from its list with the mouse
-    widgets::CodedCombo* elenco = w->Combo1();
-    int posizione = -1;
-    for (int i = 0; i < elenco->count(); ++i)
-        if (widgets::itemDisplay(elenco->List(i)).trimmed() == tabella)
-            posizione = i;
-    QVERIFY(posizione >= 0);
-    supporto::PremiFreccia(elenco);
-    supporto::ScegliNellElenco(elenco, posizione);
-    QVERIFY(supporto::FinitoDaSe(w));
-    QCOMPARE(w->TabellaCorrente(), tabella);
     widgets::DataGrid* g = w->Grid1();
     QVERIFY(g->Rows() >= 2);
-    int riga = 0;
-    if (!voce.isEmpty())
-        while (riga < g->Rows() && g->Text(riga, 1) != voce)
-            ++riga;
+    const int riga = voce.isEmpty() ? 0 : RigaDi(g, voce);
     QVERIFY2(riga < g->Rows() - 1, qPrintable(voce));
     const QStringList prima = Righe(tabella);
     const QString nome = g->ColumnCaption(colonna);
     c.amb.boxes.clear();
 
     // the cell opened by a double click, its text replaced by the keys
-    Clicca(g->viewport(), Centro(g, riga, colonna), true);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    QVERIFY(editor && g->isAncestorOf(editor));
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QLineEdit* editor = ApriCella(g, riga, colonna);
+    QVERIFY(editor);
     QTest::keyClicks(editor, testo);
     QCOMPARE(editor->text(), testo);
 
@@ -200,6 +243,176 @@ void TestCifreTabelleInfo::cifraOltreLaCasella()
     QTest::keyClick(g, Qt::Key_Escape);
     QCOMPARE(g->DirtyRow(), -1);
     QCOMPARE(Righe(tabella), prima);
+}
+
+// A currency's decimals typed or pasted into «Valute» as a cook does, the
+// euro the configured base currency and the dollar the counter value: past
+// what an amount keeps (4) they are refused in the cell's own words (964
+// with the range 0 to 4) once the cell is left by Tab; the table, the
+// reports' support row, the settings file and the money mask stay as they
+// were. 4 and 0 are stored, and reach the support row.
+void TestCifreTabelleInfo::decimaliDellaValuta_data()
+{
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("incollato");       // else typed
+    QTest::addColumn<bool>("preso");
+    QTest::newRow("9 typed") << "9" << false << false;
+    QTest::newRow("200 typed") << "200" << false << false;
+    QTest::newRow("9 pasted") << "9" << true << false;
+    QTest::newRow("200 pasted") << "200" << true << false;
+    QTest::newRow("4 typed") << "4" << false << true;
+    QTest::newRow("0 typed") << "0" << false << true;
+    QTest::newRow("4 pasted") << "4" << true << true;
+}
+
+void TestCifreTabelleInfo::decimaliDellaValuta()
+{
+    QFETCH(QString, testo);
+    QFETCH(bool, incollato);
+    QFETCH(bool, preso);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("DivisaControvalore=USD")});
+    CambiaLingua(QStringLiteral("Italiano"));
+    reference::TabelleInfo* w = ApriTabella(c, QStringLiteral("Valute"));
+    QVERIFY(w);
+    widgets::DataGrid* g = w->Grid1();
+    const int riga = RigaDi(g, QStringLiteral("EUR"));
+    QVERIFY(riga < g->Rows());
+    const int colonna = reference::ArchivioTabelleInfo::kColonnaDecimali;
+    const QString nome = g->ColumnCaption(colonna);
+    QCOMPARE(nome, TestoMessaggio(316));
+    const QStringList prima = Righe(QStringLiteral("Valute"));
+    const QStringList appoggio = Appoggio();
+    const QByteArray ini = supporto::Contenuto(FileIni());
+    const QString maschera = G().MascheraBase;
+    c.amb.boxes.clear();
+
+    QLineEdit* editor = ApriCella(g, riga, colonna);
+    QVERIFY(editor);
+    if (incollato) {
+        QApplication::clipboard()->setText(testo);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(editor, testo);
+    }
+    QCOMPARE(editor->text(), testo);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QVERIFY(supporto::FinitoDaSe(w));
+    QVERIFY(supporto::GiroCompiuto());
+
+    if (preso) {
+        QCOMPARE(c.amb.testi(), QStringList());
+        QVERIFY(g->UpdateRow());
+        QCOMPARE(g->Value(riga, colonna).toInt(), testo.toInt());
+        QCOMPARE(supporto::RigheQuery(G().DB, QStringLiteral("SELECT dec_base FROM [_AppoggioCambi]")),
+                 QStringList{testo});
+        QCOMPARE(G().MascheraBase, maschera);   // the settings change only at Conferma
+        return;
+    }
+    QVERIFY(supporto::Quando([&c] { return !c.amb.boxes.isEmpty(); }));
+    const QString rifiuto = TestoMessaggio(964).arg(nome, QStringLiteral("0"), QStringLiteral("4"));
+    QCOMPARE(c.amb.testi(), QStringList{rifiuto});
+    QCOMPARE(g->DirtyRow(), riga);
+    QCOMPARE(g->Col(), colonna);
+    // the store asked for as the close asks it: the same words, nothing stored
+    c.amb.boxes.clear();
+    QVERIFY(!g->UpdateRow());
+    QVERIFY(supporto::GiroCompiuto());
+    QCOMPARE(c.amb.testi(), QStringList{rifiuto});
+    QTest::keyClick(g, Qt::Key_Escape);
+    QCOMPARE(g->DirtyRow(), -1);
+    QCOMPARE(Righe(QStringLiteral("Valute")), prima);
+    QCOMPARE(Appoggio(), appoggio);
+    QCOMPARE(supporto::Contenuto(FileIni()), ini);
+    QCOMPARE(G().MascheraBase, maschera);
+}
+
+// Decimals another tool stored in «Valute» for the base or the counter
+// currency, then File > Configurazione and Conferma, through the program's
+// own start: past what an amount keeps they are refused in words naming the
+// currency, the column and the figure, the currencies' page in front;
+// nothing is written: the settings file, the reports' support row, the
+// amounts and the money masks stay. Decimals the column takes are saved
+// into the settings, the mask and the support row.
+void TestCifreTabelleInfo::decimaliRegistratiAllaConferma_data()
+{
+    QTest::addColumn<QString>("valuta");
+    QTest::addColumn<int>("decimali");
+    QTest::addColumn<bool>("preso");
+    QTest::newRow("base, 9") << "EUR" << 9 << false;
+    QTest::newRow("base, 200") << "EUR" << 200 << false;
+    QTest::newRow("counter value, 9") << "USD" << 9 << false;
+    QTest::newRow("base, 4") << "EUR" << 4 << true;
+}
+
+void TestCifreTabelleInfo::decimaliRegistratiAllaConferma()
+{
+    QFETCH(QString, valuta);
+    QFETCH(int, decimali);
+    QFETCH(bool, preso);
+    Cornice c({"[UTENTE]", "RagioneSociale=Osteria del Ponte", "CognomeNome=Rossi Gino", "Indirizzo=Via Roma 1",
+               "Cap=47121", "Localita=Forli", "Provincia=FC", "[PERCORSI]",
+               QStringLiteral("PercorsoImmagini=") + QDir::tempPath(), "[PREFERENZE]", "DivisaControvalore=USD"},
+              supporto::Partenza::Programma);
+    QVERIFY(c.m);
+    c.archivio();
+    G().DB.Execute(QStringLiteral("UPDATE [z Valute] SET Decimali = ? WHERE Sigla_valuta = ?"), {decimali, valuta},
+                   dao::dbFailOnError);
+    const QByteArray ini = supporto::Contenuto(FileIni());
+    const QStringList appoggio = Appoggio();
+    const QStringList prezzi = supporto::RigheQuery(G().DB, QStringLiteral("SELECT Prezzo FROM Prodotti ORDER BY 1"));
+    const QString mascheraBase = G().MascheraBase;
+    const QString mascheraControvalore = G().MascheraControvalore;
+    c.amb.azzera();
+
+    QStringList difetti;
+    const bool visto = supporto::NellaConfigurazione(c.m.get(), [&](Configurazione* d) {
+        supporto::CompilaDitta(d);
+        // an edit the cook makes, by keys: the name of the person
+        QLineEdit* nome = d->txt1(1);
+        d->TabStrip1()->setCurrentIndex(0);
+        nome->setFocus(Qt::TabFocusReason);
+        nome->selectAll();
+        QTest::keyClicks(nome, QStringLiteral("Bianchi Anna"));
+        QPushButton* conferma = d->SSCommand1(0);
+        if (!conferma->isEnabled()) {
+            difetti << QStringLiteral("Conferma is off after an edit");
+            return;
+        }
+        QTest::mouseClick(conferma, Qt::LeftButton);
+        if (preso) {
+            QTest::mouseClick(d->SSCommand1(1), Qt::LeftButton);   // saved: Uscita asks nothing
+            return;
+        }
+        // the question of Conferma, then the refusal
+        const QString atteso = TestoMessaggio(1135)
+                                   .arg(valuta, TestoMessaggio(316), QString::number(decimali))
+                                   .arg(4);
+        const QStringList testi = c.amb.testi();
+        if (testi.size() != 2 || testi.at(1) != atteso)
+            difetti << QStringLiteral("boxes: ") + testi.join(QStringLiteral(" | "));
+        if (!d->isVisible() || d->TabStrip1()->currentIndex() != 1 || d->SSTab1()->currentIndex() != 1)
+            difetti << QStringLiteral("the currencies' page is not in front");
+        c.amb.azzera();
+        c.amb.risposte << vbNo;   // Uscita: the edits not saved
+        QTest::mouseClick(d->SSCommand1(1), Qt::LeftButton);
+    });
+    QVERIFY(visto);
+    QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
+    QCOMPARE(supporto::RigheQuery(G().DB, QStringLiteral("SELECT Prezzo FROM Prodotti ORDER BY 1")), prezzi);
+
+    if (preso) {
+        QCOMPARE(ini::readProfileString(QStringLiteral("PREFERENZE"), QStringLiteral("DecBase"), QString(), FileIni()),
+                 QStringLiteral("4"));
+        QCOMPARE(G().MascheraBase, QStringLiteral(".0000"));
+        QCOMPARE(supporto::RigheQuery(G().DB, QStringLiteral("SELECT dec_base FROM [_AppoggioCambi]")),
+                 QStringList{QStringLiteral("4")});
+        return;
+    }
+    QCOMPARE(supporto::Contenuto(FileIni()), ini);
+    QCOMPARE(Appoggio(), appoggio);
+    QCOMPARE(G().MascheraBase, mascheraBase);
+    QCOMPARE(G().MascheraControvalore, mascheraControvalore);
+    QCOMPARE(G().Impostazioni.DecBase, QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestCifreTabelleInfo)

@@ -130,8 +130,8 @@ private slots:
 
     // Every number column of every information table, as the archive
     // defines it: a figure past what a box takes, or past what the column
-    // holds where that is less, is refused naming the column (964 with the
-    // range); the largest figure taken is taken; a fraction in a
+    // holds where that is less (a currency's decimals: 4), is refused
+    // naming the column (964 with the range); the largest figure taken is taken; a fraction in a
     // whole-number column says the column takes whole numbers (960); text
     // that is no number says so (957). Text columns and the exchange rate
     // (its own rule) are not judged here.
@@ -155,12 +155,21 @@ private slots:
                 }
                 ++colonne;
                 const bool intero = !ArchivioTabelleInfo::ColonnaDecimale(tipo);
-                const QString massimo = intero ? QStringLiteral("32.767") : QStringLiteral("999.999.999");
+                // a currency's decimals: no more than an amount keeps
+                const bool decimaliValuta = t.nome == QLatin1String("Valute") && c == 3;
+                const QString massimo = decimaliValuta ? QStringLiteral("4")
+                                        : intero       ? QStringLiteral("32.767")
+                                                       : QStringLiteral("999.999.999");
                 const QString oltre = TestoMessaggio(964).arg(nome, QStringLiteral("0"), massimo);
                 QCOMPARE(rifiuto(venti).value_or(QString()), oltre);
-                QCOMPARE(rifiuto(intero ? QStringLiteral("32768") : QStringLiteral("1000000000")).value_or(QString()),
-                         oltre);
-                QVERIFY2(!rifiuto(intero ? QStringLiteral("32767") : QStringLiteral("999999999")), qPrintable(dove));
+                const QString primoOltre = decimaliValuta ? QStringLiteral("5")
+                                           : intero       ? QStringLiteral("32768")
+                                                          : QStringLiteral("1000000000");
+                QCOMPARE(rifiuto(primoOltre).value_or(QString()), oltre);
+                const QString ultimoPreso = decimaliValuta ? QStringLiteral("4")
+                                            : intero       ? QStringLiteral("32767")
+                                                           : QStringLiteral("999999999");
+                QVERIFY2(!rifiuto(ultimoPreso), qPrintable(dove));
                 QVERIFY2(!rifiuto(intero ? QStringLiteral("0") : QStringLiteral("0,5")), qPrintable(dove));
                 QVERIFY2(!rifiuto(QString()), qPrintable(dove));
                 // pasted: a sign the grid types nothing of, an exponent
@@ -212,6 +221,12 @@ private slots:
         QTest::newRow("decimali della base") << "Valute" << "EUR" << "" << 3.0 << true << "dec_base" << 3.0;
         QTest::newRow("decimali del controvalore") << "Valute" << "usd" << "" << 0.0 << true << "dec_controvalore" << 0.0;
         QTest::newRow("altra valuta") << "Valute" << "GBP" << "" << 4.0 << false << "dec_base" << 2.0;
+        // decimals past what an amount keeps, or a fraction, another tool
+        // left in the row: never carried to the reports' row
+        QTest::newRow("decimali della base oltre 4") << "Valute" << "EUR" << "" << 9.0 << false << "dec_base" << 2.0;
+        QTest::newRow("decimali del controvalore 200") << "Valute" << "USD" << "" << 200.0 << false
+                                                       << "dec_controvalore" << 2.0;
+        QTest::newRow("decimali con virgola") << "Valute" << "EUR" << "" << 2.5 << false << "dec_base" << 2.0;
     }
     void copiaInAppoggio()
     {
@@ -225,9 +240,56 @@ private slots:
         G().Impostazioni.DivisaControvalore = QStringLiteral("USD");
         ArchivioTabelleInfo t;
         const bool scritto = tabella == QLatin1String("Cambi") ? t.CopiaCambio(codice1, codice2, valore)
-                                                               : t.CopiaValuta(codice1, int(valore));
+                                                               : t.CopiaValuta(codice1, valore);
         QTEST(scritto, "scritto");
         QTEST(a.valore(QStringLiteral("SELECT %1 FROM _AppoggioCambi").arg(colonna)).toDouble(), "atteso");
+    }
+
+    // A currency's decimals as the table stores them, whoever wrote them,
+    // read by the rule of their column: what an amount keeps (0 to 4) is
+    // taken, an empty cell reads none, anything else is refused.
+    void decimaliRegistrati_data()
+    {
+        QTest::addColumn<QVariant>("registrato");
+        QTest::addColumn<int>("decimali");      // -1 refused
+        QTest::newRow("0") << QVariant(0) << 0;
+        QTest::newRow("4") << QVariant(4) << 4;
+        QTest::newRow("2 as a real") << QVariant(2.0) << 2;
+        QTest::newRow("empty") << QVariant() << 0;
+        QTest::newRow("5") << QVariant(5) << -1;
+        QTest::newRow("9") << QVariant(9) << -1;
+        QTest::newRow("200") << QVariant(200) << -1;
+        QTest::newRow("-1") << QVariant(-1) << -1;
+        QTest::newRow("2,5") << QVariant(2.5) << -1;
+        QTest::newRow("text") << QVariant(QStringLiteral("due")) << -1;
+        QTest::newRow("1E+20") << QVariant(1e20) << -1;
+    }
+    void decimaliRegistrati()
+    {
+        QFETCH(QVariant, registrato);
+        QFETCH(int, decimali);
+        QCOMPARE(ArchivioTabelleInfo::DecimaliAmmessi(registrato).value_or(-1), decimali);
+        // the same figure stored in the currency's row by another tool (the
+        // engine takes a text in a number column), read by its code
+        AmbienteRiferimento a;
+        const QString letterale = registrato.isNull()                         ? QStringLiteral("NULL")
+                                  : registrato.typeId() == QMetaType::QString ? "'" + registrato.toString() + "'"
+                                                                              : QString::number(registrato.toDouble());
+        a.sql(QStringLiteral("UPDATE \"z Valute\" SET Decimali = %1 WHERE Sigla_valuta = 'GBP'").arg(letterale));
+        const ArchivioTabelleInfo::DecimaliRegistrati d = ArchivioTabelleInfo().DecimaliValuta(QStringLiteral(" GBP"));
+        QCOMPARE(d.decimali.value_or(-1), decimali);
+        QCOMPARE(d.valore.toString(), registrato.toString());
+    }
+
+    void decimaliDiValutaSconosciuta()
+    {
+        AmbienteRiferimento a;
+        try {
+            ArchivioTabelleInfo().DecimaliValuta(QStringLiteral("XYZ"));
+            QFAIL("a currency the table lacks was read");
+        } catch (const dao::DaoError& e) {
+            QCOMPARE(e.number(), dao::err::NoCurrentRecord);
+        }
     }
 
     void valutaSiaBaseSiaControvalore()

@@ -279,6 +279,23 @@ private slots:
         QCOMPARE(b.a.conta(QStringLiteral("SELECT dec_controvalore FROM _AppoggioCambi")), 2);
     }
 
+    // Decimals another tool left past what an amount keeps: the base
+    // currency's row stored for another cell (its name) keeps them in the
+    // table, but the reports' support row never takes them.
+    void decimaliRegistratiNonCopiati()
+    {
+        Banco b(QStringLiteral("UPDATE \"z Valute\" SET Decimali = 9 WHERE Sigla_valuta = 'EUR'"));
+        b.scegli(QStringLiteral("Valute"));
+        const int r = b.riga(QStringLiteral("EUR"), QStringLiteral("Euro"));
+        QVERIFY(r >= 0);
+        b.digita(r, 2, QStringLiteral("Euro comunitario"));
+        QVERIFY(b.g()->UpdateRow());
+        QCOMPARE(b.a.valore(QStringLiteral("SELECT Descr_valuta FROM [z Valute] WHERE Sigla_valuta = 'EUR'")).toString(),
+                 QStringLiteral("Euro comunitario"));
+        QCOMPARE(b.a.conta(QStringLiteral("SELECT dec_base FROM _AppoggioCambi")), 2);
+        QCOMPARE(b.a.conta(QStringLiteral("SELECT dec_controvalore FROM _AppoggioCambi")), 2);
+    }
+
     // "." becomes "," and only digits pass in number columns; text columns
     // keep what is typed ("cucch. raso").
     void regoleDiDigitazione()

@@ -1,6 +1,7 @@
 // The settings file: reading every key into the settings record, writing
 // one key, window placements, the archive password and the missing-file check.
 #include "services/Globali.h"
+#include "services/Funzioni.h"
 #include "services/Impostazioni.h"
 #include "services/DoruVazePredefinito.h"
 #include "platform/ini/ProfileFile.h"
@@ -207,6 +208,33 @@ private slots:
         QCOMPARE(G().Impostazioni.Ricette.Top, 0);
         QCOMPARE(G().Impostazioni.Ricette.Max, 0);
         QVERIFY(m_box.boxes.isEmpty());
+    }
+
+    // A currency's decimals in the settings past what an amount keeps (an
+    // earlier build wrote the nine of a currency table): read as the
+    // nearest the program uses, so that no money mask takes more.
+    void currencyDecimalsHeld_data()
+    {
+        QTest::addColumn<QString>("scritti");
+        QTest::addColumn<QString>("letti");
+        QTest::newRow("2") << "2" << "2";
+        QTest::newRow("0") << "0" << "0";
+        QTest::newRow("4") << "4" << "4";
+        QTest::newRow("9") << "9" << "4";
+        QTest::newRow("200") << "200" << "4";
+        QTest::newRow("beyond 32 bits") << "99999999999" << "4";
+        QTest::newRow("-1") << "-1" << "0";
+    }
+    void currencyDecimalsHeld()
+    {
+        QFETCH(QString, scritti);
+        QFETCH(QString, letti);
+        scrivi(QStringLiteral("[PREFERENZE]\nDivisaBase=EUR\nDecBase=%1\nDivisaControvalore=USD\nDecControvalore=%1\n")
+                   .arg(scritti));
+        LeggiConfigurazione();
+        QCOMPARE(G().Impostazioni.DecBase, letti);
+        QCOMPARE(G().Impostazioni.DecControvalore, letti);
+        QCOMPARE(MascheraDecimali(G().Impostazioni.DecBase).size(), letti == QLatin1String("0") ? 0 : letti.toInt() + 1);
     }
 
     void archiveFolderFromEnvironment()

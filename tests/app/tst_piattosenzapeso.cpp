@@ -10,10 +10,14 @@
 // 999.999.999 another tool stored): a price typed on the card, even a lower
 // one, is refused
 // naming that recipe, its figure and the box's range, never the card's price
-// box, which keeps no focus; nothing is stored.
+// box, which keeps no focus; nothing is stored. The recipe window's save of
+// such a dish names the cost and its ingredients, not a price or a food
+// cost worked out from it.
 
 #include "costing/Costi.h"
+#include "services/FiguraCalcolata.h"
 #include "services/Funzioni.h"
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "support/Attese.h"
 #include "support/Cornice.h"
@@ -93,6 +97,7 @@ private slots:
     void porzioneDelTotale_data();
     void porzioneDelTotale();
     void rifiutoNeiDatiDellaRicetta();
+    void salvataggioRicettaNeiDati();
 };
 
 void TestPiattoSenzaPeso::porzioneDelTotale_data()
@@ -168,6 +173,39 @@ void TestPiattoSenzaPeso::rifiutoNeiDatiDellaRicetta()
     QWidget* prodotti = supporto::Apri(c, "Menu_06_01");
     QVERIFY(ApplicaAcceso(prodotti));
     QVERIFY(!Controllo<QLineEdit>(prodotti, QStringLiteral("txt1_1"))->hasFocus());
+}
+
+// The same dish at 5,00 a puff opened in the recipe window, its banquet
+// weight typed and Applica: its portions' costs are beyond their boxes, and
+// the refusal names the cost, the recipe and its ingredients, never the food
+// cost or the price beside them; nothing is stored and the edit is kept.
+void TestPiattoSenzaPeso::salvataggioRicettaNeiDati()
+{
+    const QString casella = QStringLiteral("txt1_5"), tasti = QStringLiteral("90");
+    Cornice c;
+    CaricaMessaggi();
+    const Buffet b(QStringLiteral("2"), 999999999, 5);
+    const QStringList prima = supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM Ricette"));
+
+    QWidget* ricette = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_02"), QStringLiteral("Bignè alla crema"));
+    QVERIFY(ricette);
+    auto* box = Controllo<QLineEdit>(ricette, casella);
+    Digita(box, tasti);
+    QVERIFY(ApplicaAcceso(ricette));
+    c.amb.azzera();
+    Clicca(ricette, "cmdApplica");
+    QCOMPARE(c.amb.boxes.size(), 1);
+    const QString testo = c.amb.boxes.first().testo;
+    const QString ingredienti = TestoLingua(QStringLiteral("Ricette.SSTab1.1.C"), QStringLiteral("Ingredienti"));
+    QVERIFY2(testo.contains(TestoMessaggio(1041).arg(NomeFiguraRicetta(u"CostoBanchetto"),
+                                                     QStringLiteral("Bignè alla crema"))),
+             qPrintable(testo));
+    QVERIFY2(testo.contains(QStringLiteral("«%1»").arg(NomeDidascalia(ingredienti))), qPrintable(testo));
+    QVERIFY2(!testo.contains(NomeFiguraRicetta(u"DoruVaze")) && !testo.contains(NomeFiguraRicetta(u"PrezzoVPorzione")),
+             qPrintable(testo));
+    QCOMPARE(supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM Ricette")), prima);
+    QVERIFY(ApplicaAcceso(ricette));
+    QCOMPARE(box->text(), tasti);
 }
 
 QTEST_MAIN(TestPiattoSenzaPeso)

@@ -32,6 +32,19 @@ RigaMovimento rigaScheda(const QString& quantita, const QString& id = QString(),
     return r;
 }
 
+// The words of a refusal of a recipe figure beyond its box, short enough to
+// read its pieces back.
+void TestiFiguraOltre()
+{
+    while (G().TestiMessaggi.size() <= 1132)
+        G().TestiMessaggi.append(QString());
+    G().TestiMessaggi[1015] = QStringLiteral("%1 from %2 would be %3, beyond %4");
+    G().TestiMessaggi[1040] = QStringLiteral("%1 from %2 would be %3, below %4");
+    G().TestiMessaggi[1041] = QStringLiteral("<%1> of <%2>");
+    G().TestiMessaggi[1042] = QStringLiteral("<%1> of product <%2>");
+    G().TestiMessaggi[1132] = QStringLiteral("%1 would be %2 (%3..%4): correct <%5>");
+}
+
 } // namespace
 
 class TestArchivioProdotti : public QObject {
@@ -571,12 +584,7 @@ private slots:
 
         ArchivioProdotti a;
         BoxRegistrati box;
-        while (G().TestiMessaggi.size() <= 1042)
-            G().TestiMessaggi.append(QString());
-        G().TestiMessaggi[1015] = QStringLiteral("%1 from %2 would be %3, beyond %4");
-        G().TestiMessaggi[1040] = QStringLiteral("%1 from %2 would be %3, below %4");
-        G().TestiMessaggi[1041] = QStringLiteral("<%1> of <%2>");
-        G().TestiMessaggi[1042] = QStringLiteral("<%1> of product <%2>");
+        TestiFiguraOltre();
         const qint64 id = a.prodottoCompleto(QStringLiteral("Manzo"), 10);
         if (base)
             a.ricettaBase({{"Descrizione", "Fondo bruno"}, {"Porzioni", 1}, {"PesoOttenuto", 1000}}, {{id, 1}});
@@ -672,13 +680,7 @@ private slots:
 
         ArchivioProdotti a;
         BoxRegistrati box;
-        while (G().TestiMessaggi.size() <= 1132)
-            G().TestiMessaggi.append(QString());
-        G().TestiMessaggi[1015] = QStringLiteral("%1 from %2 would be %3, beyond %4");
-        G().TestiMessaggi[1040] = QStringLiteral("%1 from %2 would be %3, below %4");
-        G().TestiMessaggi[1041] = QStringLiteral("<%1> of <%2>");
-        G().TestiMessaggi[1042] = QStringLiteral("<%1> of product <%2>");
-        G().TestiMessaggi[1132] = QStringLiteral("%1 would be %2 (%3..%4): correct <%5>");
+        TestiFiguraOltre();
         const qint64 burro = a.prodottoCompleto(QStringLiteral("Burro"), 9);
         // a base recipe's kilogram goes beyond through rows that weigh
         // (nearly) nothing: eggs counted without a reference weight

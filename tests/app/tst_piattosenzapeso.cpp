@@ -118,6 +118,8 @@ void TestPiattoSenzaPeso::porzioneDelTotale()
     PrezzoDaScheda(c, QStringLiteral("0,32"));
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(u'\n')));
     QCOMPARE(DellaRicetta("CostoPorzione", b.piatto).toDouble(), 0.64);
+    // its cost a kilogram stands for its total, as the window shows it
+    QCOMPARE(DellaRicetta("CostoKg", b.piatto).toDouble(), 2.56);
 
     // The engine: either kind of portion.
     const QString id = QString::number(b.piatto);
@@ -139,6 +141,7 @@ void TestPiattoSenzaPeso::porzioneDelTotale()
     QCOMPARE(DellaRicetta("PesoBanchetto", b.piatto).toDouble(), 120.0);
     QCOMPARE(DellaRicetta("CostoPorzione", b.piatto).toDouble(), 0.64);
     QCOMPARE(DellaRicetta("CostoBanchetto", b.piatto).toDouble(), 0.64);
+    QCOMPARE(DellaRicetta("CostoKg", b.piatto).toDouble(), 2.56);
     supporto::ChiudiFinestra(ricette);
 
     // The menu serving it 10 times to 10 covers: 0,64 a cover.

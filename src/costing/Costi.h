@@ -7,6 +7,7 @@
 // archive by default), so tests and tools drive it on a file of their own.
 
 #include "platform/dao/dao.h"
+#include "services/FiguraCalcolata.h"
 #include "services/RegolaNumero.h"
 #include "services/Globali.h"
 
@@ -231,6 +232,16 @@ QString NomeFiguraRicetta(QStringView colonna);
 // OrigineRicalcolo), so that the caller's transaction rolls back whole.
 void ControllaFiguraRicetta(dao::Database& db, qint64 ricetta, QStringView colonna,
                             const std::optional<double>& valore);
+
+// Whether the three rewrites of a product save, run on the archive as it
+// stands (before the save that was refused, its transaction rolled back),
+// already carry a recipe figure beyond its box: then the recipe's own data
+// (its rows, weights, portions) take it there, not the card's box the cook
+// typed in, and the refusal in the result says so, naming the figure, its
+// box's range and the recipe to correct (FiguraFuoriCasella::DallaRicetta).
+// Empty when they go through, or fail for another reason. Writes nothing:
+// the rewrites run in a transaction level that is always rolled back.
+std::optional<FiguraFuoriCasella> FiguraOltreNeiDati(const QString& idProdotto, dao::Database db = G().DB);
 
 // Where the figures a rewrite after a product change carries come from, as
 // a refusal of one of them names it: while one lives (on this thread), the

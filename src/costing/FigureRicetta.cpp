@@ -37,6 +37,9 @@ const FiguraRicetta* Figura(QStringView colonna)
 }
 
 thread_local OrigineRicalcolo* s_origine = nullptr;
+// True while the rewrites run on the archive as it stands, to learn whether
+// the recipes' own data carry a figure beyond its box (FiguraOltreNeiDati).
+thread_local bool s_datiInArchivio = false;
 
 } // namespace
 
@@ -71,10 +74,48 @@ void ControllaFiguraRicetta(dao::Database& db, qint64 ricetta, QStringView colon
     const std::optional<RegolaNumero> regola = RegolaFiguraRicetta(colonna);
     if (!regola || !valore)
         return;
+    const auto figura = [&] {
+        return TestoMessaggio(1041).arg(NomeFiguraRicetta(colonna), ValoreMostrato(costing::NomeRicetta(db, ricetta)));
+    };
+    if (s_datiInArchivio) {
+        if (!FiguraAmmessa(*valore, *regola))
+            throw FiguraFuoriCasella::DallaRicetta(figura(), ValoreMostrato(costing::NomeRicetta(db, ricetta)),
+                                                   *valore, *regola);
+        return;
+    }
     ControllaFigura(
-        *valore, *regola,
-        [&] { return TestoMessaggio(1041).arg(NomeFiguraRicetta(colonna), ValoreMostrato(costing::NomeRicetta(db, ricetta))); },
-        [&] { return OrigineRicalcolo::Testo(db); }, OrigineRicalcolo::Campo());
+        *valore, *regola, figura, [&] { return OrigineRicalcolo::Testo(db); }, OrigineRicalcolo::Campo());
+}
+
+std::optional<FiguraFuoriCasella> FiguraOltreNeiDati(const QString& idProdotto, dao::Database db)
+{
+    // The three rewrites of a save of the product as it stands, in a level
+    // that is always rolled back: nothing is written, whatever they meet.
+    struct Verifica {
+        Verifica() { s_datiInArchivio = true; }
+        ~Verifica() { s_datiInArchivio = false; }
+    };
+    dao::Workspace ws = db.workspace();
+    std::optional<FiguraFuoriCasella> oltre;
+    try {
+        ws.BeginTrans();
+    } catch (const std::exception&) {
+        return oltre;
+    }
+    try {
+        const Verifica verifica;
+        RicalcolaNelSalvataggio(idProdotto, db);
+    } catch (const FiguraFuoriCasella& f) {
+        oltre = f;
+    } catch (const std::exception&) {
+        // another failure is the refused save's own to tell
+    }
+    try {
+        ws.Rollback();
+    } catch (const std::exception&) {
+        oltre.reset();
+    }
+    return oltre;
 }
 
 OrigineRicalcolo::OrigineRicalcolo(qint64 prodotto, const QString& didascalia, const QString& campo)

@@ -360,11 +360,9 @@ double costoServizio(const Righe& righe, const PesiServizio& pesi, const QString
                                                                       r.unitaPeso, r.pesoRiferimento))
             costo += *p * q;
     }
-    const double pesoRicetta = pesi.pesoOttenuto > 0 ? pesi.pesoOttenuto / 1000 : peso;
-    const double perGrammo = pesoRicetta > 0 ? costo / (pesoRicetta * 1000) : 0;
     if (pesi.porzioni <= 0)
         return 0;
-    return perGrammo * PesoServizio(pesi, peso, tipo);
+    return CostoServizioRicetta(costo, peso, pesi, PesoServizio(pesi, peso, tipo));
 }
 
 template <class Righe>
@@ -385,6 +383,20 @@ double pesoPorzioneServizio(const Righe& righe, const PesiServizio& pesi)
 }
 
 } // namespace
+
+double CostoServizioRicetta(double costoTotale, double pesoIngredientiKg, const PesiServizio& pesi,
+                            double grammi)
+{
+    const double pesoRicetta = pesi.pesoOttenuto > 0 ? pesi.pesoOttenuto / 1000 : pesoIngredientiKg;
+    if (pesoRicetta > 0)
+        return costoTotale / (pesoRicetta * 1000) * grammi;
+    // Nothing to weigh a portion by: a cost per gram would be no figure and
+    // every portion would cost nothing. The portions share the total, as the
+    // cost a kilogram of such a recipe stands for its total.
+    if (pesi.porzioni <= 0)
+        return 0;
+    return costoTotale / pesi.porzioni;
+}
 
 double PesoServizio(const PesiServizio& pesi, double pesoIngredientiKg, const QString& tipo)
 {

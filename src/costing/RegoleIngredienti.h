@@ -254,7 +254,10 @@ struct PesiServizio {
 // the portion weight (total weight / portions, rounded up to whole grams);
 // any other kind: times the banquet weight, or the portion weight when that
 // is 0, or the derived portion weight when both are. The obtained weight, when above 0, stands for the ingredients'
-// weight. 0 when there are no portions.
+// weight. A recipe with no weight to share its cost by (its rows weigh
+// nothing and it has no obtained weight) costs its total over its portions,
+// à la carte and banquet alike (CostoServizioRicetta). 0 when there are no
+// portions.
 //
 // Each row costs the unit cost (PrezzoUnitarioProdotto) times its quantity,
 // as the recipe window prices it. Never fails: a row without quantity, or
@@ -264,6 +267,17 @@ double CostoServizio(const QVector<Ingrediente>& righe, const PesiServizio& pesi
                      const QString& tipo);
 double CostoServizio(const QVector<RigaProdotto>& righe, const PesiServizio& pesi,
                      const QString& tipo);
+
+// Vaze of one serving weighing `grammi` of a recipe whose rows cost
+// `costoTotale` and weigh `pesoIngredientiKg` (the obtained weight, when
+// above 0, stands for them): the cost per gram times the grams. With no
+// weight to share the cost by (rows that weigh nothing, such as pieces
+// without a reference weight, and no obtained weight) a serving of any kind
+// costs the total over the portions, whatever its grams; 0 without
+// portions. Unrounded. The serving cost above and the recipe window both
+// cost a portion by it, so the window shows what every menu gives the dish.
+double CostoServizioRicetta(double costoTotale, double pesoIngredientiKg, const PesiServizio& pesi,
+                            double grammi);
 
 // The weight in grams one serving of the kind is costed at, for a recipe
 // whose ingredients weigh `pesoIngredientiKg` (the obtained weight, when

@@ -570,10 +570,15 @@ EsitoSalvataggio SalvataggioProdotto::Salva(SchedaProdotto& s, const QString& mo
         e.campo = r.campo;
     } catch (const FiguraFuoriCasella& f) {
         // Shown after the rollback: nothing stored, the card kept as typed
-        // and the box the figure comes from named.
+        // and the box the figure comes from named. When the recipes' own
+        // data already carry a figure beyond its box with the product as it
+        // stands, the recipe is the one to correct, not the box just typed.
         MostraStato(QString(), false);
-        MostraBox(f.testoBox(), f.stileBox());
-        e.campo = f.campo();
+        const std::optional<FiguraFuoriCasella> neiDati =
+            e.nuovo || copia || e.id.isEmpty() ? std::nullopt : FiguraOltreNeiDati(e.id, m_db);
+        const FiguraFuoriCasella& rifiuto = neiDati ? *neiDati : f;
+        MostraBox(rifiuto.testoBox(), rifiuto.stileBox());
+        e.campo = rifiuto.campo();
     } catch (const RicalcoloFallito& f) {
         // Shown after the rollback: the recipe that cannot be costed named,
         // or the box of the rewrite that failed.

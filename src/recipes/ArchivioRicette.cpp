@@ -670,7 +670,24 @@ void ControllaFigureRicetta(const SchedaRicetta& s, const QString& nome)
             [&] { return TestoMessaggio(1041).arg(NomeFiguraRicetta(colonna), ValoreMostrato(nome.trimmed())); },
             [&] { return origine; }, campo);
     };
-    // a box worked out from its partner, the partner's box to correct
+    const auto ingredienti = [] {
+        return TestoMessaggio(1017).arg(
+            NomeDidascalia(TestoLingua(QStringLiteral("Ricette.SSTab1.1.C"), QStringLiteral("Ingredienti"))));
+    };
+    const QString righe = QStringLiteral("ListView1");
+    // The costs the calculation works out from the rows alone come first:
+    // one beyond its box carries the prices made from it, and the rows are
+    // what to correct, not a price or a food cost beside it.
+    const auto costo = [](const char* colonna) {
+        return qstrcmp(colonna, "CostoBanchetto") == 0 || qstrcmp(colonna, "CostoPorzione") == 0
+               || qstrcmp(colonna, "CostoKg") == 0;
+    };
+    for (const EtichettaColonna& e : EtichettePnl)
+        if (costo(e.colonna))
+            controlla(S(e.colonna), s.lblPnl[size_t(e.indice)], ingredienti(), righe);
+    // a box worked out from its partner: the partner's box to correct when
+    // the cook changed it; a partner as it was read moved nothing, the rows'
+    // cost did
     constexpr int ricarico = 12;
     static const std::pair<int, int> partner[] = {{ricarico, PrezzoV}, {PrezzoV, ricarico},
                                                   {DoruVaze, PrezzoVPorzione}, {PrezzoVPorzione, DoruVaze}};
@@ -678,15 +695,18 @@ void ControllaFigureRicetta(const SchedaRicetta& s, const QString& nome)
         if (i == PrezzoVPorzione && s.ricettaBase())
             continue;      // stored empty
         const QString colonnaDa = S(ColonneTxt1[size_t(da)]);
-        controlla(S(ColonneTxt1[size_t(i)]), s.txt1[size_t(i)],
-                  TestoMessaggio(1017).arg(NomeFiguraRicetta(colonnaDa)), QStringLiteral("txt1_%1").arg(da));
+        const auto letto = s.letti.constFind(colonnaDa);
+        const bool daLetto = letto != s.letti.cend() && letto->testo == s.txt1[size_t(da)];
+        if (daLetto)
+            controlla(S(ColonneTxt1[size_t(i)]), s.txt1[size_t(i)], ingredienti(), righe);
+        else
+            controlla(S(ColonneTxt1[size_t(i)]), s.txt1[size_t(i)],
+                      TestoMessaggio(1017).arg(NomeFiguraRicetta(colonnaDa)), QStringLiteral("txt1_%1").arg(da));
     }
-    // the costs and banquet price the calculation worked out from the rows
+    // the banquet price the calculation worked out from the rows' cost
     for (const EtichettaColonna& e : EtichettePnl)
-        controlla(S(e.colonna), s.lblPnl[size_t(e.indice)],
-                  TestoMessaggio(1017).arg(NomeDidascalia(TestoLingua(QStringLiteral("Ricette.SSTab1.1.C"),
-                                                                      QStringLiteral("Ingredienti")))),
-                  QStringLiteral("ListView1"));
+        if (!costo(e.colonna))
+            controlla(S(e.colonna), s.lblPnl[size_t(e.indice)], ingredienti(), righe);
 }
 
 bool ColonnaNutriente(const char* colonna)

@@ -387,7 +387,8 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     const double W = finale > 0 ? finale / 1000 : peso;
     const double K = Finito(costing::CostoKgRicetta(costo, peso, finale > 0 ? std::optional<double>(finale)
                                                                             : std::nullopt));
-    // A recipe that weighs nothing has no cost per gram: its portions cost 0.
+    // A recipe that weighs nothing has no cost per gram (nor a price per
+    // kilogram worked out from one).
     const double c = W > 0 ? Finito(K / 1000) : 0.0;
     // The portion weights as the cost engine weighs a serving of this
     // recipe: a recipe typed without a portion weight (empty, 0 or below,
@@ -407,10 +408,15 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     const double pb = servizio.pesoBanchetto > 0
                           ? servizio.pesoBanchetto
                           : Finito(costing::PesoServizio(servizio, peso, QStringLiteral("B")));
-    // Rounded as the engine rounds a serving's cost (to the base currency,
-    // a half cent up): what is saved is what every menu gives the recipe.
-    const double Cp = CostoServizioArrotondato(c * pa, par.mascheraBase);
-    const double Cb = CostoServizioArrotondato(c * pb, par.mascheraBase);
+    // Each portion costed by the engine's rule (a recipe with no weight to
+    // share its cost by costs its total over its portions, whatever a
+    // portion weighs) and rounded as the engine rounds a serving's cost (to
+    // the base currency, a half cent up): what is saved is what every menu
+    // gives the recipe.
+    const double Cp = CostoServizioArrotondato(costing::CostoServizioRicetta(costo, peso, servizio, pa),
+                                               par.mascheraBase);
+    const double Cb = CostoServizioArrotondato(costing::CostoServizioRicetta(costo, peso, servizio, pb),
+                                               par.mascheraBase);
     const double Ckg = vb::Round(c * 1000, 2);
 
     // Prices from the food cost and the markup.

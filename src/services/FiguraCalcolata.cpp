@@ -33,6 +33,21 @@ FiguraFuoriCasella::FiguraFuoriCasella(const QString& figura, const QString& ori
 {
 }
 
+FiguraFuoriCasella::FiguraFuoriCasella(const QString& testo, const QString& campo)
+    : std::runtime_error("figure beyond its box")
+    , ErroreDetto(testo)
+    , m_campo(campo)
+{
+}
+
+FiguraFuoriCasella FiguraFuoriCasella::DallaRicetta(const QString& figura, const QString& ricetta, double valore,
+                                                    const RegolaNumero& regola)
+{
+    return FiguraFuoriCasella(TestoMessaggio(1132).arg(figura, Testo(valore, regola), Testo(regola.minimo, regola),
+                                                       Testo(regola.massimo, regola), ricetta),
+                              QString());
+}
+
 bool FiguraAmmessa(double valore, const RegolaNumero& regola)
 {
     return std::isfinite(valore) && valore >= regola.minimo && valore <= regola.massimo;

@@ -22,9 +22,16 @@ public:
     // the control that shows that origin where a window knows it.
     FiguraFuoriCasella(const QString& figura, const QString& origine, double valore, const RegolaNumero& regola,
                        const QString& campo = QString());
+    // The same figure carried beyond its box by the recipe's own data (its
+    // rows as the archive holds them), whatever the cook just typed: the
+    // words name the figure with its record and the recipe `ricetta` to
+    // correct, and no box of the window that refused the save.
+    static FiguraFuoriCasella DallaRicetta(const QString& figura, const QString& ricetta, double valore,
+                                           const RegolaNumero& regola);
     const QString& campo() const { return m_campo; }
 
 private:
+    FiguraFuoriCasella(const QString& testo, const QString& campo);
     QString m_campo;
 };
 

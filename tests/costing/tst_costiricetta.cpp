@@ -197,6 +197,37 @@ void TestCostiRicetta::costoServizio_data()
     QTest::newRow("pieces with reference weight 0 cost nothing")
         << una << QList<QVM>{riga(1, 5), riga(10, 0.5, pezzi, {}, 0)} << "C" << true << 5.0;
     QTest::newRow("no ingredients, no obtained weight") << quattro << QList<QVM>{} << "C" << false << 0.0;
+    // A dish with no weight to share its cost by (8 pieces at 0.32 without a
+    // reference weight, no obtained weight): each portion costs the total
+    // over the portions, whatever weight a portion is given; with a weight,
+    // the cost per gram holds as before.
+    const QList<QVM> pezziSenzaPeso{riga(8, 0.32, pezzi)};
+    const QVM quattroSenzaPesi{{QStringLiteral("Porzioni"), 4}};
+    QVM quattroBanchetto80 = quattroSenzaPesi;
+    quattroBanchetto80.insert(QStringLiteral("PesoBanchetto"), 80);
+    QVM conPesoPorzione = quattroSenzaPesi;
+    conPesoPorzione.insert(QStringLiteral("PesoPorzione"), 120);
+    QVM ottenuto500 = quattroBanchetto80;
+    ottenuto500.insert(QStringLiteral("PesoOttenuto"), 500);
+    QVM senzaPorzioniNePeso = quattroSenzaPesi;
+    senzaPorzioniNePeso.insert(QStringLiteral("Porzioni"), 0);
+    QTest::newRow("weightless dish, C: the total over the portions")
+        << quattroSenzaPesi << pezziSenzaPeso << "C" << false << 0.64;
+    QTest::newRow("weightless dish, B without weights") << quattroSenzaPesi << pezziSenzaPeso << "B" << false << 0.64;
+    QTest::newRow("weightless dish, B with banquet weight 80")
+        << quattroBanchetto80 << pezziSenzaPeso << "B" << false << 0.64;
+    QTest::newRow("weightless dish, B with a portion weight")
+        << conPesoPorzione << pezziSenzaPeso << "B" << false << 0.64;
+    QTest::newRow("weightless dish, unrounded") << QVM{{QStringLiteral("Porzioni"), 3}} << pezziSenzaPeso << "C"
+                                                << true << 2.56 / 3;
+    QTest::newRow("weightless dish, no portions") << senzaPorzioniNePeso << pezziSenzaPeso << "B" << false << 0.0;
+    QTest::newRow("weightless rows, obtained weight 500 g, C")
+        << ottenuto500 << pezziSenzaPeso << "C" << true << 2.56 / 500 * 125;
+    QTest::newRow("weightless rows, obtained weight 500 g, B at 80 g")
+        << ottenuto500 << pezziSenzaPeso << "B" << true << 2.56 / 500 * 80;
+    QTest::newRow("weightless row beside a weighed one: cost per gram")
+        << quattroBanchetto80 << QList<QVM>{riga(8, 0.32, pezzi), riga(0.4, 10)} << "B" << true
+        << 6.56 / 400 * 80;
     // Rows that cannot be costed keep their weight; the others keep their cost.
     QTest::newRow("row without price weighs") << quattro << QList<QVM>{riga(1.2, 5), riga(0.8, {})} << "C"
                                               << false << 1.50;

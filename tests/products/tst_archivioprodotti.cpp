@@ -32,6 +32,19 @@ RigaMovimento rigaScheda(const QString& quantita, const QString& id = QString(),
     return r;
 }
 
+// The words of a refusal of a recipe figure beyond its box, short enough to
+// read its pieces back.
+void TestiFiguraOltre()
+{
+    while (G().TestiMessaggi.size() <= 1132)
+        G().TestiMessaggi.append(QString());
+    G().TestiMessaggi[1015] = QStringLiteral("%1 from %2 would be %3, beyond %4");
+    G().TestiMessaggi[1040] = QStringLiteral("%1 from %2 would be %3, below %4");
+    G().TestiMessaggi[1041] = QStringLiteral("<%1> of <%2>");
+    G().TestiMessaggi[1042] = QStringLiteral("<%1> of product <%2>");
+    G().TestiMessaggi[1132] = QStringLiteral("%1 would be %2 (%3..%4): correct <%5>");
+}
+
 } // namespace
 
 class TestArchivioProdotti : public QObject {
@@ -571,12 +584,7 @@ private slots:
 
         ArchivioProdotti a;
         BoxRegistrati box;
-        while (G().TestiMessaggi.size() <= 1042)
-            G().TestiMessaggi.append(QString());
-        G().TestiMessaggi[1015] = QStringLiteral("%1 from %2 would be %3, beyond %4");
-        G().TestiMessaggi[1040] = QStringLiteral("%1 from %2 would be %3, below %4");
-        G().TestiMessaggi[1041] = QStringLiteral("<%1> of <%2>");
-        G().TestiMessaggi[1042] = QStringLiteral("<%1> of product <%2>");
+        TestiFiguraOltre();
         const qint64 id = a.prodottoCompleto(QStringLiteral("Manzo"), 10);
         if (base)
             a.ricettaBase({{"Descrizione", "Fondo bruno"}, {"Porzioni", 1}, {"PesoOttenuto", 1000}}, {{id, 1}});
@@ -648,6 +656,74 @@ private slots:
         s.txt1[kDescrizione] = QStringLiteral("Manzo adulto");
         QVERIFY(salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)).salvato);
         QCOMPARE(a.campoProdotto("PercSconto", id), 150.0);
+    }
+
+    // A recipe whose own row takes a figure beyond its box (a quantity of
+    // 999.999.999 kg another tool stored): a price typed on the card, small
+    // or large, is refused naming the recipe, the figure and its box's
+    // range, and the recipe to correct, never the card's price box; nothing
+    // is written. Once the recipe's row is corrected the same card saves.
+    void recipeOwnDataBeyondItsBox_data()
+    {
+        QTest::addColumn<QString>("prezzo");
+        QTest::addColumn<bool>("base");
+        QTest::addColumn<QString>("figura");
+        QTest::newRow("a small price, a dish") << "9,5" << false << "Costo porz. a la carte";
+        QTest::newRow("a price lowered, a dish") << "0,5" << false << "Costo porz. a la carte";
+        QTest::newRow("a small price, a base recipe") << "9,5" << true << "Costo al Kg";
+    }
+    void recipeOwnDataBeyondItsBox()
+    {
+        QFETCH(QString, prezzo);
+        QFETCH(bool, base);
+        QFETCH(QString, figura);
+
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        TestiFiguraOltre();
+        const qint64 burro = a.prodottoCompleto(QStringLiteral("Burro"), 9);
+        // a base recipe's kilogram goes beyond through rows that weigh
+        // (nearly) nothing: eggs counted without a reference weight
+        const qint64 farina = base ? a.prodotto({{"Descrizione", "Uova"}, {"Prezzo", 10}, {"Id_UnitaMisura", "040"}})
+                                   : a.prodottoCompleto(QStringLiteral("Farina"), 10);
+        const QString ricetta = base ? QStringLiteral("Frolla") : QStringLiteral("Torta");
+        const qint64 id = base ? a.ricettaBase({{"Descrizione", ricetta}, {"Porzioni", 1}}, {{burro, 0.2}, {farina, 3}})
+                                     .first
+                               : a.ricetta({{"Descrizione", ricetta}, {"Porzioni", 1}}, {{burro, 0.2}, {farina, 0.3}});
+        SchedaProdotto s;
+        QVERIFY(LeggiScheda(a.db(), QString::number(burro), s));
+        SalvataggioProdotto salva(a.db());
+        QVERIFY(salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(burro)).salvato);
+        // another tool stores a quantity its window would never reach
+        a.db().Execute(QStringLiteral("UPDATE Ingredienti SET Quantita = 999999999 WHERE Id_Ricetta = ? AND Id_Prodotto = ?"),
+                       QVariantList{id, farina});
+        auto archivio = [&a] {
+            return a.righe(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"))
+                   + a.righe(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"))
+                   + a.righe(QStringLiteral("Prodotti_Ext"), QStringLiteral("ext_Id_Prodotto"));
+        };
+        const QList<QVariantList> prima = archivio();
+
+        s.txt1[kPrezzo] = prezzo;
+        s.txt1[kCostoLordo] = prezzo;
+        const EsitoSalvataggio e = salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(burro));
+        QVERIFY(!e.salvato);
+        QCOMPARE(archivio(), prima);
+        QCOMPARE(a.ws().TransactionLevel(), 0);
+        QCOMPARE(box.conta(), 1);
+        const QString testo = box.testi().first();
+        QVERIFY2(testo.startsWith(QStringLiteral("<%1> of <%2> would be ").arg(figura, ricetta)), qPrintable(testo));
+        QVERIFY2(testo.endsWith(QStringLiteral("(0,00..999.999.999,00): correct <%1>").arg(ricetta)), qPrintable(testo));
+        QVERIFY2(!testo.contains(QStringLiteral("Burro")) && !testo.contains(QStringLiteral("Prezzo")), qPrintable(testo));
+        QVERIFY(e.campo.isEmpty());
+
+        // The recipe corrected, the card as typed saves.
+        a.db().Execute(QStringLiteral("UPDATE Ingredienti SET Quantita = 3 WHERE Id_Ricetta = ? AND Id_Prodotto = ?"),
+                       QVariantList{id, farina});
+        box.boxes.clear();
+        QVERIFY(salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(burro)).salvato);
+        QCOMPARE(box.conta(), 0);
+        QCOMPARE(a.campoProdotto("Prezzo", burro), vb::CDbl(prezzo));
     }
 
     void deleteChecks_data()

@@ -341,8 +341,9 @@ private slots:
                                               << "100,00";
         QTest::newRow("peso di riferimento 0") << QVariant(12.0) << "020" << QVariant(0.0) << QVariant() << "5" << "0"
                                                << "0,00";
+        // nothing to weigh a portion by: the two portions share the 60,00
         QTest::newRow("pezzi senza peso: peso lordo 0") << QVariant(12.0) << "040" << QVariant() << QVariant()
-                                                        << "5" << "0" << "0,00";
+                                                        << "5" << "30,00" << "0,00";
         QTest::newRow("tutto a 0") << QVariant(12.0) << "010" << QVariant() << QVariant() << "0" << "0" << "0,00";
         QTest::newRow("testo che non è un numero") << QVariant(12.0) << "010" << QVariant() << QVariant() << "abc"
                                                    << "0" << "0,00";
@@ -367,6 +368,43 @@ private slots:
         for (const QString& s : r.cento)
             QVERIFY2(Finita(s), qPrintable(s));
         QVERIFY(Finita(r.prezzoV.value_or(QString())) && Finita(r.prezzoVPorzione.value_or(QString())));
+    }
+
+    // 8 pieces at 0,32 without a reference weight, 4 portions: with no
+    // weight to share the 2,56 by, à la carte and banquet portions alike
+    // cost 0,64, whatever weight they are given; a final weight brings back
+    // the cost per gram.
+    void porzioneSenzaPeso_data()
+    {
+        QTest::addColumn<QString>("pesoPorzione");
+        QTest::addColumn<QString>("pesoBanchetto");
+        QTest::addColumn<QString>("pesoOttenuto");
+        QTest::addColumn<QString>("carta");
+        QTest::addColumn<QString>("banchetto");
+        QTest::newRow("no weights") << "" << "" << "" << "0,64" << "0,64";
+        QTest::newRow("banquet weight 80") << "" << "80" << "" << "0,64" << "0,64";
+        QTest::newRow("portion weight 100, banquet 80") << "100" << "80" << "" << "0,64" << "0,64";
+        QTest::newRow("final weight 400 g") << "" << "80" << "400" << "0,64" << "0,51";
+        QTest::newRow("final weight 0 is none") << "" << "80" << "0" << "0,64" << "0,64";
+    }
+    void porzioneSenzaPeso()
+    {
+        QFETCH(QString, pesoPorzione);
+        QFETCH(QString, pesoBanchetto);
+        QFETCH(QString, pesoOttenuto);
+        QFETCH(QString, carta);
+        QFETCH(QString, banchetto);
+        Testata t = Tst(QStringLiteral("4"), pesoPorzione, pesoBanchetto);
+        t.pesoOttenuto = pesoOttenuto;
+        t.foodCost = QStringLiteral("32");
+        const Risultato r = CalcolaRicetta({R(1, QStringLiteral("8"), QStringLiteral("040"))}, t,
+                                           Dati({P(1, 0.32, QStringLiteral("040"))}), Par());
+        QCOMPARE(r.costoTotale, 2.56);
+        QCOMPARE(r.pnl.value(12), carta);
+        QCOMPARE(r.pnl.value(6), banchetto);
+        // the prices follow the portions' costs at a food cost of 32 %
+        QCOMPARE(r.prezzoVPorzione.value_or(QString()), QStringLiteral("2,00"));
+        QCOMPARE(r.pnl.value(13), banchetto == QLatin1String("0,64") ? QStringLiteral("2,00") : QStringLiteral("1,59"));
     }
 
     void prodottoMancante()

@@ -4,6 +4,7 @@
 // or failed save that stores nothing.
 #include "BancoRicette.h"
 
+#include "costing/Costi.h"
 #include "recipes/ArchivioRicette.h"
 #include "services/Funzioni.h"
 
@@ -438,49 +439,73 @@ private slots:
     // The costs, prices, markup and food cost handed to the save are held
     // to their boxes' rule by the save itself, whoever worked them out: a
     // price below the cost stores its negative markup and a food cost above
-    // 100; a figure beyond the box is refused naming the recipe and the box
-    // it comes from, which is handed back for the focus, and nothing is
-    // stored.
+    // 100; a figure beyond the box is refused naming the recipe, the figure
+    // and what it comes from, which is handed back for the focus, and
+    // nothing is stored. A price worked out beside a markup or food cost as
+    // it was read was carried there by the rows' cost: the ingredients are
+    // named, not the box beside it; a cost beyond its box is named before
+    // the prices it carries.
     void figureDellaRicetta_data()
     {
-        QTest::addColumn<int>("casella");
-        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QStringList>("caselle");    // "t<n>=text" a box, "p<n>=text" a caption
         QTest::addColumn<QString>("origine");       // the box named for the focus, "" stored
-        QTest::newRow("a markup of -99,9, a price below the cost") << 12 << "-99,9" << "";
-        QTest::newRow("a food cost of 36080, a price of a cent") << 14 << "36080" << "";
-        QTest::newRow("the food cost at the box's largest") << 14 << "999999999" << "";
-        QTest::newRow("a markup worked out beyond its box") << 12 << "28490028361,5" << "txt1_13";
-        QTest::newRow("a markup below -100") << 12 << "-150" << "txt1_13";
-        QTest::newRow("a food cost beyond its box") << 14 << "1000000000" << "txt1_16";
-        QTest::newRow("a price per kg beyond its box") << int(ricetta::PrezzoV) << "1000000000" << "txt1_12";
+        QTest::addColumn<QString>("figura");        // the column of the figure named
+        QTest::newRow("a markup of -99,9, a price below the cost") << QStringList{"t12=-99,9"} << "" << "";
+        QTest::newRow("a food cost of 36080, a price of a cent") << QStringList{"t14=36080"} << "" << "";
+        QTest::newRow("the food cost at the box's largest") << QStringList{"t14=999999999"} << "" << "";
+        QTest::newRow("a markup worked out beyond its box")
+            << QStringList{"t12=28490028361,5", "t13=28490028362"} << "txt1_13" << "Ricarico";
+        QTest::newRow("a markup below -100") << QStringList{"t12=-150", "t13=0,5"} << "txt1_13" << "Ricarico";
+        QTest::newRow("a food cost beyond its box")
+            << QStringList{"t14=1000000000", "t16=0,01"} << "txt1_16" << "DoruVaze";
+        QTest::newRow("a price per kg beyond its box from a markup typed")
+            << QStringList{"t13=1000000000", "t12=50"} << "txt1_12" << "PrezzoV";
+        QTest::newRow("a price per kg beyond its box, the markup as read")
+            << QStringList{"t13=1000000000"} << "ListView1" << "PrezzoV";
+        QTest::newRow("a price a portion beyond its box from a food cost typed")
+            << QStringList{"t16=1000000000", "t14=0,01"} << "txt1_14" << "PrezzoVPorzione";
+        QTest::newRow("a price a portion beyond its box, the food cost as read")
+            << QStringList{"t16=3000000000"} << "ListView1" << "PrezzoVPorzione";
+        QTest::newRow("a cost a portion beyond its box, with the price it carries")
+            << QStringList{"p12=1000000000", "t16=3000000000", "t14=30"} << "ListView1" << "CostoPorzione";
+        QTest::newRow("a banquet cost beyond its box, with the markup typed")
+            << QStringList{"p6=1000000000", "t13=1000000000", "t12=50"} << "ListView1" << "CostoBanchetto";
     }
     void figureDellaRicetta()
     {
-        QFETCH(int, casella);
-        QFETCH(QString, testo);
+        QFETCH(QStringList, caselle);
         QFETCH(QString, origine);
+        QFETCH(QString, figura);
         BancoRicette b;
         const qint64 p = b.prodotto();
-        const qint64 id = b.ricetta({{"Porzioni", 2}, {"Descrizione", "Frolla"}}, {{p, 1.0}});
+        const qint64 id = b.ricetta({{"Porzioni", 2}, {"Descrizione", "Frolla"}, {"DoruVaze", 25}}, {{p, 1.0}});
         Caricata c;
         Carica(id, c);
         const QVariantList prima = Tutto(b, id);
-        c.s.txt1[size_t(casella)] = testo;
+        for (const QString& casella : caselle) {
+            const int i = casella.mid(1, casella.indexOf(u'=') - 1).toInt();
+            const QString testo = casella.mid(casella.indexOf(u'=') + 1);
+            (casella.startsWith(u't') ? c.s.txt1[size_t(i)] : c.s.lblPnl[size_t(i)]) = testo;
+        }
         const EsitoSalvataggio e = SalvaRicetta(c.s, c.righe, false, false, id);
         if (origine.isEmpty()) {
             QVERIFY2(e.salvata, qPrintable(b.testi().join('|')));
+            const QString casella = caselle.first();
+            const int i = casella.mid(1, casella.indexOf(u'=') - 1).toInt();
             QCOMPARE(b.valore(QStringLiteral("SELECT %1 FROM Ricette WHERE Id_Ricetta = ?")
-                                  .arg(QLatin1String(ricetta::ColonneTxt1[size_t(casella)])),
+                                  .arg(QLatin1String(ricetta::ColonneTxt1[size_t(i)])),
                               {id})
                          .toDouble(),
-                     *NumeroDigitato(testo));
+                     *NumeroDigitato(casella.mid(casella.indexOf(u'=') + 1)));
             return;
         }
         QVERIFY(!e.salvata);
         QCOMPARE(e.campo, origine);
         QCOMPARE(Tutto(b, id), prima);
         QCOMPARE(G().WS.TransactionLevel(), 0);
+        QCOMPARE(b.boxes.size(), 1);
         QVERIFY2(b.boxCon(QStringLiteral("Frolla")), qPrintable(b.testi().join('|')));
+        QVERIFY2(b.boxCon(QStringLiteral("«%1»").arg(NomeFiguraRicetta(figura))), qPrintable(b.testi().join('|')));
     }
 
     // A recipe whose row disappeared: the box names the recipe, with no

@@ -1,6 +1,7 @@
 #include "products/ArchivioProdotti.h"
 
 #include "costing/Costi.h"
+#include "costing/FigureArchivio.h"
 #include "services/CifraCaricata.h"
 #include "services/ValoriRiga.h"
 #include "services/EsisteRiga.h"
@@ -221,7 +222,7 @@ EsitoControllo ControllaCampiObbligatori(const SchedaProdotto& s)
         return manca(5, 331, "cboUmAcq");
     if (s.unitaRicetta.isEmpty())
         return manca(6, 332, "cboUM");
-    if (s.tipo != QLatin1String("140") && s.unitaRicetta != QLatin1String("010")) {
+    if (figure::ProdottoContato(s.tipo, s.unitaRicetta)) {
         const QString rif = s.pesoRiferimento.trimmed();
         if (rif.isEmpty())
             return {7, QStringLiteral("003"), QStringLiteral("txtRif")};
@@ -237,7 +238,9 @@ EsitoControllo ControllaCampiObbligatori(const SchedaProdotto& s)
     // kilo or litre in every recipe and list: zero prices nothing. Empty
     // says the unit is priced as it stands.
     if (const QString contenuta = s.txt1[kQtaContenuta].trimmed();
-        !contenuta.isEmpty() && ValoreCasella(contenuta) == 0.0)
+        !contenuta.isEmpty()
+        && figure::DifettoFigura(*figure::FiguraColonna(u"Prodotti", u"QtaContenuta"), ValoreCasella(contenuta), false)
+               == figure::Difetto::Zero)
         return {11,
                 TestoMessaggio(1075).arg(TestoLingua(QStringLiteral("Prodotti.pnl1.7.C"),
                                                      QStringLiteral("Quantit\u00e0 contenuta (Kg/Lt)")).trimmed()),

@@ -615,9 +615,9 @@ EsitoControlloPacchetto ControllaFigure(sqlite3* db, const TabellaScambio& t, co
         obbligo1 = QStringLiteral("t.Id_Tipo");
         obbligo2 = QStringLiteral("t.Id_UnitaMisura");
     }
-    const QByteArray sql = QStringLiteral("SELECT t.%1, %2, %3, %4 FROM %5 t ORDER BY t.%6")
-                               .arg(Identificatore(colonna), descrizione, obbligo1, obbligo2,
-                                    Identificatore(t.tabella), Identificatore(t.chiave))
+    const QByteArray sql = QStringLiteral("SELECT t.%1, t.%2, %3, %4 FROM %5 t ORDER BY t.%2")
+                               .arg(Identificatore(colonna), Identificatore(t.chiave), obbligo1, obbligo2,
+                                    Identificatore(t.tabella))
                                .toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
@@ -638,8 +638,17 @@ EsitoControlloPacchetto ControllaFigure(sqlite3* db, const TabellaScambio& t, co
         const figure::Difetto d = figure::DifettoFigura(*figura, valore, obbligato);
         if (d == figure::Difetto::Nessuno)
             continue;
-        const QString chi = testo(1);
+        // the keys were found whole numbers
+        const qint64 chiave = sqlite3_column_int64(st, 1);
         sqlite3_finalize(st);
+        bool letto = false;
+        const QString chi = Scalare(db, QStringLiteral("SELECT %1 FROM %2 t WHERE t.%3 = %4")
+                                            .arg(descrizione, Identificatore(t.tabella), Identificatore(t.chiave))
+                                            .arg(chiave),
+                                    &letto)
+                                .toString();
+        if (!letto)
+            return Rifiuto(NonIntegro);
         EsitoControlloPacchetto r = Rifiuto(ValoreNonValido, t.tabella + QLatin1Char('.') + colonna);
         const QString cifra = valore ? QString::number(*valore, 'g', 17) : QString();
         switch (d) {

@@ -78,6 +78,9 @@ bool occupato(const std::exception& e)
     return d && d->number() == dao::err::Locked;
 }
 
+// A figure typed with more decimals than its box keeps.
+constexpr int kDecimaliOltreCasella = 1122;
+
 double numero(const QString& testo)
 {
     return testo.trimmed().isEmpty() ? 0.0 : vb::CDbl(testo.trimmed());
@@ -465,6 +468,12 @@ void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoS
                 if (const std::optional<RegolaNumero> regola = RegolaCasella(i))
                     if (const auto rifiuto = RifiutoTesto(nome(i), testo, *regola))
                         throw Rifiuto{*rifiuto, false, QStringLiteral("txt1_%1").arg(i)};
+                // nor with more decimals than the box keeps (a contents of
+                // 0,0000001 kg would price a kilogram at millions)
+                if (const std::optional<figure::Figura> f = figure::FiguraColonna(TabellaCasella(i), colonna);
+                    f && nuovo && figure::DifettoFigura(*f, nuovo, false) == figure::Difetto::Decimali)
+                    throw Rifiuto{TestoMessaggio(kDecimaliOltreCasella).arg(nome(i), testo.trimmed()).arg(f->decimali),
+                                  false, QStringLiteral("txt1_%1").arg(i)};
                 if (!origineTrovata && std::find(std::begin(costo), std::end(costo), i) != std::end(costo)) {
                     origine = i;
                     origineTrovata = true;

@@ -9,6 +9,7 @@
 //     the transaction, the photos);
 //  c) the import again into the source archive, overwriting.
 
+#include "exchange/ControlloPacchetto.h"
 #include "exchange/Esportazione.h"
 #include "exchange/Importazione.h"
 #include "exchange/PacchettoScambio.h"
@@ -24,6 +25,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <cstring>
 
 namespace {
 
@@ -192,6 +195,13 @@ BENCHMARK(ReimportazioneSovrascrivendo)->Iterations(1)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv)
 {
+    // The import checks a package in a checking process, by default this
+    // program's own file in its checking mode: the benchmark answers it as
+    // the program does.
+    if (argc == 2 && std::strcmp(argv[1], scambio::OpzioneControllo) == 0) {
+        QCoreApplication controllo(argc, argv);
+        return scambio::EseguiControlloPacchetto();
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -201,7 +211,7 @@ int main(int argc, char** argv)
         return (stile & 7) == 4 || (stile & 7) == 3 ? 6 : 1;
     };
     // The empty archives hold no message table.
-    for (int i = 0; i <= 900; ++i)
+    for (int i = 0; i <= 1200; ++i)
         G().TestiMessaggi << QStringLiteral("(%1)").arg(i);
     B();
     benchmark::Initialize(&argc, argv);

@@ -2,6 +2,7 @@
 // window's box's, held wherever a route writes the figure.
 
 #include "costing/Costi.h"
+#include "costing/FigureArchivio.h"
 #include "costing/Interni.h"
 
 #include "services/FiguraCalcolata.h"
@@ -45,19 +46,10 @@ thread_local bool s_datiInArchivio = false;
 
 std::optional<RegolaNumero> RegolaFiguraRicetta(QStringView colonna)
 {
-    const FiguraRicetta* f = Figura(colonna);
-    if (!f)
+    if (!Figura(colonna))
         return std::nullopt;
-    if (colonna.compare(QLatin1String("Ricarico"), Qt::CaseInsensitive) == 0) {
-        RegolaNumero r = RegolaNumero::ConSegno();
-        r.minimo = -100;
-        return r;
-    }
-    // The food cost of a price below the cost is stored as worked out: the
-    // one rule the menu and the quote keep too.
-    if (colonna.compare(QLatin1String("DoruVaze"), Qt::CaseInsensitive) == 0)
-        return RegolaNumero::DoruVaze();
-    return RegolaNumero::Importo();
+    const std::optional<figure::Figura> f = figure::FiguraColonna(u"Ricette", colonna);
+    return f ? f->regola : std::nullopt;
 }
 
 QString NomeFiguraRicetta(QStringView colonna)

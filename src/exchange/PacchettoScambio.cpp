@@ -1,6 +1,7 @@
 #include "exchange/PacchettoScambio.h"
 
 #include "costing/Costi.h"
+#include "costing/FigureArchivio.h"
 #include "platform/ini/ProfileFile.h"
 #include "products/RegolePrezzo.h"
 #include "recipes/SchedaRicetta.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QCryptographicHash>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -55,8 +57,32 @@ EsitoControlloPacchetto Rifiuto(int voce, const QString& cosa = {})
     return {false, voce, cosa, {}};
 }
 
-// A figure beyond the box that shows it, named with its record (1113).
+// A figure the box that shows it does not take, named with its record:
+// beyond its range (1113), with more decimals than it keeps (1119), a 0 it
+// refuses (1120), none where the record must hold one (1121).
 constexpr int kFiguraOltreCasella = 1113;
+constexpr int kFiguraConDecimali = 1119;
+constexpr int kFiguraZero = 1120;
+constexpr int kFiguraMancante = 1121;
+
+bool FiguraDellaCasella(int voce)
+{
+    return voce == kFiguraOltreCasella || voce == kFiguraConDecimali || voce == kFiguraZero
+           || voce == kFiguraMancante;
+}
+
+// A figure as a refusal names it: grouped, with every decimal it holds.
+QString TestoLimite(double v)
+{
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(v, 'f', QLocale::FloatingPointShortest);
+}
+
+// A figure refused: as an amount shows it, or with every decimal it holds
+// where an amount's two would hide them (0,0004 is no 0,00).
+QString TestoFigura(double v)
+{
+    return figure::DecimaliTenuti(v, 2) ? vb::Format(v, QStringLiteral("###,##0.#0")) : TestoLimite(v);
+}
 
 // The largest amount a currency value holds, and the largest single.
 constexpr double kValutaMassima = 922337203685477.5807;
@@ -237,44 +263,29 @@ QString EsitoControlloPacchetto::motivo() const
 {
     if (ok)
         return QString();
-    // A figure beyond its box: the box's caption in the language the cook
-    // reads, the figures as a box shows them.
-    if (const QStringList& a = oggetto.argomenti; oggetto.voce == kFiguraOltreCasella && a.size() == 6) {
-        const QString limite = QStringLiteral("###,###,##0");
-        return TestoMessaggio(voce)
-            + TestoMessaggio(kFiguraOltreCasella)
-                  .arg(a[0], a[1], NomeColonnaPacchetto(a[0], a[2]),
-                       vb::Format(a[3].toDouble(), QStringLiteral("###,##0.#0")),
-                       vb::Format(a[4].toDouble(), limite), vb::Format(a[5].toDouble(), limite));
+    // A figure its box does not take: the box's caption in the language the
+    // cook reads, the figures as a box shows them.
+    const QStringList& a = oggetto.argomenti;
+    if (FiguraDellaCasella(oggetto.voce) && a.size() >= 3) {
+        const QString testa = TestoMessaggio(voce);
+        const QString nome = NomeColonnaPacchetto(a[0], a[2]);
+        if (oggetto.voce == kFiguraOltreCasella && a.size() == 6)
+            return testa + TestoMessaggio(kFiguraOltreCasella)
+                               .arg(a[0], a[1], nome, TestoFigura(a[3].toDouble()),
+                                    TestoLimite(a[4].toDouble()), TestoLimite(a[5].toDouble()));
+        if (oggetto.voce == kFiguraConDecimali && a.size() == 5)
+            return testa + TestoMessaggio(kFiguraConDecimali).arg(a[0], a[1], nome, TestoLimite(a[3].toDouble()), a[4]);
+        if (oggetto.voce == kFiguraZero || oggetto.voce == kFiguraMancante)
+            return testa + TestoMessaggio(oggetto.voce).arg(a[0], a[1], nome);
     }
     return TestoMessaggio(voce) + (oggetto.voce ? oggetto.testo() : dettaglio);
 }
 
-std::optional<RegolaNumero> RegolaColonnaPacchetto(const QString& tabella, const QString& colonna)
-{
-    auto uguale = [&](const char* nome) { return colonna.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0; };
-    if (tabella.compare(QLatin1String("Ricette"), Qt::CaseInsensitive) == 0) {
-        for (int i = 0; i < ricetta::NumeroTxt1; ++i)
-            if (uguale(ricetta::ColonneTxt1[size_t(i)]))
-                return RegolaTxt1(i);
-        return RegolaFiguraRicetta(colonna);
-    }
-    if (tabella.compare(QLatin1String("Prodotti"), Qt::CaseInsensitive) == 0
-        || tabella.compare(QLatin1String("Prodotti_Ext"), Qt::CaseInsensitive) == 0) {
-        for (int i = 0; i < products::kNumeroCaselle; ++i)
-            if (colonna.compare(products::ColonnaCasella(i), Qt::CaseInsensitive) == 0)
-                return products::RegolaCasella(i);
-        return std::nullopt;
-    }
-    // An ingredient's quantity: the quantity box's range (grams whole or
-    // kilograms with decimals, never negative, never beyond what a box shows).
-    if (tabella.compare(QLatin1String("Ingredienti"), Qt::CaseInsensitive) == 0 && uguale("Quantita"))
-        return RegolaNumero::Importo();
-    return std::nullopt;
-}
-
 QString NomeColonnaPacchetto(const QString& tabella, const QString& colonna)
 {
+    if (tabella.compare(QLatin1String("Prodotti"), Qt::CaseInsensitive) == 0
+        && colonna.compare(QLatin1String("PesoRiferimento"), Qt::CaseInsensitive) == 0)
+        return NomeDidascalia(TestoLingua(QStringLiteral("Prodotti.pnl1.9.C"), colonna));
     if (tabella.startsWith(QLatin1String("Prodotti"), Qt::CaseInsensitive))
         for (int i = 0; i < products::kNumeroCaselle; ++i)
             if (colonna.compare(products::ColonnaCasella(i), Qt::CaseInsensitive) == 0
@@ -288,6 +299,9 @@ QString NomeColonnaPacchetto(const QString& tabella, const QString& colonna)
                 return NomeDidascalia(TestoLingua(QStringLiteral("Ricette.pnl1.%1.C").arg(PannelloTxt1(i)), colonna));
         return NomeFiguraRicetta(colonna);
     }
+    if (tabella.compare(QLatin1String("Ingredienti"), Qt::CaseInsensitive) == 0
+        && colonna.compare(QLatin1String("Quantita"), Qt::CaseInsensitive) == 0)
+        return NomeDidascalia(TestoLingua(QStringLiteral("Ricette.Label1.1.C"), colonna));
     return colonna;
 }
 
@@ -573,6 +587,98 @@ QList<IstruzioniTabella> IstruzioniCreazione(const QString& percorsoScambio)
     return out;
 }
 
+namespace {
+
+// The rows of column `colonna` of the package's table `t` held to the
+// column's figure, in the order of their keys: the first one broken.
+EsitoControlloPacchetto ControllaFigure(sqlite3* db, const TabellaScambio& t, const QString& colonna)
+{
+    const std::optional<figure::Figura> figura = figure::FiguraColonna(t.tabella, colonna);
+    if (!figura
+        || (!figura->regola && figura->zero == figure::Zero::Figura && figura->obbligo == figure::Obbligo::Nessuno))
+        return {};
+    // The record as the refusal names it, and what says whether the
+    // column's obligation binds it.
+    const QString prodotto = QStringLiteral("(SELECT p.Descrizione FROM Prodotti p WHERE p.Id_Prodotto = t.%1)");
+    QString descrizione = QStringLiteral("t.Descrizione");
+    if (t.tabella == QLatin1String("Prodotti_Ext"))
+        descrizione = prodotto.arg(QStringLiteral("ext_Id_Prodotto"));
+    else if (t.tabella == QLatin1String("Ingredienti"))
+        descrizione = QStringLiteral("ifnull((SELECT r.Descrizione FROM Ricette r WHERE r.Id_Ricetta = t.Id_Ricetta), '') "
+                                     "|| ' / ' || ifnull(%1, '')")
+                          .arg(prodotto.arg(QStringLiteral("Id_Prodotto")));
+    QString obbligo1 = QStringLiteral("NULL"), obbligo2 = QStringLiteral("NULL");
+    if (figura->obbligo == figure::Obbligo::RicettaServita) {
+        obbligo1 = QStringLiteral("(SELECT c.Id_Portata FROM Classificazioni c WHERE c.Id_Ricetta = t.Id_Ricetta "
+                                  "ORDER BY c.Id_Classificazione LIMIT 1)");
+    } else if (figura->obbligo == figure::Obbligo::ProdottoContato) {
+        obbligo1 = QStringLiteral("t.Id_Tipo");
+        obbligo2 = QStringLiteral("t.Id_UnitaMisura");
+    }
+    const QByteArray sql = QStringLiteral("SELECT t.%1, t.%2, %3, %4 FROM %5 t ORDER BY t.%2")
+                               .arg(Identificatore(colonna), Identificatore(t.chiave), obbligo1, obbligo2,
+                                    Identificatore(t.tabella))
+                               .toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return Rifiuto(NonIntegro);
+    }
+    auto testo = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+    int rc = SQLITE_DONE;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::optional<double> valore;
+        if (sqlite3_column_type(st, 0) != SQLITE_NULL)
+            valore = sqlite3_column_double(st, 0);
+        bool obbligato = false;
+        if (figura->obbligo == figure::Obbligo::RicettaServita)
+            obbligato = figure::RicettaServita(testo(2));
+        else if (figura->obbligo == figure::Obbligo::ProdottoContato)
+            obbligato = figure::ProdottoContato(testo(2), testo(3));
+        const figure::Difetto d = figure::DifettoFigura(*figura, valore, obbligato);
+        if (d == figure::Difetto::Nessuno)
+            continue;
+        // the keys were found whole numbers
+        const qint64 chiave = sqlite3_column_int64(st, 1);
+        sqlite3_finalize(st);
+        bool letto = false;
+        const QString chi = Scalare(db, QStringLiteral("SELECT %1 FROM %2 t WHERE t.%3 = %4")
+                                            .arg(descrizione, Identificatore(t.tabella), Identificatore(t.chiave))
+                                            .arg(chiave),
+                                    &letto)
+                                .toString();
+        if (!letto)
+            return Rifiuto(NonIntegro);
+        EsitoControlloPacchetto r = Rifiuto(ValoreNonValido, t.tabella + QLatin1Char('.') + colonna);
+        const QString cifra = valore ? QString::number(*valore, 'g', 17) : QString();
+        switch (d) {
+        case figure::Difetto::FuoriLimiti:
+            r.oggetto = {kFiguraOltreCasella,
+                         {t.tabella, chi, colonna, cifra, QString::number(figura->regola->minimo, 'g', 17),
+                          QString::number(figura->regola->massimo, 'g', 17)}};
+            break;
+        case figure::Difetto::Decimali:
+            r.oggetto = {kFiguraConDecimali,
+                         {t.tabella, chi, colonna, cifra,
+                          QString::number(figura->regola->decimali ? std::max(figura->decimali, 0) : 0)}};
+            break;
+        case figure::Difetto::Zero:
+            r.oggetto = {kFiguraZero, {t.tabella, chi, colonna}};
+            break;
+        default:
+            r.oggetto = {kFiguraMancante, {t.tabella, chi, colonna}};
+            break;
+        }
+        return r;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        return Rifiuto(NonIntegro);
+    return {};
+}
+
+} // namespace
+
 EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, const CatalogoAtteso& atteso)
 {
     sqlite3* db = pacchetto.handle();
@@ -634,40 +740,15 @@ EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, cons
         if (!ok || vuote.toLongLong() != 0)
             return Rifiuto(DescrizioneVuota, t);
     }
-    // Every figure within the range of the box that shows it in this
-    // program: a package is refused whole for the first one beyond, named
-    // with its record, before anything is written.
+    // Every figure as the box that shows it in this program takes it
+    // (figure::FiguraColonna: range, decimals, a 0 it refuses, a figure the
+    // record must hold): a package is refused whole for the first one
+    // broken, named with its record, before anything is written.
     for (const TabellaScambio& t : TabelleScambio()) {
-        const QString tab = Identificatore(t.tabella);
-        const QString prodotto = QStringLiteral("(SELECT p.Descrizione FROM Prodotti p WHERE p.Id_Prodotto = t.%1)");
-        QString descrizione = QStringLiteral("t.Descrizione");
-        if (t.tabella == QLatin1String("Prodotti_Ext"))
-            descrizione = prodotto.arg(QStringLiteral("ext_Id_Prodotto"));
-        else if (t.tabella == QLatin1String("Ingredienti"))
-            descrizione = QStringLiteral("ifnull((SELECT r.Descrizione FROM Ricette r WHERE r.Id_Ricetta = t.Id_Ricetta), '') "
-                                         "|| ' / ' || ifnull(%1, '')")
-                              .arg(prodotto.arg(QStringLiteral("Id_Prodotto")));
         for (const QString& c : t.colonne) {
-            const std::optional<RegolaNumero> regola = RegolaColonnaPacchetto(t.tabella, c);
-            if (!regola)
-                continue;
-            const QString colonna = QStringLiteral("t.") + Identificatore(c);
-            const QString dove = QStringLiteral("typeof(%1) IN ('integer', 'real') AND (%1 < %2 OR %1 > %3) ORDER BY t.%4 LIMIT 1")
-                                     .arg(colonna, QString::number(regola->minimo, 'g', 17),
-                                          QString::number(regola->massimo, 'g', 17), Identificatore(t.chiave));
-            const QVariant valore = Scalare(db, QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(colonna, tab, dove), &ok);
-            if (!ok)
-                return Rifiuto(NonIntegro);
-            if (valore.isNull())
-                continue;
-            const QVariant chi = Scalare(db, QStringLiteral("SELECT %1 FROM %2 t WHERE %3").arg(descrizione, tab, dove), &ok);
-            if (!ok)
-                return Rifiuto(NonIntegro);
-            EsitoControlloPacchetto r = Rifiuto(ValoreNonValido, t.tabella + QLatin1Char('.') + c);
-            r.oggetto = {kFiguraOltreCasella,
-                         {t.tabella, chi.toString(), c, QString::number(valore.toDouble(), 'g', 17),
-                          QString::number(regola->minimo, 'g', 17), QString::number(regola->massimo, 'g', 17)}};
-            return r;
+            const EsitoControlloPacchetto r = ControllaFigure(db, t, c);
+            if (!r.ok)
+                return r;
         }
     }
     const QStringList nomi = Colonna(db, QStringLiteral(

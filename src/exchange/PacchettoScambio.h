@@ -138,19 +138,15 @@ struct EsitoControlloPacchetto {
 // and range (an amount within the currency range, other numbers within a
 // single's, texts no longer than the window's box takes: the defined size,
 // 65,535 characters for a memo); descriptions of recipes and products not
-// blank; every figure within its box's range (RegolaColonnaPacchetto; the
-// first beyond is refused by 829 with 1113 naming its record, field and
-// range); photo file names bare. The catalogue's own read may bring down a
+// blank; every figure as the box that shows it takes it (figure::FiguraColonna:
+// the first one broken is refused by 829 with 1113, 1119, 1120 or 1121
+// naming its record, box and figure); photo file names bare. The catalogue's own read may bring down a
 // vulnerable engine: run this where a crash costs nothing (ControlloPacchetto.h).
 EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, const CatalogoAtteso& atteso);
 
-// The rule of the box that shows column `colonna` of the package's table
-// `tabella` in this program (the recipe header's, the product card's, the
-// ingredient quantity's), nullopt for a column no box holds to a range: what
-// the package check holds every figure to.
-std::optional<RegolaNumero> RegolaColonnaPacchetto(const QString& tabella, const QString& colonna);
-// The caption of that box in the current language (the column's name where
-// no caption is known).
+// The caption of the box that shows column `colonna` of the package's table
+// `tabella` (the recipe header's, the product card's) in the current
+// language (the column's name where no caption is known).
 QString NomeColonnaPacchetto(const QString& tabella, const QString& colonna);
 
 // The refusal of a database that the engine will not open: 823 for a file

@@ -1,6 +1,7 @@
 #include "products/ArchivioProdotti.h"
 
 #include "costing/Costi.h"
+#include "costing/FigureArchivio.h"
 #include "services/CifraCaricata.h"
 #include "services/ValoriRiga.h"
 #include "services/EsisteRiga.h"
@@ -76,6 +77,9 @@ bool occupato(const std::exception& e)
     auto* d = dynamic_cast<const dao::DaoError*>(&e);
     return d && d->number() == dao::err::Locked;
 }
+
+// A figure typed with more decimals than its box keeps.
+constexpr int kDecimaliOltreCasella = 1122;
 
 double numero(const QString& testo)
 {
@@ -221,7 +225,7 @@ EsitoControllo ControllaCampiObbligatori(const SchedaProdotto& s)
         return manca(5, 331, "cboUmAcq");
     if (s.unitaRicetta.isEmpty())
         return manca(6, 332, "cboUM");
-    if (s.tipo != QLatin1String("140") && s.unitaRicetta != QLatin1String("010")) {
+    if (figure::ProdottoContato(s.tipo, s.unitaRicetta)) {
         const QString rif = s.pesoRiferimento.trimmed();
         if (rif.isEmpty())
             return {7, QStringLiteral("003"), QStringLiteral("txtRif")};
@@ -237,7 +241,9 @@ EsitoControllo ControllaCampiObbligatori(const SchedaProdotto& s)
     // kilo or litre in every recipe and list: zero prices nothing. Empty
     // says the unit is priced as it stands.
     if (const QString contenuta = s.txt1[kQtaContenuta].trimmed();
-        !contenuta.isEmpty() && ValoreCasella(contenuta) == 0.0)
+        !contenuta.isEmpty()
+        && figure::DifettoFigura(*figure::FiguraColonna(u"Prodotti", u"QtaContenuta"), ValoreCasella(contenuta), false)
+               == figure::Difetto::Zero)
         return {11,
                 TestoMessaggio(1075).arg(TestoLingua(QStringLiteral("Prodotti.pnl1.7.C"),
                                                      QStringLiteral("Quantit\u00e0 contenuta (Kg/Lt)")).trimmed()),
@@ -462,6 +468,12 @@ void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoS
                 if (const std::optional<RegolaNumero> regola = RegolaCasella(i))
                     if (const auto rifiuto = RifiutoTesto(nome(i), testo, *regola))
                         throw Rifiuto{*rifiuto, false, QStringLiteral("txt1_%1").arg(i)};
+                // nor with more decimals than the box keeps (a contents of
+                // 0,0000001 kg would price a kilogram at millions)
+                if (const std::optional<figure::Figura> f = figure::FiguraColonna(TabellaCasella(i), colonna);
+                    f && nuovo && figure::DifettoFigura(*f, nuovo, false) == figure::Difetto::Decimali)
+                    throw Rifiuto{TestoMessaggio(kDecimaliOltreCasella).arg(nome(i), testo.trimmed()).arg(f->decimali),
+                                  false, QStringLiteral("txt1_%1").arg(i)};
                 if (!origineTrovata && std::find(std::begin(costo), std::end(costo), i) != std::end(costo)) {
                     origine = i;
                     origineTrovata = true;

@@ -1,4 +1,5 @@
 #include "products/Prodotti.h"
+#include "costing/FigureArchivio.h"
 #include "services/Colonne.h"
 #include "services/Divisore.h"
 #include "ui_Prodotti.h"
@@ -182,7 +183,8 @@ Prodotti::Prodotti(QWidget* parent)
             if (i == products::kScarto)
                 n->rifiutoFuoriLimiti(956);
         }
-        CasellaNumero::installa(ui->txtRif, RegolaNumero::Importo(), nome(9))->tastiDellaFinestra();
+        CasellaNumero::installa(ui->txtRif, *figure::FiguraColonna(u"Prodotti", u"PesoRiferimento")->regola, nome(9))
+            ->tastiDellaFinestra();
     }
     connect(ui->txtRif, &QLineEdit::textChanged, this, &Prodotti::segnaModifica);
     connect(ui->cboTipo, &CodedCombo::Click, this, [this] { segnaModifica(); CaricaSottoTipi(); });

@@ -147,30 +147,18 @@ std::optional<RegolaNumero> RegolaCasella(int i)
 {
     if (PannelloCasella(i) < 0)
         return std::nullopt;
-    const bool quota = i == kPerditaPeso || i == kScarto || i == kIva || i == kSconto;
-    // the stock goes below zero when more is issued than was received, and
-    // a selling price under cost makes a negative markup
-    const bool segno = i == kGiacenza || i == kRicarico;
-    // A price of ten digits, all the box takes by typing, feeds its
-    // partners and is stored as shown.
-    const bool denaro = i == kPrezzo || i == kPrezzoV || i == kCostoLordo || i == kCostoTotale;
-    RegolaNumero regola = quota  ? RegolaNumero::Percentuale()
-                        : segno ? RegolaNumero::ConSegno()
-                                : RegolaNumero::Importo();
-    if (denaro)
-        regola.massimo = kMassimoDenaroScheda;
-    // The discount the net price and gross cost give: a net price above the
-    // gross cost gives a negative one, shown and stored with its minus. It
-    // is a share of the gross cost either way: never above the whole price,
-    // and never a surcharge beyond it (a net price more than twice the
-    // gross cost is a gross cost mistyped, not a discount). A discount
-    // worked back from the two boxes is held to this like a typed one.
-    if (i == kSconto) {
-        regola = RegolaNumero::ConSegno();
-        regola.minimo = -100;
-        regola.massimo = 100;
-    }
-    return regola;
+    const std::optional<figure::Figura> f = figure::FiguraColonna(TabellaCasella(i), ColonnaCasella(i));
+    return f ? f->regola : std::nullopt;
+}
+
+QString TabellaCasella(int indice)
+{
+    const QString colonna = ColonnaCasella(indice);
+    if (colonna.startsWith(QLatin1String("ext"), Qt::CaseInsensitive))
+        return QStringLiteral("Prodotti_Ext");
+    if (colonna.startsWith(QLatin1String("M_"), Qt::CaseInsensitive))
+        return QStringLiteral("Movimenti");
+    return QStringLiteral("Prodotti");
 }
 
 QString ColonnaCasella(int indice)
@@ -326,7 +314,10 @@ EsitoTasto FiltraTasti(int indice, const QString& testo, bool tutto, QChar tasto
         e.accetta = true;
     if (e.accetta && importo && t.contains(QLatin1Char(','))) {
         const int decimali = int(t.size() - t.indexOf(QLatin1Char(',')) - 1);
-        const int massimo = (indice == kPrezzo || indice == kCostoTotale) ? 2 : 3;
+        // the decimals the stored figure keeps, where it keeps a number of them
+        const std::optional<figure::Figura> f = figure::FiguraColonna(TabellaCasella(indice), ColonnaCasella(indice));
+        const int massimo = f && f->decimali >= 0 ? f->decimali
+                            : (indice == kPrezzo || indice == kCostoTotale) ? 2 : 3;
         // a digit past the decimals that may still be a thousands group
         // ("1,23" before the 4 of "1.234,50") goes in
         if (decimali >= massimo && !CifraDiGruppo(t, int(t.size())))

@@ -9,6 +9,7 @@
 // Selling side: S = C × (1 + R / 100) with C = P × (1 + V / 100).
 // Purchase side: P = G × (1 − D / 100).
 
+#include "costing/FigureArchivio.h"
 #include "services/RegolaNumero.h"
 
 #include <QChar>
@@ -92,12 +93,15 @@ EsitoTasto FiltraTastiRiferimento(const QString& testo, QChar tasto);
 // movement's total cost) are stored as doubles and shown whole up to
 // fourteen digits; a base-currency change that would carry one beyond what
 // the archive keeps is stopped by the change itself.
-inline constexpr double kMassimoDenaroScheda = 99999999999999.0;
+inline constexpr double kMassimoDenaroScheda = figure::MassimoDenaro;
 
 // The rule of the card's number box `indice` (what it takes, what the save
-// stores in its column), nullopt for a box that holds no figure; and the
-// caption panel beside it (-1 for none), whose text names it.
+// stores in its column: the stored figure's, figure::FiguraColonna), nullopt
+// for a box that holds no figure; the table of its column ("Prodotti",
+// "Prodotti_Ext" or "Movimenti"); and the caption panel beside it (-1 for
+// none), whose text names it.
 std::optional<RegolaNumero> RegolaCasella(int indice);
+QString TabellaCasella(int indice);
 int PannelloCasella(int indice);
 
 } // namespace products

@@ -230,8 +230,7 @@ void Ricette::collegaSchede()
     // gram where the cook types it (a 0 an older version or a package
     // stored is read as none, and written back as read).
     for (int i = 2; i < NumeroTxt1; ++i)
-        CasellaNumero::installa(txt1(i), i == ricetta::PesoOttenuto ? ricetta::RegolaPesoOttenuto() : *RegolaTxt1(i),
-                                [this, i] { return DidascaliaTxt1(i); });
+        CasellaNumero::installa(txt1(i), *RegolaTxt1(i), [this, i] { return DidascaliaTxt1(i); });
     m_ui->cboVino->installEventFilter(filtro);
     if (m_ui->cboVino->lineEdit())
         m_ui->cboVino->lineEdit()->installEventFilter(filtro);

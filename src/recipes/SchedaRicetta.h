@@ -5,6 +5,7 @@
 // of its controls. The columns each control stands for are the tags of the
 // window's controls; the tables below are the same, for code without a window.
 
+#include "costing/FigureArchivio.h"
 #include "services/RegolaNumero.h"
 
 #include <QHash>
@@ -54,15 +55,15 @@ inline const QString PortataBase = QStringLiteral("200");
 inline const QString UnitaPezzi = QStringLiteral("040");
 
 // A recipe's final weight in grams, as every box that takes one holds it
-// (the recipe window's, the wizard's) and the rescale's target: none (the
-// box empty) or at least one gram. A 0 is no weight: the recipe would be
-// costed and its nutrition divided on nothing, so it is refused in words
-// where it is typed, never stored. The window's box takes whole grams, the
-// wizard's decimals.
+// (the recipe window's, the wizard's) and the rescale's target: the stored
+// figure's rule (none, or at least one gram). A 0 is no weight: the recipe
+// would be costed and its nutrition divided on nothing, so it is refused in
+// words where it is typed, never stored (one another tool stored is read as
+// none). The window's box takes whole grams, the wizard's decimals.
 inline RegolaNumero RegolaPesoOttenuto(bool decimali = false)
 {
-    RegolaNumero r = decimali ? RegolaNumero::Importo() : RegolaNumero::Intero();
-    r.minimo = 1;
+    RegolaNumero r = *figure::FiguraColonna(u"Ricette", u"PesoOttenuto")->regola;
+    r.decimali = decimali;
     return r;
 }
 

@@ -1,6 +1,6 @@
 #include "recipes/TastiRicetta.h"
 
-#include "costing/Costi.h"
+#include "costing/FigureArchivio.h"
 #include "recipes/SchedaRicetta.h"
 
 QChar FiltraTasti(int indice, const QString& testo, int cursore, QChar tasto)
@@ -43,18 +43,15 @@ std::optional<RegolaNumero> RegolaTxt1(int indice)
 {
     if (indice < 2 || indice >= ricetta::NumeroTxt1)
         return std::nullopt;
-    // Weights, counts, times, prices and shares are never negative; the
-    // temperatures and the markup take a sign.
-    RegolaNumero r = CifreCasella(indice) == 1 ? RegolaNumero::Intero() : RegolaNumero::Importo();
-    if (CifreCasella(indice) == 2)
-        r = RegolaNumero::ConSegno();
-    if (indice == 15)   // the VAT rate
-        r = RegolaNumero::Percentuale();
-    // The prices, the markup and the food cost: a price below the cost gives
-    // a markup down to -100 % and a food cost above 100.
-    if (const std::optional<RegolaNumero> figura =
-            RegolaFiguraRicetta(QString::fromLatin1(ricetta::ColonneTxt1[size_t(indice)])))
-        r = *figura;
+    // The rule of the stored figure; the boxes of whole figures type no
+    // decimals (the wizard's weights take them, and are kept as stored).
+    const std::optional<figure::Figura> f =
+        figure::FiguraColonna(u"Ricette", QString::fromLatin1(ricetta::ColonneTxt1[size_t(indice)]));
+    if (!f || !f->regola)
+        return std::nullopt;
+    RegolaNumero r = *f->regola;
+    if (CifreCasella(indice) == 1)
+        r.decimali = false;
     return r;
 }
 

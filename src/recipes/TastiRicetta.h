@@ -28,12 +28,12 @@ QChar FiltraTasti(int indice, const QString& testo, int cursore, QChar tasto);
 // else refused with a word instead of dropped unseen.
 int CifreCasella(int indice);
 
-// The rule of the header's number box `indice` (2 to 16): whole numbers for
-// the counts and times, a sign for the temperatures, a share for the VAT
-// rate, and for the prices, the markup and the food cost the rule every
-// route storing them holds (RegolaFiguraRicetta). Nullopt for the boxes of
-// text (0, 1) and any other index. The window's boxes and the checks of
-// figures brought in from outside read it here.
+// The rule of the header's number box `indice` (2 to 16): the rule of the
+// stored figure it shows (figure::FiguraColonna), the boxes of whole figures
+// (the counts, times and weights the filter takes digits for) typing no
+// decimals. Nullopt for the boxes of text (0, 1) and any other index. The
+// window's boxes and the checks of figures brought in from outside read it
+// here.
 std::optional<RegolaNumero> RegolaTxt1(int indice);
 
 // The caption panel pnl1(n) beside the header's number box `indice` (2 to

@@ -11,6 +11,7 @@
 
 #include "costing/Costi.h"
 #include "support/Archivi.h"
+#include "support/CucinaEsempio.h"
 #include "support/GiornalePiantato.h"
 #include "platform/zip/Zip.h"
 #include "platform/zip/ZipGrezzo.h"
@@ -250,6 +251,121 @@ private slots:
         G().Impostazioni.Lingua = QStringLiteral("Italiano");
         CaricaMessaggi();
         ImpostaLingua();
+    }
+
+    // Each figure of a package held to the box that shows it: its range,
+    // its decimals, a 0 the box refuses, a figure the record must hold.
+    // Broken, the package is refused whole at its check, naming record, box
+    // and figure; a figure the program reads as none comes in as it is.
+    void figureComeLeCaselle_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("voce");            // the refusal's entry, 0 for a package imported
+        QTest::addColumn<QString>("tabella");
+        QTest::addColumn<QString>("colonna");
+        QTest::addColumn<QStringList>("parole");  // record, then the figures the refusal names
+        QTest::addColumn<QString>("verifica");    // for a package imported: a query on the archive...
+        QTest::addColumn<QString>("atteso");      // ...and what it reads
+        const QString sale = QStringLiteral(" WHERE Descrizione = 'Sale'");
+        const QString pasta = QStringLiteral(" WHERE Descrizione = 'Pasta'");
+        const QString rigaSale = QStringLiteral(" WHERE Id_Ricetta = (SELECT Id_Ricetta FROM Ricette WHERE Descrizione = 'Pasta')"
+                                                " AND Id_Prodotto = (SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Sale')");
+        QTest::newRow("porzioni zero") << "UPDATE Ricette SET Porzioni = 0" + pasta << 1121 << "Ricette" << "Porzioni"
+                                       << QStringList{"Pasta"} << "" << "";
+        QTest::newRow("porzioni vuote") << "UPDATE Ricette SET Porzioni = NULL" + pasta << 1121 << "Ricette" << "Porzioni"
+                                        << QStringList{"Pasta"} << "" << "";
+        QTest::newRow("porzioni con decimali") << "UPDATE Ricette SET Porzioni = 2.5" + pasta << 1119 << "Ricette" << "Porzioni"
+                                               << QStringList{"Pasta", "2,5", "0"} << "" << "";
+        QTest::newRow("ricetta base senza porzioni")
+            << "UPDATE Ricette SET Porzioni = NULL WHERE Descrizione = 'Ragù'" << 0 << "" << ""
+            << QStringList{} << "SELECT ifnull(Porzioni, 'vuote') FROM Ricette WHERE Descrizione = 'Ragù'" << "vuote";
+        QTest::newRow("peso ottenuto di mezzo grammo")
+            << "UPDATE Ricette SET PesoOttenuto = 0.5" + pasta << 1113 << "Ricette" << "PesoOttenuto"
+            << QStringList{"Pasta", "0,50", "1", "999.999.999"} << "" << "";
+        QTest::newRow("peso ottenuto di quattro decimillesimi")
+            << "UPDATE Ricette SET PesoOttenuto = 0.0004" + pasta << 1113 << "Ricette" << "PesoOttenuto"
+            << QStringList{"Pasta", "0,0004", "1", "999.999.999"} << "" << "";
+        QTest::newRow("peso ottenuto zero: nessun peso")
+            << "UPDATE Ricette SET PesoOttenuto = 0" + pasta << 0 << "" << "" << QStringList{}
+            << "SELECT PesoOttenuto FROM Ricette" + pasta << "0";
+        QTest::newRow("peso a porzione vuoto")
+            << "UPDATE Ricette SET PesoPorzione = NULL" + pasta << 0 << "" << "" << QStringList{}
+            << "SELECT ifnull(PesoPorzione, 'vuoto') FROM Ricette" + pasta << "vuoto";
+        QTest::newRow("contenuto zero") << "UPDATE Prodotti SET QtaContenuta = 0" + sale << 1120 << "Prodotti"
+                                        << "QtaContenuta" << QStringList{"Sale"} << "" << "";
+        QTest::newRow("contenuto oltre i decimali della casella")
+            << "UPDATE Prodotti SET QtaContenuta = 0.0000001" + sale << 1119 << "Prodotti" << "QtaContenuta"
+            << QStringList{"Sale", "0,0000001", "3"} << "" << "";
+        QTest::newRow("peso di riferimento zero di un prodotto contato")
+            << "UPDATE Prodotti SET Id_UnitaMisura = '040', PesoRiferimento = 0" + sale << 1121 << "Prodotti"
+            << "PesoRiferimento" << QStringList{"Sale"} << "" << "";
+        QTest::newRow("prodotto contato del tipo 140 senza peso di riferimento")
+            << "UPDATE Prodotti SET Id_Tipo = '140', Id_UnitaMisura = '040', PesoRiferimento = NULL" + sale << 0 << ""
+            << "" << QStringList{} << "SELECT ifnull(PesoRiferimento, 'vuoto') FROM Prodotti" + sale << "vuoto";
+        QTest::newRow("quantità al tetto del vecchio controllo")
+            << "UPDATE Ingredienti SET Quantita = 999999999" + rigaSale << 1113 << "Ingredienti" << "Quantita"
+            << QStringList{"Pasta / Sale", "999.999.999,00", "0", "999.999,999"} << "" << "";
+        QTest::newRow("quantità di mezzo grammo")
+            << "UPDATE Ingredienti SET Quantita = 0.0005" + rigaSale << 1119 << "Ingredienti" << "Quantita"
+            << QStringList{"Pasta / Sale", "0,0005", "3"} << "" << "";
+        QTest::newRow("quantità di un grammo intero")
+            << "UPDATE Ingredienti SET Quantita = 0.001" + rigaSale << 0 << "" << "" << QStringList{}
+            << "SELECT Quantita * 1000 FROM Ingredienti i JOIN Prodotti p ON p.Id_Prodotto = i.Id_Prodotto "
+               "JOIN Ricette r ON r.Id_Ricetta = i.Id_Ricetta WHERE r.Descrizione = 'Pasta' AND p.Descrizione = 'Sale'"
+            << "1";
+    }
+    void figureComeLeCaselle()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, voce);
+        QFETCH(QString, tabella);
+        QFETCH(QString, colonna);
+        QFETCH(QStringList, parole);
+        QFETCH(QString, verifica);
+        QFETCH(QString, atteso);
+        CaricaMessaggi();
+        ImpostaLingua();
+        pacchettoPiccoloRiusato();
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        ModificaPacchetto(sql);
+        const QStringList prima = b->tabelle();
+        b->azzera();
+        ImportazioneRicette i(true);
+        if (voce == 0) {
+            QCOMPARE(i.ImportaRicette(), 2);
+            QVERIFY2(b->boxCon(TestoMessaggio(220) + "2."), qPrintable(b->testi().join(" / ")));
+            QCOMPARE(b->valore(verifica).toString(), atteso);
+            return;
+        }
+        QCOMPARE(i.ImportaRicette(), ImportazioneRicette::kImportazioneNonEseguita);
+        QCOMPARE(b->boxes.size(), 1);
+        // the refusal's own words, naming the record, the box by its caption
+        // and the figure as the box would show it
+        QString frase = TestoMessaggio(voce).arg(tabella, parole.value(0), NomeColonnaPacchetto(tabella, colonna));
+        for (int n = 1; n < parole.size(); ++n)
+            frase = frase.arg(parole.at(n));
+        QCOMPARE(b->boxes.first().testo, TestoMessaggio(221) + TestoMessaggio(829) + frase);
+        QVERIFY(NomeColonnaPacchetto(tabella, colonna) != colonna);
+        QCOMPARE(b->tabelle(), prima);
+        QCOMPARE(b->fileImmagini(BancoScambio::Destinazione), QStringList());
+    }
+
+    // The example kitchen, exported by the program from what its windows
+    // keep, comes into an empty archive whole.
+    void cucinaEsempioImportataIntera()
+    {
+        b->usa(BancoScambio::Origine);
+        supporto::Cucina();
+        supporto::CucinaManuale();
+        const QList<qint64> ids = b->ricette();
+        QCOMPARE(ids.size(), 2);
+        const QStringList origine = b->vista();
+        QCOMPARE(b->esporta(ids), int(ids.size()));
+        b->azzera();
+        QCOMPARE(b->importa(BancoScambio::Destinazione, false), int(ids.size()));
+        QVERIFY2(b->boxCon(TestoMessaggio(220) + QString::number(ids.size()) + "."), qPrintable(b->testi().join(" / ")));
+        const QStringList destinazione = b->vista();
+        QVERIFY2(origine == destinazione, qPrintable(PrimaDifferenza(origine, destinazione)));
     }
 
     // A package from a stranger, through the import command as a cook

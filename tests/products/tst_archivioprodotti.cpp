@@ -726,6 +726,47 @@ private slots:
         QCOMPARE(a.campoProdotto("Prezzo", burro), vb::CDbl(prezzo));
     }
 
+    // The contents of a purchase unit keeps the decimals its box keeps,
+    // whoever hands the figure over: one past them is refused naming the
+    // box, nothing written; a figure within them is stored as typed.
+    void contentsKeepTheirBoxDecimals_data()
+    {
+        QTest::addColumn<QString>("contenuta");
+        QTest::addColumn<bool>("salvato");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("a tenth of a microgram") << "0,0000001" << false << 1.0;
+        QTest::newRow("four decimals") << "0,1255" << false << 1.0;
+        QTest::newRow("three decimals") << "0,125" << true << 0.125;
+        QTest::newRow("whole") << "6" << true << 6.0;
+    }
+    void contentsKeepTheirBoxDecimals()
+    {
+        QFETCH(QString, contenuta);
+        QFETCH(bool, salvato);
+        QFETCH(double, stored);
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        while (G().TestiMessaggi.size() <= 1122)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[1122] = QStringLiteral("%1: %2 past %3 decimals");
+        const qint64 id = a.prodottoCompleto(QStringLiteral("Burro"), 4.5);
+        a.db().Execute(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 1 WHERE Id_Prodotto = ?"), QVariantList{id});
+        SchedaProdotto s;
+        QVERIFY(LeggiScheda(a.db(), QString::number(id), s));
+        SalvataggioProdotto salva(a.db());
+        salva.nomeCasella = [](int i) { return QStringLiteral("box %1").arg(i); };
+        const QList<QVariantList> prima = a.righe(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"));
+        s.txt1[kQtaContenuta] = contenuta;
+        const EsitoSalvataggio e = salva.Salva(s, QStringLiteral("~UPD~"), false, QString::number(id));
+        QCOMPARE(e.salvato, salvato);
+        QCOMPARE(a.campoProdotto("QtaContenuta", id), stored);
+        if (salvato)
+            return;
+        QCOMPARE(e.campo, QStringLiteral("txt1_9"));
+        QCOMPARE(box.testi(), QStringList{QStringLiteral("box 9: %1 past 3 decimals").arg(contenuta)});
+        QCOMPARE(a.righe(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto")), prima);
+    }
+
     void deleteChecks_data()
     {
         QTest::addColumn<QString>("uso");

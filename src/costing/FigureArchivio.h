@@ -1,0 +1,78 @@
+#pragma once
+// One table of the figures the archive stores for a recipe and a product
+// (the tables a recipe package carries, and a product's stock movements):
+// for every number column, the rule of the box that shows it and how the
+// program reads a 0 or an empty value there. The boxes take their rules from
+// here (the product card's RegolaCasella, the recipe header's RegolaTxt1, the
+// recipe figures' RegolaFiguraRicetta), the stores' writers bound what they
+// write with them, and whatever brings figures in from outside (a package)
+// holds each to the same rule. A column that no box shows (a key, a link, a
+// figure the program works out and shows in a label) is named as such.
+
+#include "services/RegolaNumero.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+namespace figure {
+
+// The card's money figures (net price, selling price, gross cost, a
+// movement's total cost) are stored as doubles and shown whole up to
+// fourteen digits.
+inline constexpr double MassimoDenaro = 99999999999999.0;
+
+// How the program reads a stored 0 in a column.
+enum class Zero {
+    Figura,      // a figure like any other, held to the box's range
+    Nessuna,     // no figure at all (a final weight of 0): stored as it is
+    Rifiutata,   // a figure the box refuses (a purchase unit holding nothing)
+};
+
+// The records that must hold a figure in the column (neither empty nor 0).
+enum class Obbligo {
+    Nessuno,
+    RicettaServita,   // a recipe that is no base recipe (its course is not "200")
+    ProdottoContato,  // a product not of type "140" counted in a unit other than the kilogram
+};
+
+struct Figura {
+    std::optional<RegolaNumero> regola;   // the box's rule; nullopt: no box shows the column
+    int decimali = -1;                    // the decimals the box keeps; -1 as stored
+    Zero zero = Zero::Figura;
+    Obbligo obbligo = Obbligo::Nessuno;
+};
+
+// The column `colonna` of table `tabella` (letter case aside); nullopt for a
+// column the table does not name.
+std::optional<Figura> FiguraColonna(QStringView tabella, QStringView colonna);
+// The tables whose every number column the table names.
+QStringList TabelleFigure();
+
+// The records an obligation binds: a recipe of course `portata` that is no
+// base recipe; a product of type `tipo` (not "140") whose recipe unit
+// `unita` is not the kilogram ("010"). Codes are read trimmed.
+bool RicettaServita(QStringView portata);
+bool ProdottoContato(QStringView tipo, QStringView unita);
+
+// Why a stored value breaks its column's figure.
+enum class Difetto {
+    Nessuno,
+    FuoriLimiti,   // beyond the box's range (a fraction in a whole-number box too)
+    Decimali,      // more decimals than the box keeps
+    Zero,          // a 0 the box refuses
+    Mancante,      // empty or 0 where the record must hold a figure
+};
+
+// What the value `valore` (nullopt: empty) of a column with figure `f`
+// breaks; `obbligato` says whether the record is one the obligation of the
+// column binds.
+Difetto DifettoFigura(const Figura& f, std::optional<double> valore, bool obbligato);
+
+// Whether `valore` keeps no more than `decimali` decimals (a figure stored
+// as a double is read at its nearest: 0,3 keeps one).
+bool DecimaliTenuti(double valore, int decimali);
+
+} // namespace figure

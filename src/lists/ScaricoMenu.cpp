@@ -59,7 +59,8 @@ void ScaricoMenu::ListaCambiata()
 
 void ScaricoMenu::cmdCreaLista_Click()
 {
-    if (!ListaIntera())
+    // A list that stopped has nothing to hand over (its button is off).
+    if (UltimoEsito().errore || UltimoEsito().sospensione.codice != 0)
         return;
     widgets::KeyedList* l = ui->ListView1;
     QVector<QStringList> righe;

@@ -235,6 +235,7 @@ void ArchivioLista::caricaRicette(const QVector<qint64>& richiesti)
                             const QVariant pb = rs.Fields(2).Value();
                             const QVariant pp = rs.Fields(3).Value();
                             const QVariant descrizione = rs.Fields(6).Value();
+                            r->descrizione = Testo(descrizione);
                             const auto record = [&] { return costing::RecordRicetta(*id, Testo(descrizione)); };
                             // A recipe saved without a portion weight is
                             // served at the weight the cost engine derives.
@@ -243,11 +244,11 @@ void ArchivioLista::caricaRicette(const QVector<qint64>& richiesti)
                                                                    [&] { return LocaleOZero(pp); }, record);
                                 return wp == 0 ? PesoPorzioneRicetta(QString::number(*id), db) : wp;
                             });
-                            r->pesoBanchetto = Lettura::da([&] {
-                                const double wb = costing::LettoDi(pb, QStringLiteral("PesoBanchetto"),
-                                                                   [&] { return LocaleOZero(pb); }, record);
-                                return wb == 0 ? r->pesoPorzione.valore() : wb;
-                            });
+                            // As stored: without one the walk serves a
+                            // banquet portion as a portion, whatever the
+                            // portion weighs.
+                            r->pesoBanchetto = LetturaDi(pb, "PesoBanchetto", [&] { return LocaleOZero(pb); },
+                                                         record);
                             r->pesoBase = costing::PesoRicettaBase(
                                 {.pesoOttenuto = NumeroIniziale(rs.Fields(4).Value()),
                                  .qtaImpiegata = NumeroIniziale(rs.Fields(5).Value()),

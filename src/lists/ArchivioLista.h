@@ -82,9 +82,10 @@ struct Ingrediente {
 };
 
 struct Ricetta {
+    QString descrizione;               // Descrizione as text, for the messages
     double porzioni = 0;               // Porzioni as a whole number
-    Lettura pesoBanchetto;             // PesoBanchetto, empty 0, itself 0: PesoPorzione
-    Lettura pesoPorzione;              // PesoPorzione, empty 0
+    Lettura pesoBanchetto;             // PesoBanchetto, empty 0 (0: none, a banquet portion is a portion)
+    Lettura pesoPorzione;              // PesoPorzione; empty or 0: the weight the cost engine serves
     // The base recipe's weight as the cost engine reads it
     // (costing::PesoRicettaBase): PesoOttenuto by its leading number when
     // above 0, else QtaImpiegata so read when above 0; none without either.

@@ -15,6 +15,9 @@ namespace {
 // The message entry of a circle of base recipes.
 constexpr int MessaggioCiclo = 650;
 constexpr int MessaggioBaseSenzaPeso = 1107;
+// A menu's recipe whose batch cannot be shared out over the menu's portions.
+constexpr int MessaggioRicettaSenzaPorzioni = 1124;
+constexpr int MessaggioBanchettoSenzaPorzione = 1125;
 // The message entry naming the products counted without a reference weight
 // that the list cannot give in its unit.
 constexpr int MessaggioNonContabili = 928;
@@ -29,9 +32,16 @@ QString NomeTabella(Variante v)
     return v == Variante::Spesa ? QStringLiteral("x rptSpesamenu") : QStringLiteral("x rptScaricoMenu");
 }
 
+// The stops worded by an entry of their own, shown as a warning box.
+bool SospensioneInParole(const Sospensione& s)
+{
+    return s.codice == Sospensione::Ciclo || s.codice == Sospensione::SenzaPeso
+        || s.codice == Sospensione::SenzaPorzioni || s.codice == Sospensione::BanchettoSenzaPorzione;
+}
+
 void MostraSospensione(const Sospensione& s)
 {
-    if (s.codice == Sospensione::Ciclo || s.codice == Sospensione::SenzaPeso)
+    if (SospensioneInParole(s))
         MostraBox(TestoSospensione(s), 48);
     else
         Messaggio(TestoSospensione(s), false);
@@ -102,7 +112,11 @@ QString TestoSospensione(const Sospensione& s)
     if (s.codice == Sospensione::Ciclo)
         return TestoMessaggio(MessaggioCiclo) + s.testo + QLatin1Char('.');
     if (s.codice == Sospensione::SenzaPeso)
-        return TestoMessaggio(MessaggioBaseSenzaPeso).arg(s.testo);
+        return TestoMessaggio(MessaggioBaseSenzaPeso).arg(ValoreMostrato(s.testo));
+    if (s.codice == Sospensione::SenzaPorzioni)
+        return TestoMessaggio(MessaggioRicettaSenzaPorzioni).arg(ValoreMostrato(s.testo));
+    if (s.codice == Sospensione::BanchettoSenzaPorzione)
+        return TestoMessaggio(MessaggioBanchettoSenzaPorzione).arg(ValoreMostrato(s.testo));
     // The last stop has an entry of its own: entry 76, where its code points,
     // is the recipe window's base-recipe notice.
     if (s.codice == 11)

@@ -16,8 +16,11 @@
 // The work table is emptied and written in one transaction once the list
 // is complete; after a stop or a failure it is left empty, so a print never
 // takes a broken list for a whole one. A
-// failure shows the box "#042"; a stop its coded message (51 to 61, 650 for
-// a circle of base recipes), in both modes and both lists.
+// failure shows the box "#042" (or the words of a failure that names what
+// it is about); a stop its coded message (51 to 61, 650 for a circle of
+// base recipes) or its own words naming the recipe (1107 a base recipe
+// that weighs nothing, 1124 a recipe without portions, 1125 a banquet
+// weight without a portion weight), in both modes and both lists.
 
 #include "lists/Esplosione.h"
 #include "lists/Prezzatura.h"

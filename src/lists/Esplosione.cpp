@@ -33,9 +33,8 @@ struct Esplosione::Linea {
     QString descrizione;               // the menu line's Descrizione
     QString grammatura;                // "1" à la carte, anything else banquet
     double porzioni = 0;               // P
-    double porzioniRicetta = 0;        // N
-    double pesoBanchetto = 0;          // Wb
-    double pesoPorzione = 0;           // Wp
+    double porzioniRicetta = 0;        // N, above 0
+    double banchetto = 1;              // Wb / Wp of a banquet line, 1 without a banquet weight
     qint64 idRicetta = 0;
     QVector<Voce> coda;                // the base-recipe queue; entries stay, a head moves on
 };
@@ -129,11 +128,10 @@ bool Esplosione::lineaRicetta(const RigaMenu& riga, Linea& l)
     const Ricetta* r = m_archivio.ricetta(l.idRicetta);
     if (!r)
         return ferma(3, riga.descrizione);
-    l.porzioniRicetta = r->porzioni;
-    l.pesoBanchetto = r->pesoBanchetto.valore();
-    l.pesoPorzione = r->pesoPorzione.valore();
     if (r->ingredienti.isEmpty())
         return ferma(4, riga.descrizione);
+    if (!quotaRicetta(*r, riga, l))
+        return false;
 
     for (const Ingrediente& i : r->ingredienti) {
         const Prodotto* p = m_archivio.prodotto(qint64(i.idProdotto.valore()));
@@ -156,6 +154,30 @@ bool Esplosione::lineaRicetta(const RigaMenu& riga, Linea& l)
             g = g * p->pesoRiferimento.valore();
         accumula(*p, 'R', g, l);
     }
+    return true;
+}
+
+bool Esplosione::quotaRicetta(const Ricetta& r, const RigaMenu& riga, Linea& l)
+{
+    // The recipe as its card names it (the line's own name when it has none).
+    const QString nome = r.descrizione.trimmed().isEmpty() ? riga.descrizione : r.descrizione;
+    // A batch shared out over no portions (0, or a count another tool left
+    // below 0) gives no share of a portion.
+    if (!(r.porzioni > 0))
+        return ferma(Sospensione::SenzaPorzioni, nome);
+    l.porzioniRicetta = r.porzioni;
+    if (l.grammatura == QLatin1String("1"))
+        return true;
+    // A banquet portion weighs the banquet weight where the recipe has one
+    // (a figure at or below 0 is none): it is that many portions. Without
+    // it a banquet portion is a portion, whatever the portion weighs.
+    const double wb = r.pesoBanchetto.valore();
+    if (!(wb > 0))
+        return true;
+    const double wp = r.pesoPorzione.valore();
+    if (!(wp > 0))
+        return ferma(Sospensione::BanchettoSenzaPorzione, nome);
+    l.banchetto = wb / wp;
     return true;
 }
 
@@ -244,9 +266,9 @@ void Esplosione::accumula(const Prodotto& p, char genere, double g, const Linea&
     if (genere == 'P') {
         s = g * P;
     } else if (l.grammatura == QLatin1String("1")) {
-        s = Dividi(g, N) * P;
+        s = g / N * P;
     } else {
-        s = Dividi(Dividi(l.pesoBanchetto, l.pesoPorzione) * g, N) * P;
+        s = l.banchetto * g / N * P;
         // A recipe's banquet share becomes whole grams: a fraction above
         // 0.001 rounds up, a smaller one is dropped.
         if (genere == 'R')

@@ -10,7 +10,9 @@
 // recipe line of P portions from a recipe of N portions:
 //   à la carte (weighing "1")   g / N x P
 //   banquet (any other)         Int(Wb / Wp x g / N x P + 0.999), Wb and Wp
-//                               the banquet and portion weights
+//                               the banquet and portion weights; without a
+//                               banquet weight a banquet portion is a
+//                               portion (Wb / Wp is 1)
 // an ingredient of a base recipe first takes its share of the grams the
 // recipe needs of the base product, Qb / Wo x g (Wo the base recipe's
 // yield), and is then scaled the same way, not rounded; a product line
@@ -19,9 +21,11 @@
 // The totals are kept in memory; the closing phase prices them and writes
 // the work table once, so a stopped run leaves nothing half written.
 //
-// A stop (a record the walk needs is missing) ends the walk with a pending
-// code whose message the closing phase shows; a failure (a missing value, a
-// division by zero) raises dao::DaoError.
+// A stop (a record the walk needs is missing, a recipe whose batch cannot
+// be shared out) ends the walk with a pending code whose message the
+// closing phase shows; a failure (a missing value) raises dao::DaoError.
+// Nothing divides by a figure that is not there: a recipe without portions,
+// or a banquet weight without a portion weight, stops naming the recipe.
 //
 // A product whose card lacks what the list groups and prices it by (its
 // type, its subtype, its name, the unit the list counts it in) is left out
@@ -40,11 +44,16 @@ namespace lists {
 
 // Why a walk stopped: the codes 1 to 9 and 11 of the list messages (51 to
 // 59 and 61), 10 for an empty list (60), Ciclo for a circle of base
-// recipes (650), and SenzaPeso for a base recipe that weighs nothing, whose
-// rows cannot be shared out over its weight (1107, naming it).
+// recipes (650), SenzaPeso for a base recipe that weighs nothing, whose
+// rows cannot be shared out over its weight (1107, naming it), and for a
+// menu's recipe whose batch cannot be shared out over the menu's portions,
+// naming it: SenzaPorzioni without portions (1124), BanchettoSenzaPorzione
+// with a banquet weight and no portion weight to compare it with (1125).
 struct Sospensione {
     static constexpr int Ciclo = 12;
     static constexpr int SenzaPeso = 13;
+    static constexpr int SenzaPorzioni = 14;
+    static constexpr int BanchettoSenzaPorzione = 15;
     int codice = 0;
     QString testo;
 };
@@ -85,6 +94,7 @@ private:
 
     bool menu(qint64 id, const QString& idMenu);
     bool lineaRicetta(const RigaMenu& riga, Linea& l);
+    bool quotaRicetta(const Ricetta& r, const RigaMenu& riga, Linea& l);
     bool lineaProdotto(const RigaMenu& riga, Linea& l);
     bool coda(Linea& l);
     bool ferma(int codice, const QString& testo);

@@ -512,9 +512,10 @@ void FinestraListaMenu::GestioneInput(const QString& chiave)
         svuotaLista(lista);
         opzione2(0)->setEnabled(lista);
         opzione2(1)->setEnabled(lista);
-        ListaCambiata(chiave);
         if (lista)
             CaricaLista(chiave);
+        else
+            esitoCambiato();
     });
     G().DatiCaricati = true;
 }
@@ -548,6 +549,19 @@ void FinestraListaMenu::CaricaLista(const QString& chiave)
     m_esito = CalcolaLista(p);
     m_ultimaChiave = chiave;
     mostraEsito(m_esito);
+    esitoCambiato();
+}
+
+bool FinestraListaMenu::ListaIntera() const
+{
+    return !m_ultimaChiave.isEmpty() && !m_esito.errore && m_esito.sospensione.codice == 0;
+}
+
+void FinestraListaMenu::esitoCambiato()
+{
+    ListaCambiata();
+    if (m_attiva)
+        AggiornaPulsanti(true);
 }
 
 void FinestraListaMenu::mostraEsito(const EsitoLista& esito)
@@ -570,6 +584,7 @@ void FinestraListaMenu::mostraEsito(const EsitoLista& esito)
 
 void FinestraListaMenu::Form_Activate()
 {
+    m_attiva = true;
     if (m_primaAttivazione) {
         m_primaAttivazione = false;
         Passo([&] { PrimaAttivazione(); });
@@ -583,6 +598,7 @@ void FinestraListaMenu::Form_Activate()
 
 void FinestraListaMenu::Form_Deactivate()
 {
+    m_attiva = false;
     AggiornaPulsanti(false);
 }
 
@@ -602,6 +618,7 @@ void FinestraListaMenu::closeEvent(QCloseEvent* e)
 {
     if (PosizioneFinestra* p = G().Impostazioni.posizione(m_sezione))
         p->Selection = UnSoloMenu() ? 0 : 1;
+    m_attiva = false;
     AggiornaPulsanti(false);
     FinestraLavoro::closeEvent(e);
 }

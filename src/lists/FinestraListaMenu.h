@@ -61,6 +61,10 @@ public:
     bool UnSoloMenu() const;
     // The last list computed (its rows, totals and stop), as shown.
     const EsitoLista& UltimoEsito() const { return m_esito; }
+    // A list is shown and was computed whole: no stop (an empty list
+    // included) and no failure. Only such a list is printed or handed to a
+    // stock document: after a stop the work table holds nothing of it.
+    bool ListaIntera() const;
 
 protected:
     // nome, chiave: the window's name and active-window key; sezione: its
@@ -81,8 +85,8 @@ protected:
         if (m_divisore)
             DivisoreIniziale();
     }
-    // A list was shown (chiave not "") or emptied ("").
-    virtual void ListaCambiata(const QString& chiave) { Q_UNUSED(chiave); }
+    // The list shown changed: computed (whole or stopped) or emptied.
+    virtual void ListaCambiata() {}
 
     void closeEvent(QCloseEvent* e) override;
     // The type filter's "every type" entry and the currencies of the
@@ -125,6 +129,9 @@ protected:
 
 private:
     void svuotaLista(bool abilitata);
+    // What follows the list shown: the window's own commands, and the
+    // print binding while the window is the active one.
+    void esitoCambiato();
     void mostraEsito(const EsitoLista& esito);
     void didascalieValuta();
     void marcaTipo(const widgets::TreeNode& nodo);
@@ -140,6 +147,7 @@ private:
     QString m_ultimaChiave;            // the key of the list shown, "" for none
     EsitoLista m_esito;
     bool m_primaAttivazione = true;
+    bool m_attiva = false;             // between its activation and its deactivation
     QTimer* m_divisore = nullptr;      // the divider's rule again once the layout settles
     int m_costruzione = 0;             // > 0 while code rebuilds the tree or the options
 };

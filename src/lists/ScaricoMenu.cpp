@@ -50,13 +50,18 @@ ScaricoMenu::ScaricoMenu(QWidget* parent)
     Form_Load();
 }
 
-void ScaricoMenu::ListaCambiata(const QString& chiave)
+void ScaricoMenu::ListaCambiata()
 {
-    m_creaLista->setEnabled(!chiave.isEmpty());
+    // A list that stopped hands nothing over: the document gets the lines
+    // of a list computed whole, or none.
+    m_creaLista->setEnabled(ListaIntera());
 }
 
 void ScaricoMenu::cmdCreaLista_Click()
 {
+    // A list that stopped has nothing to hand over (its button is off).
+    if (UltimoEsito().errore || UltimoEsito().sospensione.codice != 0)
+        return;
     widgets::KeyedList* l = ui->ListView1;
     QVector<QStringList> righe;
     const int n = l->Count();

@@ -2,8 +2,9 @@
 // The issue-list window: the list of the shopping-list window computed for
 // the stock document being edited. "Crea lista" appends one line a listed
 // product to that document (through its window's procedure
-// proc::AggiungiRigheScarico, CreaLista.h) and closes. It prints nothing and the
-// refresh of the open windows leaves it alone.
+// proc::AggiungiRigheScarico, CreaLista.h) and closes; it is on only while a
+// list computed whole is shown. It prints nothing and the refresh of the
+// open windows leaves it alone.
 
 #include "lists/FinestraListaMenu.h"
 
@@ -20,7 +21,7 @@ public:
     QPushButton* cmdCreaLista() const { return m_creaLista; }
 
 protected:
-    void ListaCambiata(const QString& chiave) override;
+    void ListaCambiata() override;
 
 private:
     QPushButton* m_creaLista = nullptr;

@@ -67,7 +67,9 @@ void SpesaMenu::imgSplit_Spostato(int pixel)
 void SpesaMenu::AggiornaPulsanti(bool acceso)
 {
     const widgets::TreeNode nodo = nodoScelto();
-    const bool stampa = acceso && ui->ListView1->isEnabled() && nodo && !nodo.Tag().isEmpty();
+    // Only a list computed whole: after a stop the work table the print
+    // reads holds nothing of the menus chosen.
+    const bool stampa = acceso && ui->ListView1->isEnabled() && nodo && !nodo.Tag().isEmpty() && ListaIntera();
     Passo([&] { shell::AbilitaVoceMenu(kVoceStampa, stampa); });
     Passo([&] { shell::AbilitaVoceToolbar(QStringLiteral("Stampe"), QStringLiteral("SpesaMenuSt"), stampa); });
     Passo([&] {

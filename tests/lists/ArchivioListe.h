@@ -31,10 +31,11 @@ public:
                   {{"Id_Tipo", "010"}, {"Id_SottoTipo", "001"}, {"Descrizione", "Formaggi"}});
 
         QStringList testi;
-        for (int n = 0; n <= 1107; ++n)
+        for (int n = 0; n <= 1125; ++n)
             testi << (n ? QStringLiteral("<%1>").arg(n) : QString());
         // the entries that name what they speak of
-        testi[1107] = QStringLiteral("<1107:%1>");
+        for (int n : {1107, 1124, 1125})
+            testi[n] = QStringLiteral("<%1:%2>").arg(n).arg(QStringLiteral("%1"));
         G().TestiMessaggi = testi;
         G().MascheraBase = QStringLiteral(".00");
     }

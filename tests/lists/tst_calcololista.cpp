@@ -75,6 +75,34 @@ private slots:
                    return ricetta4(a, "2", {{"PesoBanchetto", 100}, {"PesoOttenuto", 200}});
                })
             << 1250.0;
+        // A banquet weight at or below 0 is none: a banquet portion is a portion.
+        QTest::newRow("banchetto negativo come nessuno")
+            << Costruttore([=](ArchivioListe& a) {
+                   return ricetta4(a, "2", {{"PesoBanchetto", -0.18}, {"PesoPorzione", 0.12}});
+               })
+            << 625.0;
+        // A dish of 8 pieces counted without a reference weight in 4
+        // portions weighs nothing: à la carte, or at a banquet without a
+        // banquet weight, a portion is a quarter of its pieces (10 covers:
+        // 20 pieces, in thousandths).
+        auto pezziSenzaPeso = [](ArchivioListe& a, const QVariant& grammatura, QVM pesi) {
+            const qint64 p = a.articolo(QStringLiteral("Pirottini"), {{"Id_Tipo", "140"}, {"Id_UnitaMisura", "040"},
+                                                                     {"Id_UnitaMisuraAcq", "040"}});
+            pesi.insert(QStringLiteral("Porzioni"), 4);
+            const qint64 r = a.ricetta(pesi, {{p, 8}});
+            return Caso{a.menu({{"Coperti", 10}}, {{"R", r, 0, grammatura}}), p};
+        };
+        QTest::newRow("pezzi senza peso alla carta")
+            << Costruttore([=](ArchivioListe& a) { return pezziSenzaPeso(a, "1", {{"PesoBanchetto", 80}}); })
+            << 20000.0;
+        QTest::newRow("pezzi senza peso a banchetto senza peso banchetto")
+            << Costruttore([=](ArchivioListe& a) { return pezziSenzaPeso(a, "2", {}); })
+            << 20000.0;
+        QTest::newRow("pezzi con peso porzione scritto a banchetto")
+            << Costruttore([=](ArchivioListe& a) {
+                   return pezziSenzaPeso(a, "2", {{"PesoBanchetto", 80}, {"PesoPorzione", 40}});
+               })
+            << 40000.0;
         QTest::newRow("grammatura vuota è alla carta")
             << Costruttore([=](ArchivioListe& a) {
                    return ricetta4(a, QString(), {{"PesoBanchetto", 0.18}, {"PesoPorzione", 0.12}});
@@ -741,6 +769,61 @@ private slots:
                    return Caso{linea(a, {{pb2, 0.1}}), 0};
                })
             << false << Sospensione::SenzaPeso << "<1107:Fondo bruno>";
+        // A menu's recipe whose batch cannot be shared out over the menu's
+        // portions: named as its card names it (by the menu line without a
+        // name of its own), after a line that was expanded.
+        auto dose = [](ArchivioListe& a, QVM pesi, const QVariant& grammatura, double quantita = 0.1,
+                       const QString& linea = QString()) {
+            const qint64 pane = a.articolo(QStringLiteral("Pane"), {{"QtaPorzione", 100}});
+            const qint64 r = a.ricetta(pesi, {{a.articolo(QStringLiteral("Farina")), quantita}});
+            const qint64 m = a.menu({{"Descrizione", "Nozze"}, {"Coperti", 40}}, {{"P", pane, 0, "1"}});
+            a.inserisci(QStringLiteral("Menu_Ricette"), {{"Id_Menu", m}, {"Tipo", "R"}, {"Id_Ricetta", r},
+                                                         {"Porzioni_Coperti", 0}, {"GrammaturaUsata", grammatura},
+                                                         {"Descrizione", linea}, {"Posizione", 2}});
+            return Caso{m, 0};
+        };
+        struct Dose {
+            const char* nome;
+            QVM pesi;
+            const char* grammatura;
+            double quantita;
+            int codice;
+            const char* box;
+        };
+        const QList<Dose> dosi = {
+            {"0 porzioni alla carta", {{"Descrizione", "Risotto"}, {"Porzioni", 0}}, "1", 0.1,
+             Sospensione::SenzaPorzioni, "<1124:Risotto>"},
+            {"porzioni vuote a banchetto", {{"Descrizione", "Risotto"}, {"PesoBanchetto", 80}, {"PesoPorzione", 40}},
+             "2", 0.1, Sospensione::SenzaPorzioni, "<1124:Risotto>"},
+            {"porzioni negative", {{"Descrizione", "Risotto"}, {"Porzioni", -4}}, "1", 0.1,
+             Sospensione::SenzaPorzioni, "<1124:Risotto>"},
+            {"ricetta senza nome", {{"Descrizione", ""}, {"Porzioni", 0}}, "1", 0.1, Sospensione::SenzaPorzioni,
+             "<1124:Risotto della riga>"},
+            // rows of 0 another tool stored: no portion weight to derive
+            {"righe di 0 a banchetto", {{"Descrizione", "Risotto"}, {"Porzioni", 4}, {"PesoBanchetto", 80}}, "2", 0,
+             Sospensione::BanchettoSenzaPorzione, "<1125:Risotto>"},
+            {"peso porzione negativo", {{"Descrizione", "Risotto"}, {"Porzioni", 4}, {"PesoBanchetto", 80},
+                                        {"PesoPorzione", -40}, {"PesoOttenuto", 0}},
+             "2", 0, Sospensione::BanchettoSenzaPorzione, "<1125:Risotto>"},
+        };
+        for (const Dose& d : dosi)
+            QTest::newRow(d.nome) << Costruttore([=](ArchivioListe& a) {
+                return dose(a, d.pesi, d.grammatura, d.quantita, QStringLiteral("Risotto della riga"));
+            }) << false << d.codice << d.box;
+        // The dish of 8 pieces without a reference weight in 4 portions with
+        // a banquet weight of 80: nothing to compare it with, in both lists.
+        for (bool scarico : {false, true})
+            QTest::newRow(scarico ? "pezzi senza peso a banchetto, scarico" : "pezzi senza peso a banchetto")
+                << Costruttore([](ArchivioListe& a) {
+                       const qint64 p = a.articolo(QStringLiteral("Pirottini"),
+                                                   {{"Id_Tipo", "140"}, {"Id_UnitaMisura", "040"},
+                                                    {"Id_UnitaMisuraAcq", "040"}});
+                       const qint64 r = a.ricetta({{"Descrizione", "Bignè in pirottino"}, {"Porzioni", 4},
+                                                   {"PesoBanchetto", 80}},
+                                                  {{p, 8}});
+                       return Caso{a.menu({{"Coperti", 40}}, {{"R", r, 0, "2"}}), 0};
+                   })
+                << scarico << int(Sospensione::BanchettoSenzaPorzione) << "<1125:Bignè in pirottino>";
         // A circle of base recipes: one holds the product standing for it
         // through another.
         QTest::newRow("ciclo di basi")
@@ -931,8 +1014,6 @@ private slots:
             const qint64 r = a.ricetta(pesi, {{p, quantita}});
             return Caso{a.menu({{"Coperti", 1}}, {{"R", r, 1, grammatura}}), p};
         };
-        QTest::newRow("0 porzioni") << Costruttore([=](ArchivioListe& a) { return ricetta(a, {{"Porzioni", 0}}, "1"); })
-                                    << false << 11;
         QTest::newRow("0 contenuta in acquisto a pezzi")
             << Costruttore([=](ArchivioListe& a) {
                    return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_UnitaMisuraAcq", "040"}, {"QtaContenuta", 0}});

@@ -526,6 +526,133 @@ private slots:
         QCOMPARE(m.TagStampe(), QStringLiteral("Menu_03_09"));
     }
 
+    // A list that stopped is neither printed nor handed to a stock
+    // document: Stampe > Spesa Menu and "Crea lista" go off with the stop,
+    // whichever recomputes the list (a click, the purpose switch, the
+    // refresh of the open windows, the menus chosen together), and a list
+    // computed whole turns them on again.
+    void dopoUnaSospensione_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("banchetto senza peso porzione") << "banchetto" << "<1125:Bignè>";
+        QTest::newRow("ricetta senza porzioni") << "porzioni" << "<1124:Bignè>";
+        QTest::newRow("base senza peso") << "base" << "<1107:Crema>";
+        QTest::newRow("lista vuota") << "vuota" << "<75>.";
+    }
+    void dopoUnaSospensione()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, box);
+        const QStringList attesi{box};
+        Ambiente a;
+        Main m;
+        shell::RegistraComando(QStringLiteral("Menu_03_09"), [] {});
+        DocumentoFinto documento;
+        // A banquet of 40 covers: bread, and a dish of 8 counted pieces in
+        // 4 portions with a banquet weight of 80 (or a base recipe).
+        const qint64 pirottini = a.articolo(QStringLiteral("Pirottini"), {{"Id_Tipo", "140"}, {"Id_UnitaMisura", "040"},
+                                                                         {"Id_UnitaMisuraAcq", "040"}});
+        auto [crema, pCrema] = a.base(QStringLiteral("Crema"), caso == QLatin1String("base") ? 0 : 500,
+                                      {{pirottini, 2}});
+        const qint64 bigne = a.ricetta({{"Descrizione", "Bignè"}, {"Porzioni", caso == QLatin1String("porzioni") ? 0 : 4},
+                                        {"PesoBanchetto", caso == QLatin1String("banchetto") ? 80 : 0}},
+                                       {{pirottini, 8}, {pCrema, caso == QLatin1String("base") ? 0.1 : 0}});
+        QList<ArchivioProva::Linea> linee{{"R", bigne, 0, "2"}};
+        if (caso != QLatin1String("vuota"))
+            linee.prepend({"P", a.pane, 0, "1"});
+        const qint64 nozze = a.menu({{"Descrizione", "Nozze"}, {"Id_TipoMenu", "020"}, {"Coperti", 40}}, linee);
+        // What a cook then corrects on the cards.
+        auto corretta = [&] {
+            a.db().Execute(QStringLiteral("UPDATE Ricette SET Porzioni = 4, PesoPorzione = 40 WHERE Id_Ricetta = ?"),
+                           QVariantList{bigne});
+            a.db().Execute(QStringLiteral("UPDATE Ricette SET PesoOttenuto = 500 WHERE Id_Ricetta = ?"),
+                           QVariantList{crema});
+            a.db().Execute(QStringLiteral("UPDATE Menu_Ricette SET Tipo = 'R' WHERE Id_Menu = ?"), QVariantList{nozze});
+        };
+        QAction* stampa = m.Voce(QStringLiteral("Menu_03_09"));
+
+        for (bool scarico : {false, true}) {
+            const QString giro = QLatin1String(scarico ? "issue list" : "shopping list");
+            a.db().Execute(QStringLiteral("UPDATE Ricette SET Porzioni = ?, PesoPorzione = NULL WHERE Id_Ricetta = ?"),
+                           {caso == QLatin1String("porzioni") ? 0 : 4, bigne});
+            a.db().Execute(QStringLiteral("UPDATE Ricette SET PesoOttenuto = ? WHERE Id_Ricetta = ?"),
+                           {caso == QLatin1String("base") ? 0 : 500, crema});
+            a.db().Execute(QStringLiteral("UPDATE Menu_Ricette SET Tipo = ? WHERE Id_Menu = ? AND Id_Ricetta = ?"),
+                           {QLatin1String(caso == QLatin1String("vuota") ? "X" : "R"), nozze, bigne});
+            std::unique_ptr<FinestraListaMenu> w;
+            if (scarico)
+                w = std::make_unique<ScaricoMenu>();
+            else
+                w = std::make_unique<SpesaMenu>();
+            attiva(w.get());
+            auto acceso = [&] {
+                return scarico ? static_cast<ScaricoMenu*>(w.get())->cmdCreaLista()->isEnabled() : stampa->isEnabled();
+            };
+            // as a click does: the node chosen, then its click
+            auto clicca = [&](qint64 menu) {
+                a.azzera();
+                const widgets::TreeNode n = nodoMenu(w.get(), menu);
+                ::albero(w.get())->setSelectedItem(n);
+                w->TreeView1_NodeClick(n);
+            };
+            clicca(a.cena);
+            QVERIFY2(acceso(), qPrintable(giro));
+
+            // the stop: named, no list, nothing to print or hand over
+            clicca(nozze);
+            QCOMPARE(a.testi(), attesi);
+            QCOMPARE(lista(w.get())->Count(), 0);
+            QVERIFY2(!acceso(), qPrintable(giro));
+            QVERIFY(!w->ListaIntera());
+            if (scarico) {
+                static_cast<ScaricoMenu*>(w.get())->cmdCreaLista_Click();
+                QCOMPARE(documento.chiamate, 0);
+            }
+            // computed again for consumption: it stops again
+            a.azzera();
+            opzione(w.get(), "Option2_1")->setChecked(true);
+            QCOMPARE(a.testi(), attesi);
+            QVERIFY2(!acceso(), qPrintable(giro));
+            opzione(w.get(), "Option2_0")->setChecked(true);
+
+            // a whole list after the stop: on again
+            clicca(a.cena);
+            QVERIFY(a.boxes.isEmpty());
+            QVERIFY2(acceso(), qPrintable(giro));
+
+            // several menus: the one that stops turns it off for them all
+            // (with other menus a list of none of its products is no stop)
+            opzione(w.get(), "Option1_1")->setChecked(true);
+            clicca(a.pranzo);
+            QVERIFY2(acceso(), qPrintable(giro));
+            clicca(nozze);
+            if (caso == QLatin1String("vuota")) {
+                QVERIFY(a.boxes.isEmpty());
+                QVERIFY2(acceso(), qPrintable(giro));
+                clicca(a.pranzo);
+                QCOMPARE(a.testi(), attesi);
+                QVERIFY2(!acceso(), qPrintable(giro));
+            } else {
+                QCOMPARE(a.testi(), attesi);
+                QVERIFY2(!acceso(), qPrintable(giro));
+            }
+            // the card corrected: the same menus, computed again, are whole
+            corretta();
+            a.azzera();
+            if (scarico) {
+                opzione(w.get(), "Option2_1")->setChecked(true);
+            } else {
+                AggiornaFinestre(QString(), false);
+            }
+            QVERIFY2(a.boxes.isEmpty(), qPrintable(a.testi().join('\n')));
+            QVERIFY(lista(w.get())->Count() > 0);
+            QVERIFY2(acceso(), qPrintable(giro));
+            opzione(w.get(), "Option1_0")->setChecked(true);
+            disattiva(w.get());
+        }
+    }
+
     // Operazioni > Spesa Menu opens the registered window once.
     void registrazione()
     {

@@ -491,7 +491,7 @@ bool Menu::CalcolaRigaCarta(bool completo)
 void Menu::CalcoliRicetteCarta()
 {
     Protetto(QStringLiteral("#712"), [&] {
-        QStringList tenute;
+        QList<int> tenute;
         const std::optional<double> media =
             menus::CalcoliRicetteCarta(TipoScelto(), TestoLetto(ui->txtIva), modello.righe, G().DB, &tenute);
         if (media)

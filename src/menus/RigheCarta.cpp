@@ -290,7 +290,7 @@ DaFinale PercDaFinale(const QString& costo, const QString& finale, const QString
 }
 
 std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iva, RigheMenu& righe,
-                                          dao::Database db, QStringList* tenute)
+                                          dao::Database db, QList<int>* tenute)
 {
     if (tipo != kTipoAllaCarta)
         return std::nullopt;
@@ -317,7 +317,7 @@ std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iv
                 if (FiguraAmmessa(finale, RegolaFinale()))
                     r.Finale = finale;
                 else if (tenute)
-                    tenute->append(r.Descrizione);
+                    tenute->append(i);
             }
         }
         // Every line weighs the same, a line at 0 % too: one line's

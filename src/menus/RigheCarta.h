@@ -142,9 +142,9 @@ DaFinale PercDaFinale(const QString& costo, const QString& finale, const QString
 // when no line has a percentage above 0, nor when the average is beyond the
 // food-cost box's rule: the food cost the menu holds stays. A line whose
 // worked-out price is beyond RegolaFinale keeps the Finale it holds; its
-// description goes into `tenute`.
+// position in `righe` (from 1) goes into `tenute`.
 std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iva, RigheMenu& righe,
-                                          dao::Database db = G().DB, QStringList* tenute = nullptr);
+                                          dao::Database db = G().DB, QList<int>* tenute = nullptr);
 // The average as the food-cost box shows it: the plain number in the
 // regional form, no thousands separator (18,33).
 QString TestoMedia(double media);

@@ -971,18 +971,23 @@ std::optional<QString> Prodotti::PartnerPrezzo(int indice, products::CasellePrez
     CasellePrezzo letti = c;
     RegolaUscita(indice, c);
     // A partner worked out beyond what its box holds (a discount of
-    // billions from a gross cost of a thousandth) is written nowhere:
-    // refused by the boxes it comes from.
+    // hundreds of thousands from a gross cost of a thousandth) is written
+    // nowhere: refused naming that box, its range, the figure it would hold
+    // and the boxes it comes from, the ones the cook corrects.
     for (int i : {int(kPrezzo), int(kCostoLordo), int(kSconto), int(kRicarico), int(kIva), int(kPrezzoV)}) {
         const CasellaNumero* partner = CasellaNumero::di(m_txt1[i]);
         if (!partner || c.testo(i) == letti.testo(i))
             continue;
+        const StatoNumero stato = StatoTesto(c.testo(i), partner->regola());
+        if (stato != StatoNumero::Malformata && stato != StatoNumero::FuoriLimiti)
+            continue;
         QStringList origini;
         for (int j : OriginiPrezzo(i))
             origini << CasellaNumero::NomeCasella(m_txt1[j]);
-        if (auto rifiuto = RifiutoTesto(origini.join(QStringLiteral(", ")), c.testo(i),
-                                                       partner->regola()))
-            return rifiuto;
+        if (stato == StatoNumero::FuoriLimiti)
+            return RifiutoCalcolato(CasellaNumero::NomeCasella(m_txt1[i]), c.testo(i), partner->regola(), origini);
+        // no figure at all (a division by nothing): the boxes it comes from
+        return RifiutoTesto(origini.join(QStringLiteral(", ")), c.testo(i), partner->regola());
     }
     return std::nullopt;
 }
@@ -1009,14 +1014,21 @@ void Prodotti::txt1_LostFocus(int indice)
         const CasellePrezzo letti{TestoLetto(m_txt1[kPrezzo]), TestoLetto(m_txt1[kCostoLordo]),
                                   TestoLetto(m_txt1[kSconto]), TestoLetto(m_txt1[kRicarico]),
                                   TestoLetto(m_txt1[kIva]), TestoLetto(m_txt1[kPrezzoV])};
-        if (const std::optional<QString> rifiuto = PartnerPrezzo(indice, c)) {
+        if (PartnerPrezzo(indice, c)) {
             // left again, the figure mended is worked out again; until then
             // the save refuses it too
             m_digitate.insert(indice);
-            // Leaving it for Applica, the save says it once and names it.
-            if (QApplication::focusWidget() == ui->cmdApplica)
-                return;
-            BoxDopoEvento(m_txt1[indice], [testo = *rifiuto] { MostraBox(testo, 48); });
+            // Said once the cook has moved on, composed then: not when the
+            // box was left for Applica (the save says it) nor for Annulla
+            // (the card is read again, nothing is left to refuse).
+            VerificaUscita(m_txt1[indice], [this, indice] {
+                CasellePrezzo ora;
+                const std::optional<QString> rifiuto =
+                    m_digitate.contains(indice) && PrezzoLeggibile(indice) ? PartnerPrezzo(indice, ora) : std::nullopt;
+                if (rifiuto)
+                    MostraBox(*rifiuto, 48);
+                return !rifiuto;
+            });
             return;
         }
         // a partner the rules left alone keeps its text as written
@@ -1090,6 +1102,9 @@ void Prodotti::GestioneInput(const QString& chiave)
         return;
     }
     G().DatiCaricati = false;
+    // a card loaded or emptied holds nothing typed: no partner of a figure
+    // typed on the card before is checked again
+    m_digitate.clear();
     auto errore = [](const std::exception& e) { ErroreCritico(QString(), e); };
     if (chiave.isEmpty()) {
         ui->pnlPrincipale->setEnabled(false);

@@ -20,6 +20,7 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
+#include "services/StatoMessaggio.h"
 #include "shell/Main.h"
 
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -625,13 +627,27 @@ void Preventivi::segnaPartnerOltre(const std::optional<Riscrittura>& r, const QL
         m_partnerOltre.reset();
         return;
     }
+    m_partnerOltre = PartnerOltre{r->indice, r->testo, origini.isEmpty() ? QList<int>{3} : origini};
+    // the status line reads in the language switched to, while it shows it
+    ScriviStatoComposto(
+        [finestra = QPointer<Preventivi>(this)] {
+            return finestra && finestra->m_partnerOltre ? finestra->testoPartnerOltre() : QString();
+        },
+        true);
+}
+
+QString Preventivi::testoPartnerOltre() const
+{
+    if (!m_partnerOltre)
+        return QString();
+    const PartnerOltre& p = *m_partnerOltre;
+    // the boxes named by their captions as they read now
     auto nome = [this](int i) { return CasellaNumero::NomeCasella(txt1(i)); };
-    const QString origine = origini.size() > 1 ? TestoMessaggio(1016).arg(nome(origini[0]), nome(origini[1]))
-                                               : TestoMessaggio(1017).arg(nome(origini.value(0)));
-    m_partnerOltre = TestoMessaggio(1015).arg(TestoMessaggio(1017).arg(nome(r->indice)), origine, r->testo,
-                                             vb::Format(RegolaCampo(r->indice)->massimo, QStringLiteral("###,###,##0")));
-    m_origineOltre = origini.value(origini.size() - 1, 3);
-    ScriviStato(*m_partnerOltre, true);
+    const QString origine = p.origini.size() > 1 ? TestoMessaggio(1016).arg(nome(p.origini[0]), nome(p.origini[1]))
+                                                 : TestoMessaggio(1017).arg(nome(p.origini.value(0)));
+    const std::optional<RegolaNumero> regola = RegolaCampo(p.indice);
+    return TestoMessaggio(1015).arg(TestoMessaggio(1017).arg(nome(p.indice)), origine, p.testo,
+                                    vb::Format(regola ? regola->massimo : MassimoCifra, QStringLiteral("###,###,##0")));
 }
 
 void Preventivi::txt1_KeyUp(int indice)
@@ -749,9 +765,10 @@ bool Preventivi::SavePreventivi()
     // a partner the cross-update worked out beyond its box: the figure it
     // comes from is what the cook corrects
     if (m_partnerOltre) {
-        if (!widgets::outlives(this, [&] { MostraBox(*m_partnerOltre, 48); }))
+        const int origine = m_partnerOltre->origini.last();
+        if (!widgets::outlives(this, [&] { MostraBox(testoPartnerOltre(), 48); }))
             return false;
-        MostraControllo(txt1(m_origineOltre));
+        MostraControllo(txt1(origine));
         return false;
     }
     SchedaPreventivo s = leggiScheda();

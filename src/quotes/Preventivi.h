@@ -149,14 +149,21 @@ private:
     // The final price as the window last wrote it itself (empty: none).
     QString m_prezzoScelto;
     // A partner the cross-update worked out beyond its box, written nowhere:
-    // the words the save refuses with until the figure it comes from is
-    // mended, and that figure's box.
-    std::optional<QString> m_partnerOltre;
-    int m_origineOltre = 3;
+    // the box, the figure it would hold and the boxes it comes from, the
+    // last the one the save sends the cook to. The save refuses until that
+    // figure is mended, in words composed when they are shown.
+    struct PartnerOltre {
+        int indice = 0;
+        QString testo;
+        QList<int> origini;
+    };
+    std::optional<PartnerOltre> m_partnerOltre;
     // Remembers (or, with `r` none or within its box, forgets) a partner
     // worked out beyond its box from the boxes `origini`, and says so on the
     // status line.
     void segnaPartnerOltre(const std::optional<Riscrittura>& r, const QList<int>& origini);
+    // The refusal of the partner remembered, in the language spoken now.
+    QString testoPartnerOltre() const;
 };
 
 } // namespace quotes

@@ -48,9 +48,6 @@ using widgets::TreeNode;
 
 namespace {
 
-// A partner figure worked out beyond its box's range.
-constexpr int MsgPartnerOltre = 1013;
-
 const QColor kGrigio(192, 192, 192);
 
 void SfondoPulsante(QWidget* w, const QColor& colore)
@@ -635,17 +632,7 @@ bool Ricette::ControllaCaselleNumeriche(const SchedaRicetta& s)
             QStringList nomi;
             for (int o : origini.value(i))
                 nomi << DidascaliaTxt1(o);
-            // the names quoted as the message quotes its first one
-            const QString messaggio = TestoMessaggio(MsgPartnerOltre);
-            const int k = int(messaggio.indexOf(QStringLiteral("%1")));
-            const QString apri = k > 0 ? messaggio.mid(k - 1, 1) : QStringLiteral("«");
-            const QString chiudi = k >= 0 && k + 2 < messaggio.size() ? messaggio.mid(k + 2, 1) : QStringLiteral("»");
-            const RegolaNumero& regola = c->regola();
-            MostraBox(messaggio.arg(DidascaliaTxt1(i), s.txt1[size_t(i)].trimmed(),
-                                    vb::Format(regola.minimo, QStringLiteral("###,##0")),
-                                    vb::Format(regola.massimo, QStringLiteral("###,##0")),
-                                    nomi.join(chiudi + QStringLiteral(", ") + apri)),
-                      48);
+            MostraBox(RifiutoCalcolato(DidascaliaTxt1(i), s.txt1[size_t(i)], c->regola(), nomi), 48);
             mostraCasellaRifiutata(-1, QStringLiteral("txt1_%1").arg(origini.value(i).first()));
             return false;
         }

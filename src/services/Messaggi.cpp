@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <functional>
 
 // Every window shows its boxes through this file: the rule that draws text
 // from the archive as the text it is comes with the application object.
@@ -701,11 +702,11 @@ void MostraStato(const QString& testo, bool occupato)
 
 namespace {
 
-// What ScriviStatoMessaggio wrote last, as the panel shows it; cleared by
-// any other text written through ScriviStato.
+// What ScriviStatoMessaggio or ScriviStatoComposto wrote last: how it is
+// composed and the text the panel shows; cleared by any other text written
+// through ScriviStato.
 struct StatoScritto {
-    int numero = 0;
-    QString coda;
+    std::function<QString()> componi;
     QString mostrato;
 };
 
@@ -728,11 +729,18 @@ void ScriviStato(const QString& testo, bool mantieni)
         s->AttivaTimerStato(true);
 }
 
+void ScriviStatoComposto(std::function<QString()> componi, bool mantieni)
+{
+    if (!componi)
+        return;
+    const QString testo = componi();
+    ScriviStato(testo, mantieni);
+    UltimoStato() = StatoScritto{std::move(componi), QLatin1Char(' ') + testo};
+}
+
 void ScriviStatoMessaggio(int numero, const QString& coda, bool mantieni)
 {
-    const QString testo = TestoMessaggio(numero) + coda;
-    ScriviStato(testo, mantieni);
-    UltimoStato() = StatoScritto{numero, coda, QLatin1Char(' ') + testo};
+    ScriviStatoComposto([numero, coda] { return TestoMessaggio(numero) + coda; }, mantieni);
 }
 
 void AvvisoNelloStato(int numero, bool suono)
@@ -745,9 +753,13 @@ void AvvisoNelloStato(int numero, bool suono)
 QString StatoNellaLingua(const QString& mostrato)
 {
     const StatoScritto& s = UltimoStato();
-    if (s.numero == 0 || mostrato != s.mostrato)
+    if (!s.componi || mostrato != s.mostrato)
         return mostrato;
-    const QString ora = QLatin1Char(' ') + TestoMessaggio(s.numero) + s.coda;
+    const QString composto = s.componi();
+    // a text whose source is gone (its window closed) stays as shown
+    if (composto.isNull())
+        return mostrato;
+    const QString ora = QLatin1Char(' ') + composto;
     UltimoStato().mostrato = ora;
     return ora;
 }

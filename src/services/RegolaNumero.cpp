@@ -90,6 +90,22 @@ std::optional<QString> RifiutoTesto(const QString& didascalia, const QString& te
     return MessaggioRifiuto(PulisciDidascalia(didascalia), testo, regola);
 }
 
+QString RifiutoCalcolato(const QString& casella, const QString& testo, const RegolaNumero& regola,
+                         const QStringList& origini)
+{
+    // the names between them quoted as the message quotes its first one
+    const QString messaggio = TestoMessaggio(1013);
+    const qsizetype k = messaggio.indexOf(QStringLiteral("%1"));
+    const QString apri = k > 0 ? messaggio.mid(k - 1, 1) : QStringLiteral("«");
+    const QString chiudi = k >= 0 && k + 2 < messaggio.size() ? messaggio.mid(k + 2, 1) : QStringLiteral("»");
+    QStringList nomi;
+    for (const QString& o : origini)
+        nomi << PulisciDidascalia(o);
+    return messaggio.arg(PulisciDidascalia(casella), testo.trimmed(), CifraLimite(regola.minimo, regola.decimali),
+                         CifraLimite(regola.massimo, regola.decimali),
+                         nomi.join(chiudi + QStringLiteral(", ") + apri));
+}
+
 std::optional<QString> RifiutoDoruVaze(const QString& didascalia, const QString& testo, const QString& prezzo)
 {
     const RegolaNumero regola = RegolaNumero::DoruVaze();

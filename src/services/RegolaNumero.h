@@ -5,6 +5,7 @@
 // every save that checks a figure without a window share it.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -67,6 +68,16 @@ QString MessaggioRifiuto(const QString& nome, const QString& testo, const Regola
 // what a box handed it; nullopt when the box takes the text. Empty when the
 // message table lacks the words: the text is refused all the same.
 std::optional<QString> RifiutoTesto(const QString& didascalia, const QString& testo, const RegolaNumero& regola);
+
+// The refusal of a figure a window worked out from other boxes (a discount
+// from a net price and a gross cost, a selling price from a cost, a VAT and
+// a markup) beyond the range of the box that would show it (1013): that
+// box's name (`casella`), the figure it would hold (`testo`), the box's range
+// and the boxes the figure comes from (`origini`), each quoted as the message
+// quotes its names. The figures to correct are those boxes'. Composed when
+// called: shown later, call it then, in the language spoken then.
+QString RifiutoCalcolato(const QString& casella, const QString& testo, const RegolaNumero& regola,
+                         const QStringList& origini);
 
 // The refusal of a food cost under its rule (RegolaNumero::DoruVaze), whoever
 // wrote the figure; nullopt when it is stored as it stands, above 100

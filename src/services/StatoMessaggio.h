@@ -5,9 +5,18 @@
 
 #include <QString>
 
+#include <functional>
+
 // Writes message `numero` followed by `coda` (a count, as it stands) in the
 // status panel, as ScriviStato writes a text, and keeps what it wrote.
 void ScriviStatoMessaggio(int numero, const QString& coda = QString(), bool mantieni = false);
+
+// Writes the text `componi` composes in the status panel, as ScriviStato
+// writes a text, and keeps how it was composed: after a change of language
+// it is composed again, in the new language (a null text from `componi`, its
+// source gone, leaves the panel as it stands). `componi` holds no pointer
+// that may dangle (a window's through a QPointer).
+void ScriviStatoComposto(std::function<QString()> componi, bool mantieni = false);
 
 // A word about a box said where the cook is, without taking the keyboard:
 // message `numero` in the status panel, as ScriviStatoMessaggio writes it,
@@ -18,6 +27,7 @@ void ScriviStatoMessaggio(int numero, const QString& coda = QString(), bool mant
 void AvvisoNelloStato(int numero, bool suono = true);
 
 // The text of the status panel after a change of language: when the panel
-// still shows `mostrato` as ScriviStatoMessaggio last wrote it, the same
-// message in the current language; any other text as it stands.
+// still shows `mostrato` as ScriviStatoMessaggio or ScriviStatoComposto last
+// wrote it, the same text composed in the current language; any other text
+// as it stands.
 QString StatoNellaLingua(const QString& mostrato);

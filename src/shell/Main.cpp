@@ -941,9 +941,16 @@ void Main::changeEvent(QEvent* e)
         Timer1_Timer();
         scriviTestiToolbar(*this);
         aggiornaDisponibilita();
-        // A message left in the status panel reads in the new language.
-        if (const QString stato = StatoNellaLingua(m_stato->text()); stato != m_stato->text())
-            ImpostaStato(stato);
+        // A message left in the status panel reads in the new language;
+        // composed again once the working windows have translated their
+        // captions (they get the event after the frame), for the boxes it
+        // names by them.
+        auto rileggi = [this] {
+            if (const QString stato = StatoNellaLingua(m_stato->text()); stato != m_stato->text())
+                ImpostaStato(stato);
+        };
+        rileggi();
+        QTimer::singleShot(0, this, rileggi);
     }
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_caricata)
         QTimer::singleShot(0, this, [this] { if (isActiveWindow()) MDIForm_Activate(); });

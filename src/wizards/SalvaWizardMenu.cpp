@@ -4,14 +4,20 @@
 #include "menus/RigheCarta.h"
 #include "services/Funzioni.h"
 #include "wizards/RegoleCaselle.h"
+#include "services/Formato.h"
 #include "services/Messaggi.h"
 
 #include <QDateTime>
+
+#include <optional>
 
 namespace wizards {
 
 namespace {
 const QString kAllaCarta = QStringLiteral("010");
+// Lines whose price worked out from the food cost is beyond their box,
+// stored without one.
+constexpr int kPrezzoRigaOltre = 1138;
 
 // The first box whose text its rule refuses, told as the box tells it;
 // true when every box holds what it takes.
@@ -44,11 +50,20 @@ double Cifra(const QString& testo)
     return NumeroDigitato(testo).value_or(0.0);
 }
 
+// A line's price the à la carte pricing gives: nullopt when the price worked
+// out is beyond the line's price box (a food cost of a hundredth of a percent
+// on a dish that costs thousands): the line is stored without a price, as
+// the menu editor keeps a line's price and not one beyond its box.
+struct PrezziCarta {
+    QVector<std::optional<double>> prezzi;   // in the order of the chosen items
+    QStringList oltre;                       // the lines priced beyond their box, by name
+};
+
 // The prices the lines of an à la carte menu store, in the order of the
 // chosen items, as the menu editor gives them: each product line from its
 // serving cost at its percentage and the VAT rate (the line panel), every
 // recipe line from the serving of its weights (the editor's recomputation).
-QVector<double> PrezziRigheCarta(const DatiWizardMenu& d, const QString& percentuale, dao::Database db)
+PrezziCarta PrezziRigheCarta(const DatiWizardMenu& d, const QString& percentuale, dao::Database db)
 {
     menus::RigheMenu righe;
     for (const QStringList& scelti : d.scelti)
@@ -60,6 +75,7 @@ QVector<double> PrezziRigheCarta(const DatiWizardMenu& d, const QString& percent
             n.perc = percentuale;
             righe.Aggiungi(v.id.trimmed(), n, {d.coperti, d.grammatura.toInt()});
         }
+    QList<int> oltre;
     for (int i = 1; i <= righe.UBound(); ++i) {
         menus::RigaMenu& r = righe[i];
         // A recipe line is priced from the serving of its weights below; a
@@ -67,13 +83,22 @@ QVector<double> PrezziRigheCarta(const DatiWizardMenu& d, const QString& percent
         if (r.Tipo == QLatin1String("R"))
             continue;
         const QString costo = FormattaNumero(menus::CostoServizioRiga(r.Codice, r.Tipo, db), G().MascheraBase);
-        r.Finale = menus::CalcolaRigaCarta(costo, percentuale, d.iva).finale;
+        const menus::PrezzoRiga p = menus::CalcolaRigaCarta(costo, percentuale, d.iva);
+        r.Finale = p.finale;
+        if (p.oltre)
+            oltre << i;
     }
-    menus::CalcoliRicetteCarta(kAllaCarta, d.iva, righe, db);
-    QVector<double> prezzi;
-    for (int i = 1; i <= righe.UBound(); ++i)
-        prezzi << righe[i].Finale;
-    return prezzi;
+    menus::CalcoliRicetteCarta(kAllaCarta, d.iva, righe, db, &oltre);
+    PrezziCarta c;
+    for (int i = 1; i <= righe.UBound(); ++i) {
+        if (oltre.contains(i)) {
+            c.prezzi << std::nullopt;
+            c.oltre << righe[i].Descrizione;
+        } else {
+            c.prezzi << righe[i].Finale;
+        }
+    }
+    return c;
 }
 } // namespace
 
@@ -133,8 +158,7 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
 
         const qint64 coperti = qint64(Cifra(d.coperti));
         const bool allaCarta = d.tipoScelto && d.tipo == kAllaCarta;
-        const QVector<double> prezzi =
-            allaCarta ? PrezziRigheCarta(d, TestoPercentuale(percentuale), db) : QVector<double>();
+        const PrezziCarta carta = allaCarta ? PrezziRigheCarta(d, TestoPercentuale(percentuale), db) : PrezziCarta();
         int riga = 0;
         const qsizetype n = d.gruppi.size();
         for (int c = 0; c < kCorsi; ++c) {
@@ -153,7 +177,9 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
                 righe.Fields(QStringLiteral("GrammaturaUsata")).setValue(d.grammatura);
                 if (allaCarta) {
                     righe.Fields(QStringLiteral("Perc")).setValue(percentuale);
-                    righe.Fields(QStringLiteral("Importo")).setValue(prezzi.value(riga));
+                    // a price beyond its box is no price: the line has none
+                    if (const std::optional<double> prezzo = carta.prezzi.value(riga))
+                        righe.Fields(QStringLiteral("Importo")).setValue(*prezzo);
                 }
                 ++riga;
                 righe.Update();
@@ -184,6 +210,16 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
         esito.id = id;
         if (!senzaCosti.isNull())
             Messaggio(QStringLiteral("812") + senzaCosti);
+        // The lines left without a price are named, with the way to price them.
+        if (!carta.oltre.isEmpty()) {
+            QStringList nomi;
+            for (const QString& n : carta.oltre)
+                nomi << TestoMessaggio(1017).arg(ValoreMostrato(n));
+            MostraBox(TestoMessaggio(kPrezzoRigaOltre)
+                          .arg(nomi.join(QStringLiteral(", ")),
+                               vb::Format(menus::RegolaFinale().massimo, QStringLiteral("###,###,##0"))),
+                      48);
+        }
     } catch (const std::exception& e) {
         if (aperta)
             ws.Rollback();

@@ -39,7 +39,9 @@ bool CopertiValidi(const QString& coperti);
 // last, a Menu_Gruppi row per section (Posizione from 1), a Menu_Ricette row
 // per chosen item under its course's section (Posizione n + 1 + j within each
 // course, n the number of sections; for the à la carte type "010" also Perc
-// and the line's price Importo, as the menu editor prices and stores a line),
+// and the line's price Importo, as the menu editor prices and stores a line;
+// a line whose price worked out is beyond its box, as the editor keeps such a
+// line, is stored without one and named in box 1138 after the save),
 // then the stored menu costs through the cost engine, all in one transaction.
 // Nothing is written, and false comes back, when a box holds what it would
 // refuse (no covers: message 002 with the box's label; a figure the box's

@@ -50,18 +50,8 @@ void TestLinguaViva::tabelleERicerca()
     QVERIFY(c.m);
     RegistroBox box;
     c.archivio();
-    // the company's data whole, so the configuration takes the switch
-    c.amb.esegui(QStringLiteral("UPDATE Utente SET CognomeNome = 'Rossi Gino', Indirizzo = 'Via Roma 1', "
-                                "Cap = '20100', Localita = 'Milano', Provincia = 'MI'"));
-    LeggiUtente();
-    struct Ritorno {
-        Main* m;
-        ~Ritorno()
-        {
-            if (G().Impostazioni.Lingua != QLatin1String("Italiano"))
-                CambiaLinguaDalMenu(*m, QStringLiteral("Italiano"));
-        }
-    } ritorno{c.m.get()};
+    UtenteCompleto();
+    const ItalianoAllaFine ritorno{c.m.get()};
 
     // the information tables, the exchange rates shown
     QMdiSubWindow* swTabelle = c.comando(QStringLiteral("Menu_01_05"));

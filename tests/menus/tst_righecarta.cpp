@@ -385,9 +385,10 @@ void TestRigheCarta::prezziTenuti()
     righe.Riga(QString::number(r))->Perc = 1e-7;
     righe.Riga(QString::number(r))->Descrizione = QStringLiteral("Risotto");
     righe.Riga(QStringLiteral("777"))->Perc = 50;
-    QStringList tenute;
+    QList<int> tenute;
     CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe, G().DB, &tenute);
-    QCOMPARE(tenute, QStringList{QStringLiteral("Risotto")});
+    QCOMPARE(tenute, QList<int>{righe.Trova(QString::number(r))});
+    QCOMPARE(righe[tenute.value(0)].Descrizione, QStringLiteral("Risotto"));
     QCOMPARE(righe.Riga(QString::number(r))->Finale, 13.2);
     QCOMPARE(righe.Riga(QStringLiteral("777"))->Finale, 0.0);   // costs nothing, at 50 %: 0
 }

@@ -628,8 +628,9 @@ private slots:
 
     // A discount worked back from the net price and a gross cost typed with
     // the keys is held to the discount box's range (a share of the gross
-    // cost either way, -100 to 100) like a typed one: past it, refused by
-    // the two boxes it comes from once the focus has moved, the discount box
+    // cost either way, -100 to 100) like a typed one: past it, refused once
+    // the focus has moved, naming the discount box, the figure it would
+    // hold, its range and the two boxes it comes from; the discount box
     // left as it was, the cook back in the gross cost, and Applica stores
     // nothing; within it, shown and stored.
     void discountWorkedBackHeldToItsBox_data()
@@ -637,28 +638,35 @@ private slots:
         QTest::addColumn<QString>("netto");
         QTest::addColumn<QString>("lordo");
         QTest::addColumn<QString>("sconto");      // shown; empty when refused
+        QTest::addColumn<QString>("oltre");       // the figure refused
         QTest::addColumn<double>("memorizzato");  // PercSconto once saved
-        QTest::newRow("a thousandth of gross cost") << "4,5" << "0,001" << "" << 0.0;
-        QTest::newRow("millions over a thousandth") << "9999999" << "0,001" << "" << 0.0;
-        QTest::newRow("a cent past twice the gross cost") << "10,01" << "5" << "" << 0.0;
-        QTest::newRow("twice the gross cost") << "10" << "5" << "-100,000" << -100.0;
-        QTest::newRow("a discount") << "9" << "12" << "25,000" << 25.0;
+        QTest::newRow("a thousandth of gross cost") << "4,5" << "0,001" << "" << "-449.900,000" << 0.0;
+        QTest::newRow("millions over a thousandth") << "9999999" << "0,001" << "" << "-999.999.899.900,000" << 0.0;
+        QTest::newRow("a cent past twice the gross cost") << "10,01" << "5" << "" << "-100,200" << 0.0;
+        QTest::newRow("twice the gross cost") << "10" << "5" << "-100,000" << "" << -100.0;
+        QTest::newRow("a discount") << "9" << "12" << "25,000" << "" << 25.0;
     }
     void discountWorkedBackHeldToItsBox()
     {
         QFETCH(QString, netto);
         QFETCH(QString, lordo);
         QFETCH(QString, sconto);
+        QFETCH(QString, oltre);
         QFETCH(double, memorizzato);
         Banco t;
-        while (G().TestiMessaggi.size() <= 964)
+        while (G().TestiMessaggi.size() <= 1013)
             G().TestiMessaggi.append(QString());
-        G().TestiMessaggi[964] = QStringLiteral("M964:%1:%2:%3");
+        G().TestiMessaggi[1013] = QStringLiteral("M1013:«%1»:%2:%3:%4:«%5»");
         t.clicca(t.b);
         QApplication::setActiveWindow(t.w.get());
         QVERIFY(QTest::qWaitForWindowActive(t.w.get()));
-        const QString nomeNetto = CasellaNumero::NomeCasella(t.txt(kPrezzo));
-        const QString nomeLordo = CasellaNumero::NomeCasella(t.txt(kCostoLordo));
+        // the cursor the click puts in the name, half a second later, put
+        // there before the figures are typed
+        QVERIFY(supporto::FinitoDaSe(t.w.get()));
+        const QString nomeNetto = PulisciDidascalia(CasellaNumero::NomeCasella(t.txt(kPrezzo)));
+        const QString nomeLordo = PulisciDidascalia(CasellaNumero::NomeCasella(t.txt(kCostoLordo)));
+        const QString nomeSconto = PulisciDidascalia(CasellaNumero::NomeCasella(t.txt(kSconto)));
+        QVERIFY(!nomeSconto.isEmpty());
         t.txt(kPrezzo)->setFocus();
         t.txt(kPrezzo)->selectAll();
         QTest::keyClicks(t.txt(kPrezzo), netto);
@@ -668,15 +676,15 @@ private slots:
         t.txt(kDescrizione)->setFocus();
         if (sconto.isEmpty()) {
             // said once the focus has moved
-            QTRY_COMPARE_WITH_TIMEOUT(t.box.testi(),
-                                      QStringList{QStringLiteral("M964:%1, %2:-100:100").arg(nomeNetto, nomeLordo)},
-                                      supporto::Attesa());
+            const QString atteso =
+                QStringLiteral("M1013:«%1»:%2:-100:100:«%3», «%4»").arg(nomeSconto, oltre, nomeNetto, nomeLordo);
+            QTRY_COMPARE_WITH_TIMEOUT(t.box.testi(), QStringList{atteso}, supporto::Attesa());
             QCOMPARE(t.txt(kSconto)->text(), QString());
             QTRY_COMPARE_WITH_TIMEOUT(t.w->focusWidget(), t.txt(kCostoLordo), supporto::Attesa());
             QCOMPARE(t.txt(kCostoLordo)->text(), lordo);
             t.box.boxes.clear();
             QVERIFY(!t.w->cmdApplica_Click());
-            QVERIFY(!t.box.boxes.isEmpty());
+            QCOMPARE(t.box.testi(), QStringList{atteso});
             QVERIFY(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("PercSconto"), t.b).isNull());
             QVERIFY(t.arc.valore(QStringLiteral("Prodotti"), QStringLiteral("CostoLordo"), t.b).isNull());
             QCOMPARE(t.prezzo(t.b), 20.0);

@@ -3,6 +3,8 @@
 // the frame's menu, the language chosen by the keyboard in the dialog's
 // list, confirmed and the dialog left with the mouse.
 
+#include "platform/dao/dao.h"
+#include "services/Finestre.h"
 #include "services/Globali.h"
 #include "settings/Configurazione.h"
 #include "shell/Main.h"
@@ -52,5 +54,26 @@ inline void CambiaLinguaDalMenu(Main& m, const QString& lingua)
     QVERIFY(fatto);
     QCOMPARE(G().Impostazioni.Lingua, lingua);
 }
+
+// The company's data whole in the program's archive, read by the program:
+// the configuration takes a switch of language only then.
+inline void UtenteCompleto()
+{
+    G().DB.Execute(QStringLiteral("UPDATE Utente SET CognomeNome = 'Rossi Gino', Indirizzo = 'Via Roma 1', "
+                                  "Cap = '20100', Localita = 'Milano', Provincia = 'MI'"),
+                   {}, dao::dbFailOnError);
+    LeggiUtente();
+}
+
+// Italian again as the test ends, whatever it switched to, for the tests
+// that run after it.
+struct ItalianoAllaFine {
+    Main* m;
+    ~ItalianoAllaFine()
+    {
+        if (m && G().Impostazioni.Lingua != QLatin1String("Italiano"))
+            CambiaLinguaDalMenu(*m, QStringLiteral("Italiano"));
+    }
+};
 
 } // namespace supporto

@@ -357,6 +357,14 @@ void Menu::collegaEventi()
     // the help line under the recipe list takes the height its wrapped
     // lines need at whatever width the detail has
     ui->Label1_2->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+    // The line's figures, the pick list and the help line share the
+    // detail's height: at a laptop's frame all of them keep their room, the
+    // list giving up its rows first, down to three, so that nothing is
+    // pressed over its neighbour.
+    {
+        const widgets::CodedListBox* l = ui->lstRicette;
+        ui->lstRicette->setMinimumHeight(3 * l->fontMetrics().lineSpacing() + 2 * l->frameWidth() + 2);
+    }
     if (QSplitterHandle* h = ui->imgSplit2->handle(1))
         h->installEventFilter(this);
     // Activation.

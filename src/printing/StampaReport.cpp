@@ -240,7 +240,7 @@ void StampaReport(const QString& percorso, const QString& titolo, const QString&
     if (esito == 0)
         return;
     if (const std::optional<LimiteStampa> limite = LimiteSuperato(esito)) {
-        MostraBox(TestoMessaggio(MessaggioOltreLimiti).arg(LocaleLingua().toString(limite->quanti)).arg(limite->cosa)
+        MostraBox(TestoMessaggio(MessaggioOltreLimiti).arg(FormattaNumero(limite->quanti, QString())).arg(limite->cosa)
                       + QLatin1Char('\n')
                       + QDir::toNativeSeparators(percorso),
                   48);

@@ -313,12 +313,11 @@ void SegnalaOltreLimite(QWidget* casella)
     const int massimo = casella->property(kProprieta).toInt();
     const QVariant caricata = casella->property(kLunghezzaCaricata);
     const int lunghezza = caricata.isValid() ? caricata.toInt() : massimo + Eccesso(casella);
-    // the figures grouped as the user's language groups them
-    const QLocale lingua = LocaleLingua();
+    // the figures grouped as the boxes group them, in either language
     QString testo = TestoMessaggio(1004);
     testo.replace(QStringLiteral("%1"), NomeCasella(casella))
-        .replace(QStringLiteral("%2"), lingua.toString(massimo))
-        .replace(QStringLiteral("%3"), lingua.toString(lunghezza));
+        .replace(QStringLiteral("%2"), FormattaNumero(massimo, QString()))
+        .replace(QStringLiteral("%3"), FormattaNumero(lunghezza, QString()));
     MostraBox(testo, 48);
     casella->setFocus();
 }

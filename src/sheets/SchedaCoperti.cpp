@@ -85,15 +85,20 @@ SchedaCoperti::SchedaCoperti(QWidget* parent)
     connect(g, &widgets::CellGrid::KeyDown, this, &SchedaCoperti::vaSpread1_KeyDown);
     // Whatever reached a cell's text by editing (a paste too) is an edit.
     // A cell's edit committed after the move away from it (a click
-    // elsewhere) is formatted and counted once the commit is over.
+    // elsewhere) is formatted and counted once the commit is over; one
+    // committed where it stands (Return, on any day) is counted at once,
+    // the cell formatted when it is left.
     connect(g, &widgets::CellGrid::Change, this, [this](int r, int c) {
         if (!G().DatiCaricati || !CellaGiorno(r, c))
             return;
         SegnaModificato();
         QMetaObject::invokeMethod(this, [this, r, c] {
-            if (!CellaGiorno(r, c) || (ui->vaSpread1->Row() == r && ui->vaSpread1->Col() == c))
+            if (!CellaGiorno(r, c))
                 return;
-            vaSpread1_LeaveCell(r, c, r, c, nullptr);
+            if (ui->vaSpread1->Row() == r && ui->vaSpread1->Col() == c)
+                AggiornaTotali();
+            else
+                vaSpread1_LeaveCell(r, c, r, c, nullptr);
         }, Qt::QueuedConnection);
     });
     connect(g->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { DisponiTitoli(); });

@@ -569,11 +569,12 @@ struct Compattazione {
         fatta = CompattaArchivio();
         dopo = QFileInfo(PercorsoDatabase()).size();
     }
-    // "3,2 MB → 2,9 MB" in the program's language.
+    // "3,2 MB → 2,9 MB": with the decimal comma the boxes use, in either
+    // language.
     QString dimensioni() const
     {
-        const QLocale lingua = LocaleLingua();
-        return lingua.formattedDataSize(prima) + QStringLiteral(" \u2192 ") + lingua.formattedDataSize(dopo);
+        const QLocale cifre(QLocale::Italian, QLocale::Italy);
+        return cifre.formattedDataSize(prima) + QStringLiteral(" \u2192 ") + cifre.formattedDataSize(dopo);
     }
 };
 } // namespace

@@ -127,11 +127,8 @@ private slots:
             // Not damaged: more than the program prints, which limit, the file.
             const QString nome = TestoLingua(cosa, QString());
             QVERIFY(!nome.isEmpty());
-            // the figure grouped as the cook's language groups it
-            const QString cifra = QLatin1String(lingua) == QLatin1String("English")
-                                      ? QString(limite).replace(QLatin1Char('.'), QLatin1Char(','))
-                                      : limite;
-            QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(1001).arg(cifra).arg(nome) + QLatin1Char('\n')
+            // the figure grouped as the boxes group it, in either language
+            QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(1001).arg(limite).arg(nome) + QLatin1Char('\n')
                                                 + QDir::toNativeSeparators(percorso)});
             QCOMPARE(c.amb.boxes[0].stile, 48);
             QVERIFY(!c.amb.testi()[0].contains(TestoMessaggio(975)));

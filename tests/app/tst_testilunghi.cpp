@@ -298,12 +298,11 @@ void TestTestiLunghi::schedaLunga()
 
     QVERIFY2(NominaCasella(box, nomeCasella), qPrintable(box.testi().join(QLatin1Char('\n'))));
     QCOMPARE(box.boxes.size(), 1);
-    // its limit and the length stored, grouped as the language groups
-    // figures (a limit under a thousand has no separator)
+    // its limit and the length stored, grouped as the boxes group figures
+    // in either language (a limit under a thousand has no separator)
     const int massimo = lunga->property(limite::kProprieta).toInt();
     QVERIFY(massimo > 0);
-    const QLocale cifre = lingua == QLatin1String("English") ? QLocale(QLocale::English, QLocale::UnitedKingdom)
-                                                             : QLocale(QLocale::Italian, QLocale::Italy);
+    const QLocale cifre(QLocale::Italian, QLocale::Italy);
     QString atteso = TestoMessaggio(1004);
     atteso.replace(QStringLiteral("%1"), nomeCasella)
         .replace(QStringLiteral("%2"), cifre.toString(massimo))

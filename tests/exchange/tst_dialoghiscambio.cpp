@@ -66,7 +66,7 @@ private slots:
         G().Impostazioni.Lingua = QStringLiteral("Italiano");
         QEvent cambio(QEvent::LanguageChange);
         QApplication::sendEvent(&d, &cambio);
-        QCOMPARE(d.controlli()->cmdSi->text(), QStringLiteral("&Si"));
+        QCOMPARE(d.controlli()->cmdSi->text(), QStringLiteral("&Sì"));
     }
 
     // Every caption of the two dialogs is shown whole in both languages,

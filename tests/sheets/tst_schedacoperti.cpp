@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidgetItem>
 #include <QToolButton>
 #include <QTest>
 
@@ -145,6 +146,68 @@ private slots:
         QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("40"));
         QCOMPARE(g->TextMatrix(1, 2), QStringLiteral("1.000"));
         QVERIFY(w.cmdApplica()->isEnabled());
+    }
+
+    // Return takes the figure where it stands: the day's total, the
+    // month's totals and the averages follow at once, on the first day as
+    // on any other, and the print stores them so.
+    void invioAggiornaITotali_data()
+    {
+        QTest::addColumn<int>("riga");
+        QTest::addColumn<int>("colonna");
+        QTest::addColumn<QString>("cifra");
+        QTest::addColumn<QString>("totaleGiorno");   // the day's total of the figure's kind
+        QTest::addColumn<QString>("totaleMese");
+        QTest::addColumn<QString>("giorni");
+        QTest::addColumn<QString>("media");           // the average of the figure's kind
+        // the month holds day 1: 10 covers, 500 of takings
+        QTest::newRow("day 1, takings") << 1 << 4 << "300" << "800" << "800" << "1" << "800";
+        QTest::newRow("day 2, takings") << 2 << 2 << "900" << "900" << "1.400" << "2" << "700";
+        QTest::newRow("last day, covers") << 31 << 13 << "20" << "20" << "30" << "2" << "15,00";
+    }
+    void invioAggiornaITotali()
+    {
+        QFETCH(int, riga);
+        QFETCH(int, colonna);
+        QFETCH(QString, cifra);
+        QFETCH(QString, totaleGiorno);
+        QFETCH(QString, totaleMese);
+        QFETCH(QString, giorni);
+        QFETCH(QString, media);
+        Banco b;
+        b.a.sql(QStringLiteral("INSERT INTO SchedaCoperti (Anno, Mese, Giorno, Lunch, Lunch_I, TotaleG, TotaleI) "
+                               "VALUES (2024, 3, 1, 10, 500, 10, 500)"));
+        SchedaCoperti w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Mostra(w, 2024, 3);
+        QCOMPARE(w.lblMedia(3)->text(), QStringLiteral("500"));
+        widgets::CellGrid* g = w.vaSpread1();
+        QTableWidgetItem* cella = g->item(riga - 1, colonna - 1);
+        QVERIFY(cella);
+        g->scrollToItem(cella);
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualItemRect(cella).center());
+        QCOMPARE(g->Row(), riga);
+        QCOMPARE(g->Col(), colonna);
+        // the first key opens the cell's editor, which takes the rest
+        for (const QChar ch : cifra)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(g->TextMatrix(riga, colonna), cifra);
+        const int totale = colonna % 2 ? 15 : 16;
+        QTRY_COMPARE(g->TextMatrix(riga, totale), totaleGiorno);
+        QCOMPARE(g->TextMatrix(32, totale), totaleMese);
+        QCOMPARE(w.lblMedia(2)->text(), giorni);
+        QCOMPARE(w.lblMedia(colonna % 2 ? 1 : 3)->text(), media);
+        // still on the cell, the edit pending
+        QCOMPARE(g->Row(), riga);
+        QCOMPARE(g->Col(), colonna);
+        QVERIFY(w.cmdApplica()->isEnabled());
+        b.stampa();
+        QCOMPARE(b.valore(2024, 3, riga, colonna % 2 ? QStringLiteral("TotaleG") : QStringLiteral("TotaleI")).toString(),
+                 QString(totaleGiorno).remove(QLatin1Char('.')));
+        QCOMPARE(b.valore(2024, 3, 33, QStringLiteral("Lunch")).toString(), giorni);
     }
 
     void lunghezzaDelMese_data()

@@ -189,7 +189,7 @@ private slots:
         frmWizard w;
         Ui::frmWizard& u = w.ui();
         QCOMPARE(w.PaginaVisibile(), 0);
-        QCOMPARE(w.windowTitle(), QStringLiteral("Inserimento Ricetta  - Inizio"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Inserimento Ricetta - Inizio"));
         QVERIFY(!u.cmdAvanti->isEnabled());
         QVERIFY(!u.cmdIndietro->isEnabled());
         QVERIFY(!u.cmdFine->isEnabled());

@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 // ---- Vaze on demand (read only) ----------------------------------------
@@ -242,6 +243,12 @@ void ControllaFiguraRicetta(dao::Database& db, qint64 ricetta, QStringView colon
 // Empty when they go through, or fail for another reason. Writes nothing:
 // the rewrites run in a transaction level that is always rolled back.
 std::optional<FiguraFuoriCasella> FiguraOltreNeiDati(const QString& idProdotto, dao::Database db = G().DB);
+
+// The same for any recalculation `ricalcolo` run on the archive as it
+// stands (the waste option as it was, for one), its refusal in the words of
+// entry `messaggio` (figure, value, least, largest, recipe).
+std::optional<FiguraFuoriCasella> FiguraOltreNeiDati(const std::function<void()>& ricalcolo, int messaggio,
+                                                     dao::Database db = G().DB);
 
 // Where the figures a rewrite after a product change carries come from, as
 // a refusal of one of them names it: while one lives (on this thread), the

@@ -38,9 +38,10 @@ const FiguraRicetta* Figura(QStringView colonna)
 }
 
 thread_local OrigineRicalcolo* s_origine = nullptr;
-// True while the rewrites run on the archive as it stands, to learn whether
-// the recipes' own data carry a figure beyond its box (FiguraOltreNeiDati).
-thread_local bool s_datiInArchivio = false;
+// While the rewrites run on the archive as it stands, to learn whether the
+// recipes' own data carry a figure beyond its box (FiguraOltreNeiDati): the
+// entry whose words name such a figure; 0 otherwise.
+thread_local int s_datiInArchivio = 0;
 
 } // namespace
 
@@ -72,7 +73,7 @@ void ControllaFiguraRicetta(dao::Database& db, qint64 ricetta, QStringView colon
     if (s_datiInArchivio) {
         if (!FiguraAmmessa(*valore, *regola))
             throw FiguraFuoriCasella::DallaRicetta(figura(), ValoreMostrato(costing::NomeRicetta(db, ricetta)),
-                                                   *valore, *regola);
+                                                   *valore, *regola, s_datiInArchivio);
         return;
     }
     ControllaFigura(
@@ -81,11 +82,18 @@ void ControllaFiguraRicetta(dao::Database& db, qint64 ricetta, QStringView colon
 
 std::optional<FiguraFuoriCasella> FiguraOltreNeiDati(const QString& idProdotto, dao::Database db)
 {
-    // The three rewrites of a save of the product as it stands, in a level
-    // that is always rolled back: nothing is written, whatever they meet.
+    // The three rewrites of a save of the product as it stands.
+    return FiguraOltreNeiDati([&] { RicalcolaNelSalvataggio(idProdotto, db); }, 1132, db);
+}
+
+std::optional<FiguraFuoriCasella> FiguraOltreNeiDati(const std::function<void()>& ricalcolo, int messaggio,
+                                                     dao::Database db)
+{
+    // The recalculation in a level that is always rolled back: nothing is
+    // written, whatever it meets.
     struct Verifica {
-        Verifica() { s_datiInArchivio = true; }
-        ~Verifica() { s_datiInArchivio = false; }
+        explicit Verifica(int messaggio) { s_datiInArchivio = messaggio; }
+        ~Verifica() { s_datiInArchivio = 0; }
     };
     dao::Workspace ws = db.workspace();
     std::optional<FiguraFuoriCasella> oltre;
@@ -95,8 +103,8 @@ std::optional<FiguraFuoriCasella> FiguraOltreNeiDati(const QString& idProdotto, 
         return oltre;
     }
     try {
-        const Verifica verifica;
-        RicalcolaNelSalvataggio(idProdotto, db);
+        const Verifica verifica(messaggio);
+        ricalcolo();
     } catch (const FiguraFuoriCasella& f) {
         oltre = f;
     } catch (const std::exception&) {

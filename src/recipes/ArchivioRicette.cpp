@@ -606,6 +606,25 @@ std::optional<CasellaRifiutata> CasellaNumericaRifiutata(const SchedaRicetta& s)
     return std::nullopt;
 }
 
+bool CostoDellaCasellaOltre(const SchedaRicetta& s, int indice)
+{
+    constexpr int ricarico = 12;
+    int etichetta = 0;
+    if (indice == ricarico || indice == ricetta::PrezzoV)
+        etichetta = ricetta::CostoKg;
+    else if (indice == ricetta::DoruVaze || indice == ricetta::PrezzoVPorzione)
+        etichetta = ricetta::CostoPorzione;
+    else
+        return false;
+    const auto e = std::find_if(EtichettePnl.cbegin(), EtichettePnl.cend(),
+                                [&](const EtichettaColonna& c) { return c.indice == etichetta; });
+    if (e == EtichettePnl.cend())
+        return false;
+    const std::optional<RegolaNumero> regola = RegolaFiguraRicetta(QString::fromLatin1(e->colonna));
+    const std::optional<double> costo = dao::parseRegionalNumber(s.lblPnl[size_t(etichetta)]);
+    return regola && costo && !FiguraAmmessa(*costo, *regola);
+}
+
 // ---------------------------------------------------------------- save
 
 namespace {
@@ -697,7 +716,9 @@ void ControllaFigureRicetta(const SchedaRicetta& s, const QString& nome)
         const QString colonnaDa = S(ColonneTxt1[size_t(da)]);
         const auto letto = s.letti.constFind(colonnaDa);
         const bool daLetto = letto != s.letti.cend() && letto->testo == s.txt1[size_t(da)];
-        if (daLetto)
+        // a cost beyond its box as it was read (another tool stored it)
+        // carries its partner with it, whatever the cook typed beside it
+        if (daLetto || CostoDellaCasellaOltre(s, i))
             controlla(S(ColonneTxt1[size_t(i)]), s.txt1[size_t(i)], ingredienti(), righe);
         else
             controlla(S(ColonneTxt1[size_t(i)]), s.txt1[size_t(i)],

@@ -128,6 +128,14 @@ struct CasellaRifiutata {
 // box can be stored. A box still showing what was read is not looked at.
 std::optional<CasellaRifiutata> CasellaNumericaRifiutata(const SchedaRicetta& s);
 
+// Whether the cost a price, markup or food cost box (txt1(indice): the
+// markup and the price a kilogram go with the cost a kilogram, the food
+// cost and the price a portion with the cost a portion) is worked out with
+// is itself beyond its box, as the card shows it: then the rows carry the
+// figure the partner would reach, and the rows are what to correct, not the
+// box the cook typed in. False for any other box, or a cost within its box.
+bool CostoDellaCasellaOltre(const SchedaRicetta& s, int indice);
+
 // ---------------------------------------------------------------- save
 
 struct EsitoSalvataggio {

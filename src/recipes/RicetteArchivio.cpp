@@ -608,6 +608,11 @@ bool Ricette::ControllaCaselleNumeriche(const SchedaRicetta& s)
             const CasellaNumero* c = CasellaNumero::di(txt1(i));
             if (!c || StatoTesto(s.txt1[size_t(i)], c->regola()) != StatoNumero::FuoriLimiti)
                 continue;
+            // a cost already beyond its box takes the partner with it: the
+            // save names that cost and the rows it comes from, not the box
+            // typed beside it
+            if (CostoDellaCasellaOltre(s, i))
+                continue;
             // only a partner of a figure the cook typed: one the costs
             // alone carry beyond (a row read from the archive) is the
             // row's to correct, and the status line names it

@@ -41,9 +41,9 @@ FiguraFuoriCasella::FiguraFuoriCasella(const QString& testo, const QString& camp
 }
 
 FiguraFuoriCasella FiguraFuoriCasella::DallaRicetta(const QString& figura, const QString& ricetta, double valore,
-                                                    const RegolaNumero& regola)
+                                                    const RegolaNumero& regola, int messaggio)
 {
-    return FiguraFuoriCasella(TestoMessaggio(1132).arg(figura, Testo(valore, regola), Testo(regola.minimo, regola),
+    return FiguraFuoriCasella(TestoMessaggio(messaggio).arg(figura, Testo(valore, regola), Testo(regola.minimo, regola),
                                                        Testo(regola.massimo, regola), ricetta),
                               QString());
 }

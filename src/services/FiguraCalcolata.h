@@ -25,9 +25,10 @@ public:
     // The same figure carried beyond its box by the recipe's own data (its
     // rows as the archive holds them), whatever the cook just typed: the
     // words name the figure with its record and the recipe `ricetta` to
-    // correct, and no box of the window that refused the save.
+    // correct, and no box of the window that refused the save. `messaggio`
+    // the entry whose words say so (figure, value, least, largest, recipe).
     static FiguraFuoriCasella DallaRicetta(const QString& figura, const QString& ricetta, double valore,
-                                           const RegolaNumero& regola);
+                                           const RegolaNumero& regola, int messaggio = 1132);
     const QString& campo() const { return m_campo; }
 
 private:

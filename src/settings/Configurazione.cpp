@@ -57,6 +57,8 @@ bool RadiceUnita(int indice, const QString& testo)
 // The waste option left as it was, because its recipes could not be
 // recomputed.
 constexpr int kScartoNonCambiato = 1009;
+// a recipe figure beyond its box with the waste option as it was
+constexpr int kFiguraGiaNeiDati = 1146;
 
 // The flags of the languages, 26 x 17 pixels.
 QPixmap DisegnaBandiera(const QString& nome)
@@ -1209,7 +1211,15 @@ bool Configurazione::SalvaConfigurazione()
                 r.UsaScarto = vecchioScarto;
                 scartoRifiutato = true;
                 MostraStato(QString(), false);
-                MostraBox(f.testoBox() + QStringLiteral("\n\n") + TestoMessaggio(kScartoNonCambiato), f.stileBox());
+                // When the recipes, recalculated with the option as it was,
+                // already carry a figure beyond its box, their own data take
+                // it there, not the option (nor a product's waste): the
+                // recipe is the one to correct.
+                const std::optional<FiguraFuoriCasella> neiDati =
+                    FiguraOltreNeiDati([] { RicalcolaPerScarto(); }, kFiguraGiaNeiDati);
+                const FiguraFuoriCasella& rifiuto = neiDati ? *neiDati : f;
+                MostraBox(rifiuto.testoBox() + QStringLiteral("\n\n") + TestoMessaggio(kScartoNonCambiato),
+                          rifiuto.stileBox());
             }
         }
         passo(PassoSalvataggio::Ricalcolato);

@@ -97,6 +97,7 @@ private slots:
     void porzioneDelTotale_data();
     void porzioneDelTotale();
     void rifiutoNeiDatiDellaRicetta();
+    void salvataggioRicettaNeiDati_data();
     void salvataggioRicettaNeiDati();
 };
 
@@ -178,13 +179,27 @@ void TestPiattoSenzaPeso::rifiutoNeiDatiDellaRicetta()
     QVERIFY(!Controllo<QLineEdit>(prodotti, QStringLiteral("txt1_1"))->hasFocus());
 }
 
-// The same dish at 5,00 a puff opened in the recipe window, its banquet
-// weight typed and Applica: its portions' costs are beyond their boxes, and
-// the refusal names the cost, the recipe and its ingredients, never the food
-// cost or the price beside them; nothing is stored and the edit is kept.
+// The same dish at 5,00 a puff opened in the recipe window, a box typed and
+// Applica: its portions' costs are beyond their boxes, and the refusal names
+// the cost, the recipe and its ingredients, never the food cost or the price
+// beside them, even when the cook typed one of those (the price it gives,
+// or the food cost a typed price gives, is beyond its box only because the
+// cost is); nothing is stored and the edit is kept.
+void TestPiattoSenzaPeso::salvataggioRicettaNeiDati_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("tasti");
+    QTest::newRow("banquet weight") << "txt1_5" << "90";
+    QTest::newRow("food cost") << "txt1_14" << "30";
+    QTest::newRow("price a portion") << "txt1_16" << "12";
+    QTest::newRow("markup") << "txt1_12" << "150";
+    QTest::newRow("price a kilogram") << "txt1_13" << "40";
+}
+
 void TestPiattoSenzaPeso::salvataggioRicettaNeiDati()
 {
-    const QString casella = QStringLiteral("txt1_5"), tasti = QStringLiteral("90");
+    QFETCH(QString, casella);
+    QFETCH(QString, tasti);
     Cornice c;
     CaricaMessaggi();
     const Buffet b(QStringLiteral("2"), 999999999, 5);
@@ -204,8 +219,9 @@ void TestPiattoSenzaPeso::salvataggioRicettaNeiDati()
                                                      QStringLiteral("Bignè alla crema"))),
              qPrintable(testo));
     QVERIFY2(testo.contains(QStringLiteral("«%1»").arg(NomeDidascalia(ingredienti))), qPrintable(testo));
-    QVERIFY2(!testo.contains(NomeFiguraRicetta(u"DoruVaze")) && !testo.contains(NomeFiguraRicetta(u"PrezzoVPorzione")),
-             qPrintable(testo));
+    for (const QString& casellaAccanto : {QStringLiteral("DoruVaze"), QStringLiteral("PrezzoVPorzione"),
+                                          QStringLiteral("Ricarico"), QStringLiteral("PrezzoV")})
+        QVERIFY2(!testo.contains(QStringLiteral("«%1»").arg(NomeFiguraRicetta(casellaAccanto))), qPrintable(testo));
     QCOMPARE(supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM Ricette")), prima);
     QVERIFY(ApplicaAcceso(ricette));
     QCOMPARE(box->text(), tasti);

@@ -273,11 +273,14 @@ void TestSalvataggioIntero::rigaCheChiudeIlCircolo()
 
 void TestSalvataggioIntero::scartoTuttoONiente_data()
 {
-    QTest::addColumn<int>("guasto");     // 0 none, 1 a recipe that cannot be costed, 2 a cost beyond its box
+    // 0 none, 1 a recipe that cannot be costed, 2 and 3 a price beyond its
+    // box, its product with waste and without
+    QTest::addColumn<int>("guasto");
     QTest::addColumn<bool>("inglese");   // English chosen in the same Conferma
     const char* const casi[] = {"a circle of base recipes among them", "a recipe that cannot be costed among them",
-                                "a recipe whose cost the waste carries beyond its box"};
-    for (int guasto = 0; guasto < 3; ++guasto) {
+                                "a recipe whose price is beyond its box, its truffle with waste",
+                                "a recipe whose price is beyond its box, its truffle without waste"};
+    for (int guasto = 0; guasto < 4; ++guasto) {
         QTest::newRow(casi[guasto]) << guasto << false;
         QTest::newRow(qPrintable(QLatin1String(casi[guasto]) + QLatin1String(", English chosen too")))
             << guasto << true;
@@ -291,8 +294,10 @@ void TestSalvataggioIntero::scartoTuttoONiente_data()
 // once; or, with the risotto, nothing is recomputed, the option stays off
 // in the settings, one box names the risotto and says so, and the dialog
 // stays open with the cook's tick and Conferma on; alike with a truffle
-// risotto whose cost per kg the waste would carry beyond its box, named with
-// the product's waste it comes from.
+// risotto whose price per kg its markup of 20 % takes beyond its box, the
+// truffle with or without waste (the option moves the energy, never the
+// cost): the recipe and its figure are named as what to correct, not a
+// product's waste.
 void TestSalvataggioIntero::scartoTuttoONiente()
 {
     QFETCH(int, guasto);
@@ -315,6 +320,10 @@ void TestSalvataggioIntero::scartoTuttoONiente()
         const qint64 tartufo = Prodotto(QStringLiteral("Tartufo bianco"), 900000000);
         G().DB.Execute(QStringLiteral("UPDATE Prodotti SET PercScarto = 20 WHERE Id_Prodotto = ?"),
                        QVariantList{tartufo}, dao::dbFailOnError);
+        Ricetta(QStringLiteral("Risotto al tartufo"), QStringLiteral("020"), {{f.burro, 0.05}, {tartufo, 1}});
+    }
+    if (guasto == 3) {
+        const qint64 tartufo = Prodotto(QStringLiteral("Tartufo bianco"), 900000000);
         Ricetta(QStringLiteral("Risotto al tartufo"), QStringLiteral("020"), {{f.burro, 0.05}, {tartufo, 1}});
     }
     const QList<QVariantList> prima = Archivio();
@@ -354,10 +363,16 @@ void TestSalvataggioIntero::scartoTuttoONiente()
             QVERIFY2(testo.startsWith(TestoMessaggio(901)), qPrintable(tutti));
             QVERIFY2(testo.contains(QLatin1String("\nRisotto alla milanese")), qPrintable(testo));
         } else {
-            // the recipe named, and the waste the figure comes from
-            QVERIFY2(testo.contains(QLatin1String("Risotto al tartufo"))
-                         && testo.contains(inglese ? QLatin1String("Waste") : QLatin1String("Scarto")),
+            // the recipe's own figure and the recipe to correct; no product
+            // whose waste the option counts
+            const QString figura = TestoMessaggio(1041).arg(NomeFiguraRicetta(u"PrezzoV"),
+                                                            QStringLiteral("Risotto al tartufo"));
+            QVERIFY2(!TestoMessaggio(1146).startsWith(QLatin1Char('('))
+                         && testo.startsWith(TestoMessaggio(1146).section(QStringLiteral("%1"), 0, 0) + figura),
                      qPrintable(tutti));
+            QVERIFY2(!testo.contains(QLatin1String("Burro")) && !testo.contains(QLatin1String("Tartufo bianco")),
+                     qPrintable(testo));
+            QCOMPARE(c.amb.contaBox(QStringLiteral("Risotto al tartufo")), 1);
         }
         QVERIFY2(!TestoMessaggio(1009).startsWith(QLatin1Char('(')) && testo.endsWith(TestoMessaggio(1009)),
                  qPrintable(testo));

@@ -447,7 +447,8 @@ private slots:
     // the prices it carries.
     void figureDellaRicetta_data()
     {
-        QTest::addColumn<QStringList>("caselle");    // "t<n>=text" a box, "p<n>=text" a caption
+        // "t<n>=text" a box, "p<n>=text" a caption, "s<Column>=n" stored before the load
+        QTest::addColumn<QStringList>("caselle");
         QTest::addColumn<QString>("origine");       // the box named for the focus, "" stored
         QTest::addColumn<QString>("figura");        // the column of the figure named
         QTest::newRow("a markup of -99,9, a price below the cost") << QStringList{"t12=-99,9"} << "" << "";
@@ -470,6 +471,13 @@ private slots:
             << QStringList{"p12=1000000000", "t16=3000000000", "t14=30"} << "ListView1" << "CostoPorzione";
         QTest::newRow("a banquet cost beyond its box, with the markup typed")
             << QStringList{"p6=1000000000", "t13=1000000000", "t12=50"} << "ListView1" << "CostoBanchetto";
+        // another tool stored the cost: read as it stands, it is not refused
+        // itself, and the price it gives the food cost typed is the rows'
+        QTest::newRow("a cost a portion stored beyond its box, a food cost typed")
+            << QStringList{"sCostoPorzione=1000000000", "t16=3000000000", "t14=30"} << "ListView1"
+            << "PrezzoVPorzione";
+        QTest::newRow("a cost a kilogram stored beyond its box, a markup typed")
+            << QStringList{"sCostoKg=1000000000", "t13=1500000000", "t12=50"} << "ListView1" << "PrezzoV";
     }
     void figureDellaRicetta()
     {
@@ -478,11 +486,17 @@ private slots:
         QFETCH(QString, figura);
         BancoRicette b;
         const qint64 p = b.prodotto();
-        const qint64 id = b.ricetta({{"Porzioni", 2}, {"Descrizione", "Frolla"}, {"DoruVaze", 25}}, {{p, 1.0}});
+        QVariantMap ricetta{{"Porzioni", 2}, {"Descrizione", "Frolla"}, {"DoruVaze", 25}};
+        for (const QString& casella : caselle)
+            if (casella.startsWith(u's'))
+                ricetta.insert(casella.mid(1, casella.indexOf(u'=') - 1), casella.mid(casella.indexOf(u'=') + 1).toDouble());
+        const qint64 id = b.ricetta(ricetta, {{p, 1.0}});
         Caricata c;
         Carica(id, c);
         const QVariantList prima = Tutto(b, id);
         for (const QString& casella : caselle) {
+            if (casella.startsWith(u's'))
+                continue;
             const int i = casella.mid(1, casella.indexOf(u'=') - 1).toInt();
             const QString testo = casella.mid(casella.indexOf(u'=') + 1);
             (casella.startsWith(u't') ? c.s.txt1[size_t(i)] : c.s.lblPnl[size_t(i)]) = testo;

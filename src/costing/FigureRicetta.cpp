@@ -83,7 +83,7 @@ void ControllaFiguraRicetta(dao::Database& db, qint64 ricetta, QStringView colon
 std::optional<FiguraFuoriCasella> FiguraOltreNeiDati(const QString& idProdotto, dao::Database db)
 {
     // The three rewrites of a save of the product as it stands.
-    return FiguraOltreNeiDati([&] { RicalcolaNelSalvataggio(idProdotto, db); }, 1132, db);
+    return FiguraOltreNeiDati([&] { RicalcolaNelSalvataggio(idProdotto, db); }, 1127, db);
 }
 
 std::optional<FiguraFuoriCasella> FiguraOltreNeiDati(const std::function<void()>& ricalcolo, int messaggio,

@@ -16,8 +16,8 @@ namespace {
 constexpr int MessaggioCiclo = 650;
 constexpr int MessaggioBaseSenzaPeso = 1107;
 // A menu's recipe whose batch cannot be shared out over the menu's portions.
-constexpr int MessaggioRicettaSenzaPorzioni = 1124;
-constexpr int MessaggioBanchettoSenzaPorzione = 1125;
+constexpr int MessaggioRicettaSenzaPorzioni = 1123;
+constexpr int MessaggioBanchettoSenzaPorzione = 1124;
 // The message entry naming the products counted without a reference weight
 // that the list cannot give in its unit.
 constexpr int MessaggioNonContabili = 928;

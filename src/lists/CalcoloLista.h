@@ -19,7 +19,7 @@
 // failure shows the box "#042" (or the words of a failure that names what
 // it is about); a stop its coded message (51 to 61, 650 for a circle of
 // base recipes) or its own words naming the recipe (1107 a base recipe
-// that weighs nothing, 1124 a recipe without portions, 1125 a banquet
+// that weighs nothing, 1123 a recipe without portions, 1124 a banquet
 // weight without a portion weight), in both modes and both lists.
 
 #include "lists/Esplosione.h"

@@ -47,8 +47,8 @@ namespace lists {
 // recipes (650), SenzaPeso for a base recipe that weighs nothing, whose
 // rows cannot be shared out over its weight (1107, naming it), and for a
 // menu's recipe whose batch cannot be shared out over the menu's portions,
-// naming it: SenzaPorzioni without portions (1124), BanchettoSenzaPorzione
-// with a banquet weight and no portion weight to compare it with (1125).
+// naming it: SenzaPorzioni without portions (1123), BanchettoSenzaPorzione
+// with a banquet weight and no portion weight to compare it with (1124).
 struct Sospensione {
     static constexpr int Ciclo = 12;
     static constexpr int SenzaPeso = 13;

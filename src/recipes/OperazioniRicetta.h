@@ -30,8 +30,8 @@ constexpr int MsgQuantitaNonValida = 685;     // a rescale target that is no num
 constexpr int MsgCostoRigaOltre = 1011;      // a quantity whose row cost no figure holds
 constexpr int MsgDecimaliQuantita = 1012;    // kilograms typed beyond whole grams
 constexpr int MsgRiparametraOltre = 1014;    // a rescale beyond what a figure holds
-constexpr int MsgRiparametraZero = 1129;     // a rescale that would empty a row
-constexpr int MsgRiparametraAppiattita = 1130;  // rows brought to one smallest step
+constexpr int MsgRiparametraZero = 1125;     // a rescale that would empty a row
+constexpr int MsgRiparametraAppiattita = 1126;  // rows brought to one smallest step
 
 // The text of a refusal's message entry, a product's name in place of %1.
 QString TestoAvviso(int messaggio, const QString& prodotto = QString());

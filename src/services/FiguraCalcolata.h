@@ -28,7 +28,7 @@ public:
     // correct, and no box of the window that refused the save. `messaggio`
     // the entry whose words say so (figure, value, least, largest, recipe).
     static FiguraFuoriCasella DallaRicetta(const QString& figura, const QString& ricetta, double valore,
-                                           const RegolaNumero& regola, int messaggio = 1132);
+                                           const RegolaNumero& regola, int messaggio = 1127);
     const QString& campo() const { return m_campo; }
 
 private:

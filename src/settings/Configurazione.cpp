@@ -58,7 +58,7 @@ bool RadiceUnita(int indice, const QString& testo)
 // recomputed.
 constexpr int kScartoNonCambiato = 1009;
 // a recipe figure beyond its box with the waste option as it was
-constexpr int kFiguraGiaNeiDati = 1146;
+constexpr int kFiguraGiaNeiDati = 1130;
 
 // The flags of the languages, 26 x 17 pixels.
 QPixmap DisegnaBandiera(const QString& nome)
@@ -116,7 +116,7 @@ public:
                           .arg(kMassimiDecimaliValuta))
     {
     }
-    static constexpr int kMessaggioDecimaliValuta = 1135;
+    static constexpr int kMessaggioDecimaliValuta = 1128;
 };
 
 // The decimals of a currency of table "z valute", as the settings keep them:

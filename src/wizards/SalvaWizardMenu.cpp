@@ -17,7 +17,7 @@ namespace {
 const QString kAllaCarta = QStringLiteral("010");
 // Lines whose price worked out from the food cost is beyond their box,
 // stored without one.
-constexpr int kPrezzoRigaOltre = 1138;
+constexpr int kPrezzoRigaOltre = 1129;
 
 // The first box whose text its rule refuses, told as the box tells it;
 // true when every box holds what it takes.

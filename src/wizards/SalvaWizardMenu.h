@@ -41,7 +41,7 @@ bool CopertiValidi(const QString& coperti);
 // course, n the number of sections; for the à la carte type "010" also Perc
 // and the line's price Importo, as the menu editor prices and stores a line;
 // a line whose price worked out is beyond its box, as the editor keeps such a
-// line, is stored without one and named in box 1138 after the save),
+// line, is stored without one and named in box 1129 after the save),
 // then the stored menu costs through the cost engine, all in one transaction.
 // Nothing is written, and false comes back, when a box holds what it would
 // refuse (no covers: message 002 with the box's label; a figure the box's

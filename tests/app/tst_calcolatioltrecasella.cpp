@@ -340,7 +340,7 @@ void TestCalcolatiOltreCasella::wizardMenuRigaSenzaPrezzo()
     // 0,20 at 0,01 %: 2.000, and VAT 10 %
     QCOMPARE(Valore(riga.arg(QStringLiteral("Importo")), bruschetta).toDouble(), 2200.0);
     // said once, naming the line
-    const QString detto = TestoMessaggio(1138).arg(TestoMessaggio(1017).arg(QStringLiteral("Caviale del Volga")),
+    const QString detto = TestoMessaggio(1129).arg(TestoMessaggio(1017).arg(QStringLiteral("Caviale del Volga")),
                                                    QStringLiteral("999.999.999"));
     QCOMPARE(c.amb.contaBox(detto), 1);
 }

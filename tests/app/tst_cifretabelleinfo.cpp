@@ -384,7 +384,7 @@ void TestCifreTabelleInfo::decimaliRegistratiAllaConferma()
             return;
         }
         // the question of Conferma, then the refusal
-        const QString atteso = TestoMessaggio(1135)
+        const QString atteso = TestoMessaggio(1128)
                                    .arg(valuta, TestoMessaggio(316), QString::number(decimali))
                                    .arg(4);
         const QStringList testi = c.amb.testi();

@@ -129,9 +129,9 @@ QStringList Scegli(Cornice& c, QWidget* w, const QString& menu)
 // The stop's words as the cook reads them: the dish named, no code.
 void Fermata(const QStringList& boxes)
 {
-    QCOMPARE(boxes, QStringList{TestoMessaggio(1125).arg(kDolce)});
+    QCOMPARE(boxes, QStringList{TestoMessaggio(1124).arg(kDolce)});
     QVERIFY(!boxes.first().contains(QLatin1String("#04")));
-    QVERIFY(!boxes.first().startsWith(QLatin1String("1125")));
+    QVERIFY(!boxes.first().startsWith(QLatin1String("1124")));
 }
 
 int RigheTabella(const char* tabella)

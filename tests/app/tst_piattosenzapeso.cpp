@@ -166,7 +166,7 @@ void TestPiattoSenzaPeso::rifiutoNeiDatiDellaRicetta()
     QCOMPARE(c.amb.boxes.size(), 1);
     const QString testo = c.amb.boxes.first().testo;
     const QString figura = TestoMessaggio(1041).arg(NomeFiguraRicetta(u"CostoKg"), QStringLiteral("Bignè alla crema"));
-    QVERIFY2(testo.startsWith(TestoMessaggio(1132).section(QStringLiteral("%1"), 0, 0) + figura), qPrintable(testo));
+    QVERIFY2(testo.startsWith(TestoMessaggio(1127).section(QStringLiteral("%1"), 0, 0) + figura), qPrintable(testo));
     QVERIFY2(testo.contains(QStringLiteral("3.999.999.996,00")) && testo.contains(QStringLiteral("999.999.999,00")),
              qPrintable(testo));
     // the card's price box is not what to correct

@@ -157,14 +157,14 @@ void TestRiparametraRicetta::rifiutata_data()
     QTest::newRow("13 portions typed as 42003650094674, to 125")
         << "Italiano" << 1 << false << "42003650094674" << "125" << "box" << QStringList();
     QTest::newRow("99.999 portions to 1: the eggs would be 0")
-        << "Italiano" << 1 << false << "99999" << "1" << "1129" << QStringList{QStringLiteral("Uova fresche")};
+        << "Italiano" << 1 << false << "99999" << "1" << "1125" << QStringList{QStringLiteral("Uova fresche")};
     QTest::newRow("99.999 portions to 1, grams shown")
-        << "English" << 0 << false << "99999" << "1" << "1129" << QStringList{QStringLiteral("Uova fresche")};
+        << "English" << 0 << false << "99999" << "1" << "1125" << QStringList{QStringLiteral("Uova fresche")};
     QTest::newRow("base of 900 g to 1 g: every row 1 g")
-        << "Italiano" << 1 << true << "" << "1" << "1130"
+        << "Italiano" << 1 << true << "" << "1" << "1126"
         << QStringList{QStringLiteral("Burro di malga"), QStringLiteral("Farina tipo 00")};
     QTest::newRow("base of 900 g to 2 g, grams shown: two rows 1 g")
-        << "English" << 0 << true << "" << "2" << "1130"
+        << "English" << 0 << true << "" << "2" << "1126"
         << QStringList{QStringLiteral("Farina tipo 00"), QStringLiteral("Zucchero a velo")};
 }
 

@@ -367,8 +367,8 @@ void TestSalvataggioIntero::scartoTuttoONiente()
             // whose waste the option counts
             const QString figura = TestoMessaggio(1041).arg(NomeFiguraRicetta(u"PrezzoV"),
                                                             QStringLiteral("Risotto al tartufo"));
-            QVERIFY2(!TestoMessaggio(1146).startsWith(QLatin1Char('('))
-                         && testo.startsWith(TestoMessaggio(1146).section(QStringLiteral("%1"), 0, 0) + figura),
+            QVERIFY2(!TestoMessaggio(1130).startsWith(QLatin1Char('('))
+                         && testo.startsWith(TestoMessaggio(1130).section(QStringLiteral("%1"), 0, 0) + figura),
                      qPrintable(tutti));
             QVERIFY2(!testo.contains(QLatin1String("Burro")) && !testo.contains(QLatin1String("Tartufo bianco")),
                      qPrintable(testo));

@@ -792,19 +792,19 @@ private slots:
         };
         const QList<Dose> dosi = {
             {"0 porzioni alla carta", {{"Descrizione", "Risotto"}, {"Porzioni", 0}}, "1", 0.1,
-             Sospensione::SenzaPorzioni, "<1124:Risotto>"},
+             Sospensione::SenzaPorzioni, "<1123:Risotto>"},
             {"porzioni vuote a banchetto", {{"Descrizione", "Risotto"}, {"PesoBanchetto", 80}, {"PesoPorzione", 40}},
-             "2", 0.1, Sospensione::SenzaPorzioni, "<1124:Risotto>"},
+             "2", 0.1, Sospensione::SenzaPorzioni, "<1123:Risotto>"},
             {"porzioni negative", {{"Descrizione", "Risotto"}, {"Porzioni", -4}}, "1", 0.1,
-             Sospensione::SenzaPorzioni, "<1124:Risotto>"},
+             Sospensione::SenzaPorzioni, "<1123:Risotto>"},
             {"ricetta senza nome", {{"Descrizione", ""}, {"Porzioni", 0}}, "1", 0.1, Sospensione::SenzaPorzioni,
-             "<1124:Risotto della riga>"},
+             "<1123:Risotto della riga>"},
             // rows of 0 another tool stored: no portion weight to derive
             {"righe di 0 a banchetto", {{"Descrizione", "Risotto"}, {"Porzioni", 4}, {"PesoBanchetto", 80}}, "2", 0,
-             Sospensione::BanchettoSenzaPorzione, "<1125:Risotto>"},
+             Sospensione::BanchettoSenzaPorzione, "<1124:Risotto>"},
             {"peso porzione negativo", {{"Descrizione", "Risotto"}, {"Porzioni", 4}, {"PesoBanchetto", 80},
                                         {"PesoPorzione", -40}, {"PesoOttenuto", 0}},
-             "2", 0, Sospensione::BanchettoSenzaPorzione, "<1125:Risotto>"},
+             "2", 0, Sospensione::BanchettoSenzaPorzione, "<1124:Risotto>"},
         };
         for (const Dose& d : dosi)
             QTest::newRow(d.nome) << Costruttore([=](ArchivioListe& a) {
@@ -823,7 +823,7 @@ private slots:
                                                   {{p, 8}});
                        return Caso{a.menu({{"Coperti", 40}}, {{"R", r, 0, "2"}}), 0};
                    })
-                << scarico << int(Sospensione::BanchettoSenzaPorzione) << "<1125:Bignè in pirottino>";
+                << scarico << int(Sospensione::BanchettoSenzaPorzione) << "<1124:Bignè in pirottino>";
         // A circle of base recipes: one holds the product standing for it
         // through another.
         QTest::newRow("ciclo di basi")

@@ -535,8 +535,8 @@ private slots:
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("box");
-        QTest::newRow("banchetto senza peso porzione") << "banchetto" << "<1125:Bignè>";
-        QTest::newRow("ricetta senza porzioni") << "porzioni" << "<1124:Bignè>";
+        QTest::newRow("banchetto senza peso porzione") << "banchetto" << "<1124:Bignè>";
+        QTest::newRow("ricetta senza porzioni") << "porzioni" << "<1123:Bignè>";
         QTest::newRow("base senza peso") << "base" << "<1107:Crema>";
         QTest::newRow("lista vuota") << "vuota" << "<75>.";
     }

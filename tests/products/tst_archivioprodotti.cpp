@@ -36,13 +36,13 @@ RigaMovimento rigaScheda(const QString& quantita, const QString& id = QString(),
 // read its pieces back.
 void TestiFiguraOltre()
 {
-    while (G().TestiMessaggi.size() <= 1132)
+    while (G().TestiMessaggi.size() <= 1127)
         G().TestiMessaggi.append(QString());
     G().TestiMessaggi[1015] = QStringLiteral("%1 from %2 would be %3, beyond %4");
     G().TestiMessaggi[1040] = QStringLiteral("%1 from %2 would be %3, below %4");
     G().TestiMessaggi[1041] = QStringLiteral("<%1> of <%2>");
     G().TestiMessaggi[1042] = QStringLiteral("<%1> of product <%2>");
-    G().TestiMessaggi[1132] = QStringLiteral("%1 would be %2 (%3..%4): correct <%5>");
+    G().TestiMessaggi[1127] = QStringLiteral("%1 would be %2 (%3..%4): correct <%5>");
 }
 
 } // namespace

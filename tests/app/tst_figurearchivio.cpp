@@ -1,7 +1,6 @@
-// One table of the figures the archive stores: every number column of the
-// recipe's and product's tables and of the information tables is named in
-// it, and the boxes the product card and the recipe window put on those
-// columns hold the table's rule.
+// One table of the figures the archive stores: every number column of every
+// table of the archive is named in it, and the boxes the windows put on
+// those columns hold the table's rule.
 
 #include "costing/FigureArchivio.h"
 #include "exchange/PacchettoScambio.h"
@@ -41,9 +40,8 @@ class TestFigureArchivio : public QObject {
     Q_OBJECT
 
 private slots:
-    // Every number column of the tables the table covers, and of every
-    // information table, is named; no name stands for a column the archive
-    // lacks.
+    // Every number column of every table of the archive is named; no name
+    // stands for a column the archive lacks.
     void ogniColonnaNumericaNominata()
     {
         Cornice c;
@@ -51,24 +49,30 @@ private slots:
         // the package's eight tables among them
         for (const scambio::TabellaScambio& t : scambio::TabelleScambio())
             QVERIFY2(tabelle.contains(t.tabella), qPrintable(t.tabella));
-        QStringList mancanti, informazioni;
+        QStringList mancanti, informazioni, senzaNome;
         for (const QString& tabella : G().DB.TableNames()) {
             const bool info = tabella.startsWith(QLatin1String("z "));
+            // every table of the archive holding a number column is listed
             if (!info && !tabelle.contains(tabella, Qt::CaseInsensitive))
-                continue;
+                senzaNome << tabella;
             if (info)
                 informazioni << tabella;
             const dao::TableDef def = G().DB.TableDefs(tabella);
+            bool numeri = false;
             for (int i = 0; i < def.fields.size(); ++i) {
                 const dao::FieldDef& f = def.fields.at(i);
                 if (!Numerica(f.type))
                     continue;
+                numeri = true;
                 const std::optional<figure::Figura> figura = reference::FiguraArchivio(tabella, f.name, i, f.type);
                 if (!figura || (info && dao::IsNumericType(f.type) && f.name != QLatin1String("Cambio") && !figura->regola))
                     mancanti << tabella + QLatin1Char('.') + f.name;
             }
+            if (!numeri)
+                senzaNome.removeAll(tabella);
         }
         QVERIFY2(mancanti.isEmpty(), qPrintable(mancanti.join(QStringLiteral(", "))));
+        QVERIFY2(senzaNome.isEmpty(), qPrintable(senzaNome.join(QStringLiteral(", "))));
         QVERIFY(informazioni.size() >= 9);
         // a column the table names is in the archive, as a number
         for (const QString& tabella : tabelle) {

@@ -178,7 +178,8 @@ const Voce kVoci[] = {
     {"Movimenti", "M_CodFornitore", SenzaCasella},
     {"Movimenti", "M_Quantita", Casella(Importo())},
     {"Movimenti", "M_CostoTotale", Casella(Denaro())},
-    {"Movimenti", "M_CostoUnitario", SenzaCasella},
+    // a receipt's line types the unit cost
+    {"Movimenti", "M_CostoUnitario", Casella(Importo())},
     {"Movimenti", "M_Qta_Usata", SenzaCasella},
 
     // A recipe's rows: the quantity box, and the share typed in the grid of
@@ -361,6 +362,12 @@ std::optional<Figura> FiguraColonna(QStringView tabella, QStringView colonna)
             return f;
         }
     return std::nullopt;
+}
+
+RegolaNumero RegolaColonna(QStringView tabella, QStringView colonna)
+{
+    const std::optional<Figura> f = FiguraColonna(tabella, colonna);
+    return f && f->regola ? *f->regola : RegolaNumero();
 }
 
 QStringList TabelleFigure()

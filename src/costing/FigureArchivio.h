@@ -48,6 +48,10 @@ struct Figura {
 // The column `colonna` of table `tabella` (letter case aside); nullopt for a
 // column the table does not name.
 std::optional<Figura> FiguraColonna(QStringView tabella, QStringView colonna);
+// The rule of the box that shows column `colonna` of table `tabella`, for
+// the windows to put on that box; the rule of any figure for a column no box
+// shows.
+RegolaNumero RegolaColonna(QStringView tabella, QStringView colonna);
 // The tables whose every number column the table names: every table of the
 // archive holding a number column, the information tables aside.
 QStringList TabelleFigure();

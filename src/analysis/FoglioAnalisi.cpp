@@ -1,5 +1,6 @@
 #include "analysis/FoglioAnalisi.h"
 
+#include "costing/FigureArchivio.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Input.h"
@@ -231,7 +232,7 @@ double ImportoVoce(const QString& testo)
 
 RegolaNumero RegolaFatturato()
 {
-    return RegolaNumero::Importo();
+    return figure::RegolaColonna(u"AnalisiCosti", u"Fatturato");
 }
 
 double ValoreFatturato(const QString& testo)

@@ -1,5 +1,7 @@
 #include "costing/FigureArchivio.h"
 
+#include "services/Globali.h"
+
 #include <cmath>
 
 namespace figure {
@@ -10,10 +12,12 @@ struct Voce {
     const char* tabella;
     const char* colonna;
     Figura figura;
+    // an amount the box rounds to the base currency's decimals
+    bool valutaBase = false;
 };
 
 // The rules the boxes share.
-RegolaNumero Intero() { return RegolaNumero::Intero(); }
+RegolaNumero Intero(double massimo = MassimoCifra) { return RegolaNumero::Intero(massimo); }
 RegolaNumero Importo() { return RegolaNumero::Importo(); }
 RegolaNumero Denaro()
 {
@@ -174,7 +178,8 @@ const Voce kVoci[] = {
     {"Movimenti", "M_CodFornitore", SenzaCasella},
     {"Movimenti", "M_Quantita", Casella(Importo())},
     {"Movimenti", "M_CostoTotale", Casella(Denaro())},
-    {"Movimenti", "M_CostoUnitario", SenzaCasella},
+    // a receipt's line types the unit cost
+    {"Movimenti", "M_CostoUnitario", Casella(Importo())},
     {"Movimenti", "M_Qta_Usata", SenzaCasella},
 
     // A recipe's rows: the quantity box, and the share typed in the grid of
@@ -195,6 +200,149 @@ const Voce kVoci[] = {
     {"Fotografie", "Id_Ricetta", SenzaCasella},
     {"Classificazioni", "Id_Classificazione", SenzaCasella},
     {"Classificazioni", "Id_Ricetta", SenzaCasella},
+
+    // The warehouse: a receipt's header amount is typed in its box; the
+    // stock adjustment's line takes the stock the archive holds (signed)
+    // and the stock counted (never below nothing).
+    {"Carico", "Id_Carico", SenzaCasella},
+    {"Carico", "Importo", Casella(Importo())},
+    {"Carico", "CodDocumento", SenzaCasella},
+    {"Carico", "CodFornitore", SenzaCasella},
+    {"Carico", "CodResponsabile", SenzaCasella},
+    {"Carico", "CodPagamento", SenzaCasella},
+    {"Rettifica", "Id_Rettifica", SenzaCasella},
+    {"Rettifica", "CodResponsabile", SenzaCasella},
+    {"RettificaMov", "R_Id_Rettifica", SenzaCasella},
+    {"RettificaMov", "R_Id_Prodotto", SenzaCasella},
+    {"RettificaMov", "R_GiacenzaAttuale", Casella(Segno())},
+    {"RettificaMov", "R_NuovaGiacenza", Casella(Importo())},
+    {"Fornitori", "Codice", SenzaCasella},
+    {"Fornitori", "IdFornitore", SenzaCasella},
+    {"Fornitori", "CodStato", SenzaCasella},
+    {"Rubrica", "Id_Rubrica", SenzaCasella},
+
+    // A menu: its covers (whole, one to three digits, as the menu wizard's),
+    // VAT rate, food cost and selling prices are typed; its costs are worked
+    // out and shown in labels.
+    {"Menu", "Id_Menu", SenzaCasella},
+    {"Menu", "Coperti", Casella(RegolaNumero::Porzioni())},
+    {"Menu", "AliquotaIVA", Casella(Intero(100))},
+    {"Menu", "DoruVaze", Casella(RegolaNumero::DoruVaze())},
+    {"Menu", "PrezzoVCop", Casella(Importo())},
+    {"Menu", "PrezzoVMenu", Casella(Importo())},
+    {"Menu", "CostoCoperto", SenzaCasella},
+    {"Menu", "CostoMenu", SenzaCasella},
+    {"Menu_Gruppi", "Id_MenuGruppo", SenzaCasella},
+    {"Menu_Gruppi", "Id_Menu", SenzaCasella},
+    {"Menu_Gruppi", "Posizione", SenzaCasella},
+    // A menu line: its portions (or the covers a shopping list reckons
+    // with), its food cost share and its final amount.
+    {"Menu_Ricette", "Id_MenuRicetta", SenzaCasella},
+    {"Menu_Ricette", "Id_Menu", SenzaCasella},
+    {"Menu_Ricette", "Id_Ricetta", SenzaCasella},
+    {"Menu_Ricette", "Porzioni_Coperti", Casella(Intero())},
+    {"Menu_Ricette", "Posizione", SenzaCasella},
+    {"Menu_Ricette", "Perc", Casella(RegolaNumero::DoruVaze())},
+    {"Menu_Ricette", "Importo", Casella(Importo())},
+
+    // A quote's figures: the amounts keep the base currency's decimals.
+    {"Preventivi", "Id_Preventivo", SenzaCasella},
+    {"Preventivi", "AliquotaIva", Casella(Intero(100))},
+    {"Preventivi", "PercDoruVaze", Casella(RegolaNumero::DoruVaze())},
+    {"Preventivi", "PercCostiFissi", Casella(Quota())},
+    {"Preventivi", "ImportoCostiFissi", Casella(Importo()), true},
+    {"Preventivi", "PercCostiVariabili", Casella(Quota())},
+    {"Preventivi", "ImportoCostiVariabili", Casella(Importo()), true},
+    {"Preventivi", "CostoCoperto", Casella(Importo()), true},
+    {"Preventivi", "Id_Menu", SenzaCasella},
+
+    // The cost analysis: the turnover is typed; rows and columns place it.
+    {"AnalisiCosti", "Progr", SenzaCasella},
+    {"AnalisiCosti", "Riga", SenzaCasella},
+    {"AnalisiCosti", "Colonna", SenzaCasella},
+    {"AnalisiCosti", "Fatturato", Casella(Importo())},
+
+    // The covers sheet: a day's covers of a service (five digits) and their
+    // takings (seven digits) are typed whole; the date places the row, the
+    // totals are worked out. The averages row keeps its worked-out figures
+    // in the first service's columns.
+    {"SchedaCoperti", "IdCoperti", SenzaCasella},
+    {"SchedaCoperti", "Anno", SenzaCasella},
+    {"SchedaCoperti", "Mese", SenzaCasella},
+    {"SchedaCoperti", "Giorno", SenzaCasella},
+    {"SchedaCoperti", "Lunch", Casella(Intero(99999))},
+    {"SchedaCoperti", "Lunch_I", Casella(Intero(9999999))},
+    {"SchedaCoperti", "BLunch", Casella(Intero(99999))},
+    {"SchedaCoperti", "BLunch_I", Casella(Intero(9999999))},
+    {"SchedaCoperti", "Dinner", Casella(Intero(99999))},
+    {"SchedaCoperti", "Dinner_I", Casella(Intero(9999999))},
+    {"SchedaCoperti", "BDinner", Casella(Intero(99999))},
+    {"SchedaCoperti", "BDinner_I", Casella(Intero(9999999))},
+    {"SchedaCoperti", "Direzione", Casella(Intero(99999))},
+    {"SchedaCoperti", "Direzione_I", Casella(Intero(9999999))},
+    {"SchedaCoperti", "Ospiti", Casella(Intero(99999))},
+    {"SchedaCoperti", "Ospiti_I", Casella(Intero(9999999))},
+    {"SchedaCoperti", "Personale", Casella(Intero(99999))},
+    {"SchedaCoperti", "Personale_I", Casella(Intero(9999999))},
+    {"SchedaCoperti", "TotaleG", SenzaCasella},
+    {"SchedaCoperti", "TotaleI", SenzaCasella},
+    {"SchedaGara", "CodScheda", SenzaCasella},
+
+    // Lookups, the program's own tables and layout: keys, codes, widths.
+    {"T_DOCUMENTI", "Id_Documento", SenzaCasella},
+    {"T_DOCUMENTI", "Codice", SenzaCasella},
+    {"T_PAGAMENTI", "Id_Pagamento", SenzaCasella},
+    {"T_PAGAMENTI", "Codice", SenzaCasella},
+    {"T_RESPONSABILE", "Id_Responsabile", SenzaCasella},
+    {"T_RESPONSABILE", "Codice", SenzaCasella},
+    {"T_STATI", "Id_Stato", SenzaCasella},
+    {"T_STATI", "Codice", SenzaCasella},
+    {"T_REGIONI", "Codice", SenzaCasella},
+    {"T_STATISTICHE", "Codice", SenzaCasella},
+    {"T_Suggerimenti", "Codice", SenzaCasella},
+    {"T_TabelleInfo", "LargCol_00", SenzaCasella},
+    {"T_TabelleInfo", "LargCol_01", SenzaCasella},
+    {"T_TabelleInfo", "LargCol_02", SenzaCasella},
+    {"T_TabelleInfo", "LargCol_03", SenzaCasella},
+    {"T_TabelleInfo", "LargCol_04", SenzaCasella},
+    {"T_TabelleInfo", "LargCol_05", SenzaCasella},
+    {"T_TabelleInfo", "LargCol_06", SenzaCasella},
+    {"T_TabelleInfo", "LargCol_07", SenzaCasella},
+    {"T_TabelleInfo", "LargCol_08", SenzaCasella},
+    {"T_TabelleInfo", "AltezzaRiga", SenzaCasella},
+    {"Messaggi", "Numero", SenzaCasella},
+    {"Appunti", "CodAppunto", SenzaCasella},
+
+    // The work tables the program fills and empties for its prints and
+    // conversions: every figure there is worked out.
+    {"_AppoggioCambi", "cambio", SenzaCasella},
+    {"_AppoggioCambi", "dec_base", SenzaCasella},
+    {"_AppoggioCambi", "dec_controvalore", SenzaCasella},
+    {"_AppoggioCambi", "DoruVaze", SenzaCasella},
+    {"zrptStatistiche", "Quantita", SenzaCasella},
+    {"zrptStatistiche", "Importo", SenzaCasella},
+    {"zrptStatistiche", "Numero", SenzaCasella},
+    {"x rptSpesamenu", "Id_Prodotto", SenzaCasella},
+    {"x rptSpesamenu", "Id_Menu", SenzaCasella},
+    {"x rptSpesamenu", "Quantita", SenzaCasella},
+    {"x rptSpesamenu", "QuantitaAcq", SenzaCasella},
+    {"x rptSpesamenu", "Costo", SenzaCasella},
+    {"x rptScaricoMenu", "Id_Prodotto", SenzaCasella},
+    {"x rptScaricoMenu", "Id_Menu", SenzaCasella},
+    {"x rptScaricoMenu", "Quantita", SenzaCasella},
+    {"x rptScaricoMenu", "QuantitaAcq", SenzaCasella},
+    {"x rptScaricoMenu", "Costo", SenzaCasella},
+    {"x rptIngredienti", "Posizione", SenzaCasella},
+    {"x rptIngredienti", "Quantita", SenzaCasella},
+    {"x rptIngredienti", "Percentuale", SenzaCasella},
+    {"x rptIngredienti", "Costo", SenzaCasella},
+    {"x rptSchedeRicette", "IdRicetta", SenzaCasella},
+    {"x rptSchedeRicette", "Porzioni", SenzaCasella},
+    {"x rptSchedeRicette", "Coperti", SenzaCasella},
+    {"x rptSchedeRicette", "PesoRicetta", SenzaCasella},
+    {"x rptSchedeRicette", "PesoUtilizzato", SenzaCasella},
+    {"x rptAnalisiCosti", "Progr", SenzaCasella},
+    {"x rptAnalisiCosti", "Riga", SenzaCasella},
 };
 
 bool Uguale(QStringView a, const char* b)
@@ -207,9 +355,19 @@ bool Uguale(QStringView a, const char* b)
 std::optional<Figura> FiguraColonna(QStringView tabella, QStringView colonna)
 {
     for (const Voce& v : kVoci)
-        if (Uguale(tabella, v.tabella) && Uguale(colonna, v.colonna))
-            return v.figura;
+        if (Uguale(tabella, v.tabella) && Uguale(colonna, v.colonna)) {
+            Figura f = v.figura;
+            if (v.valutaBase && f.regola)
+                f.regola->cifreDecimali = CifreMaschera(G().MascheraBase);
+            return f;
+        }
     return std::nullopt;
+}
+
+RegolaNumero RegolaColonna(QStringView tabella, QStringView colonna)
+{
+    const std::optional<Figura> f = FiguraColonna(tabella, colonna);
+    return f && f->regola ? *f->regola : RegolaNumero();
 }
 
 QStringList TabelleFigure()

@@ -1,8 +1,8 @@
 #pragma once
-// One table of the figures the archive stores for a recipe and a product
-// (the tables a recipe package carries, and a product's stock movements):
-// for every number column, the rule of the box that shows it and how the
-// program reads a 0 or an empty value there. The boxes take their rules from
+// One table of the figures the archive stores (every table but the
+// information tables, whose grid holds its own columns' rules): for every
+// number column, the rule of the box that shows it and how the program
+// reads a 0 or an empty value there. The boxes take their rules from
 // here (the product card's RegolaCasella, the recipe header's RegolaTxt1, the
 // recipe figures' RegolaFiguraRicetta), the stores' writers bound what they
 // write with them, and whatever brings figures in from outside (a package)
@@ -48,7 +48,12 @@ struct Figura {
 // The column `colonna` of table `tabella` (letter case aside); nullopt for a
 // column the table does not name.
 std::optional<Figura> FiguraColonna(QStringView tabella, QStringView colonna);
-// The tables whose every number column the table names.
+// The rule of the box that shows column `colonna` of table `tabella`, for
+// the windows to put on that box; the rule of any figure for a column no box
+// shows.
+RegolaNumero RegolaColonna(QStringView tabella, QStringView colonna);
+// The tables whose every number column the table names: every table of the
+// archive holding a number column, the information tables aside.
 QStringList TabelleFigure();
 
 // The records an obligation binds: a recipe of course `portata` that is no

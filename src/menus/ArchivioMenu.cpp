@@ -1,6 +1,7 @@
 #include "menus/ArchivioMenu.h"
 #include "services/Lingua.h"
 
+#include "costing/FigureArchivio.h"
 #include "menus/RigheCarta.h"
 #include "services/FiguraCalcolata.h"
 #include "services/Finestre.h"
@@ -315,7 +316,7 @@ QString EtichettaCampo(CampoMancante campo)
 
 RegolaNumero RegolaCoperti()
 {
-    return RegolaNumero::Porzioni();   // the same covers as the menu wizard's
+    return figure::RegolaColonna(u"Menu", u"Coperti");   // the same covers as the menu wizard's
 }
 
 double ArrotondaMoneta(double valore)

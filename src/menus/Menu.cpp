@@ -2,6 +2,7 @@
 // windows call and the print hookup.
 
 #include "menus/Menu.h"
+#include "costing/FigureArchivio.h"
 #include "menus/RigheCarta.h"
 #include "services/Lingua.h"
 #include "ui_Menu.h"
@@ -240,14 +241,19 @@ void Menu::collegaEventi()
             };
         };
         CasellaNumero::installa(m_txt1[1], menus::RegolaCoperti(), etichetta("pnl1_2"));
-        CasellaNumero::installa(ui->txtP, RegolaNumero::Intero(), etichetta("pnl3_0"));
-        CasellaNumero::installa(ui->txtCp, RegolaNumero::Intero(), etichetta("pnl4_5"));
-        CasellaNumero::installa(ui->txtIva, RegolaNumero::Intero(100), etichetta("pnl2_6"));
-        CasellaNumero::installa(ui->txtDoruVaze, RegolaNumero::DoruVaze(), etichetta("pnl2_18"));
-        CasellaNumero::installa(ui->txtPerc, RegolaNumero::DoruVaze(), etichetta("pnl4_1"));
+        // a line's portions, or the covers a shopping list reckons with, go
+        // to the one column of the line
+        const RegolaNumero porzioni = figure::RegolaColonna(u"Menu_Ricette", u"Porzioni_Coperti");
+        CasellaNumero::installa(ui->txtP, porzioni, etichetta("pnl3_0"));
+        CasellaNumero::installa(ui->txtCp, porzioni, etichetta("pnl4_5"));
+        CasellaNumero::installa(ui->txtIva, figure::RegolaColonna(u"Menu", u"AliquotaIVA"), etichetta("pnl2_6"));
+        CasellaNumero::installa(ui->txtDoruVaze, figure::RegolaColonna(u"Menu", u"DoruVaze"), etichetta("pnl2_18"));
+        CasellaNumero::installa(ui->txtPerc, figure::RegolaColonna(u"Menu_Ricette", u"Perc"), etichetta("pnl4_1"));
         CasellaNumero::installa(ui->txtFinale, menus::RegolaFinale(), etichetta("pnl4_3"));
-        CasellaNumero::installa(ui->txtPrezzoVCop, RegolaNumero::Importo(), voce("pnl2_0", "pnl2_9"));
-        CasellaNumero::installa(ui->txtPrezzoVMenu, RegolaNumero::Importo(), voce("pnl2_1", "pnl2_9"));
+        CasellaNumero::installa(ui->txtPrezzoVCop, figure::RegolaColonna(u"Menu", u"PrezzoVCop"),
+                                voce("pnl2_0", "pnl2_9"));
+        CasellaNumero::installa(ui->txtPrezzoVMenu, figure::RegolaColonna(u"Menu", u"PrezzoVMenu"),
+                                voce("pnl2_1", "pnl2_9"));
     }
     // The lines: the pick list and its source, the composition commands,
     // the line detail.

@@ -1,5 +1,6 @@
 #include "menus/RigheCarta.h"
 
+#include "costing/FigureArchivio.h"
 #include "costing/Costi.h"
 #include "costing/CostiRicette.h"
 #include "costing/RegoleIngredienti.h"
@@ -244,7 +245,7 @@ bool PrezzoTenuto(double costo, double perc, double finale)
 
 RegolaNumero RegolaFinale()
 {
-    return RegolaNumero::Importo();
+    return figure::RegolaColonna(u"Menu_Ricette", u"Importo");
 }
 
 PrezzoRiga CalcolaRigaCarta(const QString& costo, const QString& perc, const QString& iva, double tenuto)

@@ -1,6 +1,7 @@
 #include "quotes/CostiPreventivo.h"
 
 #include "costing/Costi.h"
+#include "costing/FigureArchivio.h"
 #include "costing/CostiRicette.h"
 #include "costing/RegoleIngredienti.h"
 #include "services/FiguraCalcolata.h"
@@ -319,14 +320,16 @@ Didascalie DidascalieRisultati(const Figure& f, bool importiNascosti)
 
 std::optional<RegolaNumero> RegolaCampo(int indice)
 {
-    switch (indice) {
-    case 2: return RegolaNumero::Intero(100);
-    // the food cost above 100 for a price below the cost
-    case 3: return RegolaNumero::DoruVaze();
-    case 4: case 6: return RegolaNumero::Percentuale();
-    case 5: case 7: case 8: return RegolaNumero::Importo(CifreMaschera(G().MascheraBase));
-    default: return std::nullopt;
-    }
+    // the rule of the column the box is stored in (the food cost above 100
+    // for a price below the cost, the amounts in the base currency's
+    // decimals)
+    static constexpr const char16_t* kColonne[] = {
+        u"AliquotaIva", u"PercDoruVaze", u"PercCostiFissi", u"ImportoCostiFissi",
+        u"PercCostiVariabili", u"ImportoCostiVariabili", u"CostoCoperto",
+    };
+    if (indice < 2 || indice > 8)
+        return std::nullopt;
+    return figure::RegolaColonna(u"Preventivi", kColonne[indice - 2]);
 }
 
 std::optional<Riscrittura> AggiornamentoIncrociato(int indice, const QString& costoMostrato,

@@ -1,6 +1,8 @@
 #include "sheets/SchedaCoperti.h"
 #include "ui_SchedaCoperti.h"
 
+#include "costing/FigureArchivio.h"
+#include "sheets/ArchivioCoperti.h"
 #include "sheets/Stampa.h"
 
 #include "platform/widgets/CellGrid.h"
@@ -68,7 +70,7 @@ SchedaCoperti::SchedaCoperti(QWidget* parent)
         [this](int riga, int colonna) -> std::optional<RegolaNumero> {
             if (!CellaGiorno(riga, colonna))
                 return std::nullopt;
-            return RegolaNumero::Intero(colonna % 2 ? 99999 : 9999999);
+            return figure::RegolaColonna(u"SchedaCoperti", ColonneCoperti().at(colonna - 1));
         },
         [this](int, int colonna) { return NomeColonna(colonna); });
 

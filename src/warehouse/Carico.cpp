@@ -4,6 +4,7 @@
 #include "warehouse/Lotti.h"
 #include "warehouse/SelCarico.h"
 
+#include "costing/FigureArchivio.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/GuardedDialog.h"
 #include "platform/widgets/KeyedList.h"
@@ -95,11 +96,14 @@ Carico::Carico(QWidget* parent)
                 return l ? l->text() : QString();
             };
         };
-        CasellaNumero::installa(txt1(10), RegolaNumero::Importo(), nome("pnl1_5"))->tastiDellaFinestra();
-        CasellaNumero::installa(txt1(12), RegolaNumero::Importo(), nome("pnl1_7"))->tastiDellaFinestra();
+        CasellaNumero::installa(txt1(10), figure::RegolaColonna(u"Movimenti", u"M_Quantita"), nome("pnl1_5"))
+            ->tastiDellaFinestra();
+        CasellaNumero::installa(txt1(12), figure::RegolaColonna(u"Movimenti", u"M_CostoUnitario"), nome("pnl1_7"))
+            ->tastiDellaFinestra();
         CasellaNumero::installa(txt1(13), RegolaNumero::Importo(), nome("pnl1_6"))->tastiDellaFinestra();
         // the header's amount too: every figure of the window is read by its box
-        CasellaNumero::installa(txt1(7), RegolaNumero::Importo(), nome("pnl1_14"))->tastiDellaFinestra();
+        CasellaNumero::installa(txt1(7), figure::RegolaColonna(u"Carico", u"Importo"), nome("pnl1_14"))
+            ->tastiDellaFinestra();
     }
     Form_Load();
     avvia([this](qint64 id) { return ApriCaricoScarico(id); });

@@ -3,6 +3,7 @@
 #include "ui_Rettifiche.h"
 #include "warehouse/Lotti.h"
 
+#include "costing/FigureArchivio.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "printing/StampaReport.h"
@@ -55,8 +56,10 @@ Rettifiche::Rettifiche(QWidget* parent)
                 return l ? l->text() : QString();
             };
         };
-        CasellaNumero::installa(txt1(12), RegolaNumero::Importo(), nome("pnl1_7"))->tastiDellaFinestra();
-        CasellaNumero::installa(txt1(10), RegolaNumero::ConSegno(), nome("pnl1_12"))->tastiDellaFinestra();
+        CasellaNumero::installa(txt1(12), figure::RegolaColonna(u"RettificaMov", u"R_NuovaGiacenza"), nome("pnl1_7"))
+            ->tastiDellaFinestra();
+        CasellaNumero::installa(txt1(10), figure::RegolaColonna(u"RettificaMov", u"R_GiacenzaAttuale"), nome("pnl1_12"))
+            ->tastiDellaFinestra();
     }
     Form_Load();
     avvia([this](qint64 id) { return ApriRettifiche(id); });

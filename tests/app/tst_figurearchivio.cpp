@@ -1,7 +1,6 @@
-// One table of the figures the archive stores: every number column of the
-// recipe's and product's tables and of the information tables is named in
-// it, and the boxes the product card and the recipe window put on those
-// columns hold the table's rule.
+// One table of the figures the archive stores: every number column of every
+// table of the archive is named in it, and the boxes the windows put on
+// those columns hold the table's rule.
 
 #include "costing/FigureArchivio.h"
 #include "exchange/PacchettoScambio.h"
@@ -35,15 +34,36 @@ QString Testo(const RegolaNumero& r)
         .arg(r.minimo, 0, 'g', 17).arg(r.massimo, 0, 'g', 17).arg(r.segno).arg(r.decimali).arg(r.cifreDecimali);
 }
 
+// Whether the number box `box` of window `w` takes what the table's rule for
+// `tabella`.`colonna` takes (a box typing grams of a column of kilograms
+// scaled by `scala`): a box may type fewer decimals than the stored figure
+// keeps, never another range. Empty when it does; what differs otherwise.
+QString Diversa(QWidget* w, const QString& box, const QString& tabella, const QString& colonna, double scala = 1)
+{
+    auto* e = w->findChild<QLineEdit*>(box);
+    CasellaNumero* n = e ? CasellaNumero::di(e) : nullptr;
+    const std::optional<figure::Figura> f = figure::FiguraColonna(tabella, colonna);
+    if (!n || !f || !f->regola)
+        return box + QStringLiteral(": no box or no rule");
+    RegolaNumero atteso = *f->regola;
+    atteso.minimo *= scala;
+    atteso.massimo *= scala;
+    const RegolaNumero& r = n->regola();
+    auto uguale = [](double a, double b) { return a == b || std::fabs(a - b) <= 1e-9 * std::fabs(b); };
+    if (!uguale(r.minimo, atteso.minimo) || !uguale(r.massimo, atteso.massimo) || r.segno != atteso.segno
+        || (r.decimali && !atteso.decimali) || r.cifreDecimali != atteso.cifreDecimali)
+        return QStringLiteral("%1 (%2.%3): %4 / %5").arg(box, tabella, colonna, Testo(r), Testo(atteso));
+    return QString();
+}
+
 } // namespace
 
 class TestFigureArchivio : public QObject {
     Q_OBJECT
 
 private slots:
-    // Every number column of the tables the table covers, and of every
-    // information table, is named; no name stands for a column the archive
-    // lacks.
+    // Every number column of every table of the archive is named; no name
+    // stands for a column the archive lacks.
     void ogniColonnaNumericaNominata()
     {
         Cornice c;
@@ -51,24 +71,30 @@ private slots:
         // the package's eight tables among them
         for (const scambio::TabellaScambio& t : scambio::TabelleScambio())
             QVERIFY2(tabelle.contains(t.tabella), qPrintable(t.tabella));
-        QStringList mancanti, informazioni;
+        QStringList mancanti, informazioni, senzaNome;
         for (const QString& tabella : G().DB.TableNames()) {
             const bool info = tabella.startsWith(QLatin1String("z "));
+            // every table of the archive holding a number column is listed
             if (!info && !tabelle.contains(tabella, Qt::CaseInsensitive))
-                continue;
+                senzaNome << tabella;
             if (info)
                 informazioni << tabella;
             const dao::TableDef def = G().DB.TableDefs(tabella);
+            bool numeri = false;
             for (int i = 0; i < def.fields.size(); ++i) {
                 const dao::FieldDef& f = def.fields.at(i);
                 if (!Numerica(f.type))
                     continue;
+                numeri = true;
                 const std::optional<figure::Figura> figura = reference::FiguraArchivio(tabella, f.name, i, f.type);
                 if (!figura || (info && dao::IsNumericType(f.type) && f.name != QLatin1String("Cambio") && !figura->regola))
                     mancanti << tabella + QLatin1Char('.') + f.name;
             }
+            if (!numeri)
+                senzaNome.removeAll(tabella);
         }
         QVERIFY2(mancanti.isEmpty(), qPrintable(mancanti.join(QStringLiteral(", "))));
+        QVERIFY2(senzaNome.isEmpty(), qPrintable(senzaNome.join(QStringLiteral(", "))));
         QVERIFY(informazioni.size() >= 9);
         // a column the table names is in the archive, as a number
         for (const QString& tabella : tabelle) {
@@ -92,22 +118,9 @@ private slots:
         QStringList diverse;
         auto confronta = [&](QWidget* w, const QString& box, const QString& tabella, const QString& colonna,
                              double scala = 1) {
-            auto* e = w->findChild<QLineEdit*>(box);
-            CasellaNumero* n = e ? CasellaNumero::di(e) : nullptr;
-            const std::optional<figure::Figura> f = figure::FiguraColonna(tabella, colonna);
-            if (!n || !f || !f->regola) {
-                diverse << box + QStringLiteral(": no box or no rule");
-                return;
-            }
-            RegolaNumero atteso = *f->regola;
-            atteso.minimo *= scala;
-            atteso.massimo *= scala;
-            const RegolaNumero& r = n->regola();
-            auto uguale = [](double a, double b) { return a == b || std::fabs(a - b) <= 1e-9 * std::fabs(b); };
-            // a box may type whole figures of a column that keeps decimals
-            if (!uguale(r.minimo, atteso.minimo) || !uguale(r.massimo, atteso.massimo) || r.segno != atteso.segno
-                || (r.decimali && !atteso.decimali) || r.cifreDecimali != atteso.cifreDecimali)
-                diverse << QStringLiteral("%1 (%2.%3): %4 / %5").arg(box, tabella, colonna, Testo(r), Testo(atteso));
+            const QString d = Diversa(w, box, tabella, colonna, scala);
+            if (!d.isEmpty())
+                diverse << d;
         };
 
         QWidget* card = ApriDaVoce(c, QStringLiteral("Menu_06_01"), QStringLiteral("Uova"));
@@ -125,6 +138,53 @@ private slots:
         // the quantity box types grams, the row stores kilograms
         QCOMPARE(G().Impostazioni.UM, 0);
         confronta(ricetta, QStringLiteral("txtI"), QStringLiteral("Ingredienti"), QStringLiteral("Quantita"), 1000);
+        QVERIFY2(diverse.isEmpty(), qPrintable(diverse.join(QLatin1Char('\n'))));
+    }
+
+    // The menu's and the quote's figure boxes, opened from their menu
+    // entries on the sample kitchen's banquet, hold the rule of the column
+    // each is stored in.
+    void caselleDelleFinestre_data()
+    {
+        QTest::addColumn<QString>("voce");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<QStringList>("caselle");   // box, table, column, ...
+        const QString menu = QStringLiteral("Pranzo di nozze Bianchi");
+        QTest::newRow("menu") << "Menu_06_03" << menu
+                              << QStringList{"txt1_1", "Menu", "Coperti",
+                                             "txtIva", "Menu", "AliquotaIVA",
+                                             "txtDoruVaze", "Menu", "DoruVaze",
+                                             "txtPrezzoVCop", "Menu", "PrezzoVCop",
+                                             "txtPrezzoVMenu", "Menu", "PrezzoVMenu",
+                                             "txtP", "Menu_Ricette", "Porzioni_Coperti",
+                                             "txtCp", "Menu_Ricette", "Porzioni_Coperti",
+                                             "txtPerc", "Menu_Ricette", "Perc",
+                                             "txtFinale", "Menu_Ricette", "Importo"};
+        QTest::newRow("quote") << "Menu_02_01" << "Matrimonio Bianchi"
+                               << QStringList{"txt1_2", "Preventivi", "AliquotaIva",
+                                              "txt1_3", "Preventivi", "PercDoruVaze",
+                                              "txt1_4", "Preventivi", "PercCostiFissi",
+                                              "txt1_5", "Preventivi", "ImportoCostiFissi",
+                                              "txt1_6", "Preventivi", "PercCostiVariabili",
+                                              "txt1_7", "Preventivi", "ImportoCostiVariabili",
+                                              "txt1_8", "Preventivi", "CostoCoperto"};
+    }
+    void caselleDelleFinestre()
+    {
+        QFETCH(QString, voce);
+        QFETCH(QString, record);
+        QFETCH(QStringList, caselle);
+        Cornice c;
+        CaricaMessaggi();
+        supporto::CucinaManuale();
+        QWidget* w = ApriDaVoce(c, voce, record);
+        QVERIFY(w);
+        QStringList diverse;
+        for (int i = 0; i + 2 < caselle.size(); i += 3) {
+            const QString d = Diversa(w, caselle[i], caselle[i + 1], caselle[i + 2]);
+            if (!d.isEmpty())
+                diverse << d;
+        }
         QVERIFY2(diverse.isEmpty(), qPrintable(diverse.join(QLatin1Char('\n'))));
     }
 };

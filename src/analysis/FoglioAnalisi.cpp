@@ -289,8 +289,8 @@ EsitoTasto TastoCella(int colonna, int riga, const QString& testo, int k)
         nuovo = (nuovo + QChar(k)).trimmed();
     } else if (k == 44 || k == 46) {
         // the rule of every number box, at the end of the cell's text: the
-        // decimal comma, thousands understood ("1.234,50"), a separator that
-        // would change the figure refused with a word
+        // decimal comma, thousands points already there kept ("1.234,50"), a
+        // separator that would change the figure refused with a word
         if (colonna == 0) {
             if (!nuovo.contains(QLatin1Char(',')))
                 nuovo += QLatin1Char(',');

@@ -100,8 +100,8 @@ bool scartaTasto(QLineEdit* casella, QKeyEvent* k, Tasti tasti)
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
         return false;
     // a separator follows the rule of every number box: the decimal comma,
-    // thousands understood, one that would change the figure refused with
-    // a word (a box of whole numbers takes none)
+    // thousands points already there kept, one that would change the figure
+    // refused with a word (a box of whole numbers takes none)
     if ((c == QLatin1Char(',') || c == QLatin1Char('.')) && !casella->isReadOnly() && casella->isEnabled())
         SeparatoreInCasella(casella, c, tasti == Tasti::Decimali);
     return true;

@@ -13,7 +13,6 @@
 #include "shell/Comandi.h"
 #include "shell/Main.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QTimer>
 
@@ -123,10 +122,13 @@ void Menu::TreeView1_NodeClick(const TreeNode& nodo)
     bool wizard = false;
     Protetto(QStringLiteral("#005"), [&] { wizard = caricaNodo(nodo); });
     MostraStato(QString(), false);
-    QApplication::processEvents();
-    // The menu wizard, when the settings ask for it and it is there: once
-    // the click has ended (the tree is done with the item clicked), over
-    // the new empty menu; then the name box takes the keys.
+    // No event is run here, inside the tree's own handling of the click:
+    // a click, a key or a box waiting its turn would run under it, and a
+    // window closed from there would free the tree the click is still on.
+    // The window repaints once the click has ended. The menu wizard, when
+    // the settings ask for it and it is there: once the click has ended
+    // (the tree is done with the item clicked), over the new empty menu;
+    // then the name box takes the keys.
     if (wizard)
         DialogoDopoEvento(
             this,

@@ -161,8 +161,8 @@ bool AggiornaPrezzo::eventFilter(QObject* o, QEvent* e)
         return QDialog::eventFilter(o, e);   // Enter, Backspace, moves: as usual
     const QChar c = t.at(0);
     if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
-        // the rule of every number box: the decimal comma, thousands
-        // understood, a separator that would change the figure refused
+        // the rule of every number box: the decimal comma, a separator
+        // that would change the figure refused
         SeparatoreInCasella(box, c);
         return true;
     }
@@ -171,10 +171,8 @@ bool AggiornaPrezzo::eventFilter(QObject* o, QEvent* e)
         box->clear();
     const QString testo = box->text();
     bool accetta = c.isDigit() && c.unicode() < 128;
-    // At most two decimals, wherever the caret stands, but for a digit that
-    // may still be a thousands group ("1,23" before the 4 of "1.234,50").
-    if (accetta && testo.contains(QLatin1Char(',')) && testo.size() - testo.indexOf(QLatin1Char(',')) - 1 >= 2
-        && !CifraDiGruppo(testo, box->cursorPosition()))
+    // At most two decimals, wherever the caret stands.
+    if (accetta && testo.contains(QLatin1Char(',')) && testo.size() - testo.indexOf(QLatin1Char(',')) - 1 >= 2)
         accetta = false;
     if (accetta)
         box->insert(QString(c));

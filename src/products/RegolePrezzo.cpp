@@ -300,7 +300,7 @@ EsitoTasto FiltraTasti(int indice, const QString& testo, bool tutto, QChar tasto
     if (!importo && !percentuale)
         return e;
     if (tasto == QLatin1Char(',') || tasto == QLatin1Char('.')) {
-        // placed by the rule of every number box (thousands, refusals)
+        // placed by the rule of every number box (one decimal comma, refusals)
         e.separatore = true;
         e.accetta = false;
         e.svuota = false;
@@ -318,9 +318,8 @@ EsitoTasto FiltraTasti(int indice, const QString& testo, bool tutto, QChar tasto
         const std::optional<figure::Figura> f = figure::FiguraColonna(TabellaCasella(indice), ColonnaCasella(indice));
         const int massimo = f && f->decimali >= 0 ? f->decimali
                             : (indice == kPrezzo || indice == kCostoTotale) ? 2 : 3;
-        // a digit past the decimals that may still be a thousands group
-        // ("1,23" before the 4 of "1.234,50") goes in
-        if (decimali >= massimo && !CifraDiGruppo(t, int(t.size())))
+        // no digit past them, wherever the caret stands
+        if (decimali >= massimo)
             e.accetta = false;
     }
     return e;

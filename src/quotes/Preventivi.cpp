@@ -680,8 +680,8 @@ bool Preventivi::FiltraTasti(int indice, QKeyEvent* e)
     if (indice >= 3 && indice <= 8) {
         if (c.isDigit())
             return false;
-        // one decimal comma, however it is typed; thousands understood;
-        // a separator that would change the figure refused with a word
+        // one decimal comma, however it is typed; thousands points already
+        // there kept; a separator that would change the figure refused with a word
         if (c == QLatin1Char(',') || c == QLatin1Char('.'))
             SeparatoreInCasella(campo, c);
         return true;

@@ -24,7 +24,7 @@ QChar FiltraTasti(int indice, const QString& testo, int cursore, QChar tasto);
 // The boxes of figures: 1 for the whole numbers (2, 3, 4, 5, 9, 10, 11), 2
 // for the signed decimals (7, 8), 0 for the boxes the filter leaves free.
 // A separator the filter swallows in a box of figures goes on to the rule
-// of every number box (SeparatoreInCasella): thousands understood, anything
+// of every number box (SeparatoreInCasella): one decimal comma, anything
 // else refused with a word instead of dropped unseen.
 int CifreCasella(int indice);
 

@@ -1,5 +1,6 @@
 #include "reference/ArchivioTabelleInfo.h"
 
+#include "costing/DecimaliValuta.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/jetfold.h"
 #include "platform/dao/jetvalues.h"
@@ -32,7 +33,7 @@ const QList<Didascalie> kDidascalie = {
     {"Z SCARTI E PERDITA DI PESO", {293, 301, 302, 303, 304}},
     {"Z SCHEDA TECNICA COTTURA", {305, 306, 307, 308, 309, 310, 311, 312}},
     {"Z STAGIONALITÀ PRODOTTI", {293, 313}},
-    {"Z VALUTE", {314, 315, 316}},
+    {"Z VALUTE", {314, 315, figure::kDidascaliaDecimaliValuta}},
 };
 
 const QStringList kReport = {
@@ -166,7 +167,7 @@ std::optional<RegolaNumero> ArchivioTabelleInfo::RegolaColonna(const QString& ta
                                                                dao::DataType tipo)
 {
     if (tabella == QLatin1String("Valute") && colonna == kColonnaDecimali)
-        return RegolaNumero::Intero(kMassimiDecimaliValuta);
+        return figure::RegolaDecimaliValuta();
     if (!dao::IsNumericType(tipo))
         return std::nullopt;
     if (tabella == QLatin1String("Cambi") && colonna == 3)
@@ -230,7 +231,7 @@ void ArchivioTabelleInfo::ControllaCambioBase(const QString& base, const QString
         return;
     std::optional<int> decimali;
     try {
-        decimali = DecimaliValuta(controvalore).decimali;
+        decimali = figure::DecimaliValuta(controvalore).decimali;
     } catch (const dao::DaoError& e) {
         if (e.number() != dao::err::NoCurrentRecord)
             throw;
@@ -254,41 +255,6 @@ bool ArchivioTabelleInfo::CopiaCambio(const QString& base, const QString& contro
     return true;
 }
 
-std::optional<int> ArchivioTabelleInfo::DecimaliAmmessi(const QVariant& valore)
-{
-    const RegolaNumero regola = *RegolaColonna(QStringLiteral("Valute"), kColonnaDecimali, dao::DataType::Integer);
-    // read as the grid shows it, so that the cell and the settings judge
-    // the same text
-    const QString testo = valore.isNull() ? QString() : dao::regionalText(valore).trimmed();
-    switch (StatoTesto(testo, regola)) {
-    case StatoNumero::Vuota:
-        return 0;
-    case StatoNumero::Valida:
-        if (const std::optional<double> v = NumeroDigitato(testo))
-            return int(*v);
-        return std::nullopt;
-    default:
-        return std::nullopt;
-    }
-}
-
-ArchivioTabelleInfo::DecimaliRegistrati ArchivioTabelleInfo::DecimaliValuta(const QString& codice) const
-{
-    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("z Valute"), dao::dbOpenTable);
-    rs.setIndex(QStringLiteral("Idx2"));
-    rs.Seek(QStringLiteral("="), codice.trimmed());
-    if (rs.NoMatch()) {
-        rs.Close();
-        throw dao::DaoError(dao::err::NoCurrentRecord,
-                            QStringLiteral("The currency %1 is not in the currency table").arg(codice));
-    }
-    DecimaliRegistrati d;
-    d.valore = rs.Fields(QStringLiteral("Decimali")).Value();
-    rs.Close();
-    d.decimali = DecimaliAmmessi(d.valore);
-    return d;
-}
-
 bool ArchivioTabelleInfo::CopiaValuta(const QString& sigla, const QVariant& valore) const
 {
     const QString divisaBase = Normalizza(G().Impostazioni.DivisaBase);
@@ -297,7 +263,7 @@ bool ArchivioTabelleInfo::CopiaValuta(const QString& sigla, const QVariant& valo
     bool scritto = false;
     if (codice.isEmpty())
         return false;
-    const std::optional<int> ammessi = DecimaliAmmessi(valore);
+    const std::optional<int> ammessi = figure::DecimaliAmmessi(valore);
     if (!ammessi)
         return false;
     const int decimali = *ammessi;

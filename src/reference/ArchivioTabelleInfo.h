@@ -65,9 +65,9 @@ public:
     // range, narrowed to the column's own where the archive holds less (a
     // whole-number column: 255 or 32,767), decimals where the column keeps
     // them, no sign (the grid types none). A currency's decimals (column 3
-    // of "Valute", whatever type the column has) are a whole number from 0
-    // to what an amount keeps (kMassimiDecimaliValuta): the settings and the
-    // money masks take them from there. nullopt for a text column, and for
+    // of "Valute", whatever type the column has) follow the figure's own
+    // rule (figure::RegolaDecimaliValuta), which the settings and the money
+    // masks read too. nullopt for a text column, and for
     // the exchange rate of "Cambi", whose own rule (CambioUtilizzabile, 112)
     // judges it when its row is stored.
     static std::optional<RegolaNumero> RegolaColonna(const QString& tabella, int colonna, dao::DataType tipo);
@@ -101,21 +101,9 @@ public:
     // After a row of "Cambi" is stored: when it is the configured pair, its
     // rate goes into _AppoggioCambi. True when the support row was written.
     bool CopiaCambio(const QString& base, const QString& controvalore, double cambio) const;
-    // The column of "Valute" that holds a currency's decimals.
+    // The column of "Valute" that holds a currency's decimals, whose rule
+    // is the figure's own (costing/DecimaliValuta.h).
     static constexpr int kColonnaDecimali = 3;
-
-    // A currency's decimals as "Valute" stores them (whoever wrote them),
-    // read by the rule of their column: nullopt for a figure the column
-    // refuses (9, 200, a fraction, a sign, a text). Null or empty reads 0.
-    static std::optional<int> DecimaliAmmessi(const QVariant& valore);
-
-    struct DecimaliRegistrati {
-        QVariant valore;                // as stored
-        std::optional<int> decimali;    // DecimaliAmmessi of it
-    };
-    // The decimals of the currency `codice` (its row found by index Idx2).
-    // A code no currency has raises dao::DaoError (NoCurrentRecord).
-    DecimaliRegistrati DecimaliValuta(const QString& codice) const;
 
     // After a row of "Valute" is stored: the decimals of a configured
     // currency go into _AppoggioCambi (base, counter value or both). A

@@ -7,8 +7,6 @@
 #include "services/Impostazioni.h"
 #include "services/Input.h"
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -255,7 +253,9 @@ bool LayoutAlbero::eventFilter(QObject* o, QEvent* e)
         case QEvent::MouseButtonRelease:
             if (m_trascina) {
                 m_trascina = false;
-                QCoreApplication::processEvents();
+                // no event run inside the bar's own release: a box waiting
+                // its turn would run under it, and the window closed from
+                // there would free the bar and this layout
                 rilascia();
                 return true;
             }
@@ -268,7 +268,6 @@ bool LayoutAlbero::eventFilter(QObject* o, QEvent* e)
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             // Enter in the tree moves the focus on, as a Tab would.
             shell::spostaFuoco(m_c.albero, true);
-            QCoreApplication::processEvents();
             return true;
         }
     } else if (o == m_c.finestra && e->type() == QEvent::Resize && m_pronto) {

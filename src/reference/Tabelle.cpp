@@ -15,7 +15,6 @@
 #include "services/StatoMessaggio.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -175,13 +174,13 @@ void Tabelle::CaricaRighe(const TabellaGestione& t)
     MostraStato(QStringLiteral("174"), true);   // a working text the user can read, in the current language
     Protetto(QString(), [&] {
         const QList<RigaGestione> righe = m_archivio.CaricaRighe(t);
-        int n = 0;
+        // (no event run while the list fills: a box waiting its turn would
+        // run under it, and the window closed from there would free the
+        // list being filled)
         for (const RigaGestione& r : righe) {
             widgets::ListItem riga = l->Add(QString(), r.codice);
             riga.setSubItem(1, r.descrizione);
             riga.setTag(QString::number(r.riga));
-            if (++n == 19)
-                QCoreApplication::processEvents();
         }
     });
     // The code as wide as its heading and its longest code, the description

@@ -372,9 +372,10 @@ void TabelleInfo::Grid1_KeyPress(int* tasto)
     const QChar digitato(*tasto);
     if ((digitato == QLatin1Char(',') || digitato == QLatin1Char('.')) && dao::IsNumericType(tipo)) {
         // In a cell being edited the separator is judged on its text, as
-        // in every number box: thousands understood, a figure that would
-        // read as another number refused with a word. Starting a cell, it
-        // is its decimal comma; a whole-number column says it takes none.
+        // in every number box: thousands points already there kept, a
+        // figure that would read as another number refused with a word.
+        // Starting a cell, it is its decimal comma; a whole-number column
+        // says it takes none.
         auto* cella = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         const bool decimali = ArchivioTabelleInfo::ColonnaDecimale(tipo);
         if ((cella && g->isAncestorOf(cella)) || !decimali) {

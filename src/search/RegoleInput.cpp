@@ -27,10 +27,8 @@ EsitoTasto RegolaImporto(const QString& testo, int lunghezzaSelezione, QChar c)
     } else {
         e.accettato = c >= QLatin1Char('0') && c <= QLatin1Char('9');
     }
-    // two decimals, but for a digit that may still be a thousands group
-    // ("1,23" before the 4 of "1.234,50")
-    if (e.accettato && haVirgola && resto.size() - resto.indexOf(QLatin1Char(',')) - 1 >= 2
-        && !CifraDiGruppo(resto, int(resto.size())))
+    // two decimals at most
+    if (e.accettato && haVirgola && resto.size() - resto.indexOf(QLatin1Char(',')) - 1 >= 2)
         e.accettato = false;
     return e;
 }

@@ -1362,8 +1362,8 @@ bool Ricerca::eventFilter(QObject* o, QEvent* ev)
         else
             return false;
         // a second separator in an amount follows the rule of every number
-        // box: thousands understood, one that would change the figure
-        // refused with a word
+        // box: one decimal comma, thousands points already there kept, one
+        // that would change the figure refused with a word
         if ((ch == QLatin1Char(',') || ch == QLatin1Char('.')) && (kImporti.contains(nome) || kSeparatore.contains(nome))
             && !le->isReadOnly()) {
             QString resto = le->text();

@@ -2,8 +2,9 @@
 // The one kind of number box of the program. A one-line box a figure is
 // typed into carries a CasellaNumero, which owns:
 //   - its key rule: digits; the separators' rule of every number box
-//     (SeparatoreInCasella: the decimal comma, thousands understood, a
-//     separator that would change the figure refused with a word); a sign
+//     (SeparatoreInCasella: the decimal comma, thousands points already
+//     there kept, a separator that would change the figure refused with a
+//     word); a sign
 //     in front where the box takes one; every Alt, AltGr, Ctrl or Meta chord
 //     is a chord, never a letter typed into the figure; any other character
 //     is swallowed;

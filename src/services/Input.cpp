@@ -500,15 +500,13 @@ bool MeccanicaInput::eventFilter(QObject* o, QEvent* e)
 // ---------------------------------------------------------------- separators of number boxes
 
 namespace {
-// A figure typed so far that reads as whole thousands groups: an optional
-// sign, one to three digits, then groups of three digits each after a
-// separator `sep`: any number of points, or the one comma a keypad point
-// became ("1.234.567", "1,234").
-bool gruppiDelleMigliaia(const QString& t, QChar sep)
+// A figure that reads as whole thousands groups set off by points: an
+// optional sign, one to three digits, then groups of three digits each
+// after a point ("1.000", "-12.345.678").
+bool gruppiDelleMigliaia(const QString& t)
 {
     static const QRegularExpression punti(QStringLiteral("^[+-]?[0-9]{1,3}(\\.[0-9]{3})+$"));
-    static const QRegularExpression virgola(QStringLiteral("^[+-]?[0-9]{1,3},[0-9]{3}$"));
-    return (sep == QLatin1Char('.') ? punti : virgola).match(t).hasMatch();
+    return punti.match(t).hasMatch();
 }
 }
 
@@ -522,29 +520,26 @@ TastoSeparatore DigitaSeparatore(const QString& testo, int cursore, QChar tasto,
         return r;
     }
     cursore = std::clamp(cursore, 0, int(testo.size()));
-    const bool virgola = testo.contains(QLatin1Char(','));
-    if (!virgola && !testo.contains(QLatin1Char('.'))) {
+    if (!testo.contains(QLatin1Char(',')) && !testo.contains(QLatin1Char('.'))) {
         r.accettato = true;
         r.testo = testo.left(cursore) + QLatin1Char(',') + testo.mid(cursore);
         r.cursore = cursore + 1;
         return r;
     }
-    // A second separator: thousands typed so far, at the end of the figure.
-    if (cursore == testo.size() && gruppiDelleMigliaia(testo, virgola ? QChar(QLatin1Char(',')) : QChar(QLatin1Char('.')))) {
+    // The points of a figure written in whole thousands ("1.000", as the
+    // program shows a figure or a cook pastes it) stay thousands points: at
+    // its end a comma starts the decimals and a point another group. Any
+    // other separator is a second decimal separator, or would give a point
+    // already there another meaning; the comma already typed is never
+    // turned into a thousands point ("1,000" and a comma is no 1.000,).
+    if (!testo.contains(QLatin1Char(',')) && cursore == testo.size() && gruppiDelleMigliaia(testo)) {
         r.accettato = true;
-        r.testo = QString(testo).replace(QLatin1Char(','), QLatin1Char('.')) + tasto;
+        r.testo = testo + tasto;
         r.cursore = int(r.testo.size());
         return r;
     }
     r.messaggio = 959;
     return r;
-}
-
-bool CifraDiGruppo(const QString& testo, int cursore)
-{
-    // the one comma of the figure, with fewer than three digits after it
-    static const QRegularExpression inizioGruppo(QStringLiteral("^[+-]?[0-9]{1,3},[0-9]{0,2}$"));
-    return cursore == testo.size() && inizioGruppo.match(testo).hasMatch();
 }
 
 QString RifiutoSeparatore(int messaggio, const QString& nome)

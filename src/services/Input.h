@@ -93,12 +93,13 @@ void ScriviTestoIntero(QLineEdit* casella, const QString& testo);
 // A separator ("," or ".") typed in a number box, judged on the box's text
 // as it is once a selection the key replaces is gone and the caret there.
 // The first one is the decimal comma, whichever was typed (a numeric keypad
-// types a point). A second one typed at the end of a figure such as "1,234"
-// or "1.234" means the figure is being typed with thousands points: the
-// comma before becomes a thousands point and the key goes on as a comma
-// (decimals follow) or a point (another group), so "1.234,50" and
-// "1.234.567" go in as they read. Any other separator would leave a figure
-// that reads as no number, or as another one: it is refused with the
+// types a point). No key changes what a separator already in the box means:
+// a comma there stays the decimal comma, so a second separator is refused
+// ("1,000" and a comma is no thousand); the points of a figure written in
+// whole thousands ("1.000", as the program shows it or a cook pastes it) stay
+// thousands points, and a comma typed at its end starts the decimals, a
+// point another group ("1.000,5", "1.000.000"). Anything else would leave a
+// figure that reads as no number, or as another one: it is refused with the
 // message that says how figures are written (959; 960 in a box of whole
 // numbers, which takes no separator).
 struct TastoSeparatore {
@@ -108,11 +109,6 @@ struct TastoSeparatore {
     int messaggio = 0;   // the message number when refused
 };
 TastoSeparatore DigitaSeparatore(const QString& testo, int cursore, QChar tasto, bool decimali = true);
-// Whether a digit typed at `cursore` in `testo`, past a box's number of
-// decimals, can still be part of a thousands group: the text ends in a
-// comma that a next separator would turn into a thousands point ("1,23"
-// before the 4 of "1.234,50"). A box that bounds its decimals takes it.
-bool CifraDiGruppo(const QString& testo, int cursore);
 // The refusal of a separator (DigitaSeparatore's message), naming the box
 // or cell it was typed in.
 QString RifiutoSeparatore(int messaggio, const QString& nome);

@@ -4,6 +4,7 @@
 #include "settings/ConversioneValuta.h"
 
 #include "costing/Costi.h"
+#include "costing/DecimaliValuta.h"
 #include "platform/widgets/CodedItems.h"
 #include "services/CasellaNumero.h"
 #include "services/Colori.h"
@@ -19,14 +20,12 @@
 #include "services/Messaggi.h"
 #include "platform/dao/jetvalues.h"
 #include "platform/ini/ProfileFile.h"
-#include "reference/ArchivioTabelleInfo.h"
 #include "services/Lingua.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
 #include "services/SupportoRimovibile.h"
 #include "shell/Main.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -110,8 +109,7 @@ public:
         : std::runtime_error("currency decimals past what the program keeps"),
           ErroreDetto(TestoMessaggio(kMessaggioDecimaliValuta)
                           .arg(codice.trimmed().toUpper(),
-                               reference::ArchivioTabelleInfo::TestoColonna(
-                                   QStringLiteral("z Valute"), reference::ArchivioTabelleInfo::kColonnaDecimali),
+                               figure::NomeDecimaliValuta(),
                                ValoreMostrato(dao::regionalText(valore)))
                           .arg(kMassimiDecimaliValuta))
     {
@@ -120,12 +118,12 @@ public:
 };
 
 // The decimals of a currency of table "z valute", as the settings keep them:
-// the rule of their column in the information tables, read once for every
-// route that writes them. A code no currency has raises dao::DaoError; a
-// figure the column refuses raises DecimaliNonAmmessi.
+// the figure's own rule, read once for every route that writes them. A code
+// no currency has raises dao::DaoError; a figure the rule refuses raises
+// DecimaliNonAmmessi.
 QString DecimaliValuta(const QString& codice)
 {
-    const reference::ArchivioTabelleInfo::DecimaliRegistrati d = reference::ArchivioTabelleInfo().DecimaliValuta(codice);
+    const figure::DecimaliRegistrati d = figure::DecimaliValuta(codice);
     if (!d.decimali)
         throw DecimaliNonAmmessi(codice, d.valore);
     return QString::number(*d.decimali);
@@ -609,8 +607,9 @@ bool Configurazione::eventFilter(QObject* o, QEvent* e)
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // (no event run inside the key: a box waiting its turn would
+            // run under it)
             focusNextChild();
-            QCoreApplication::processEvents();
             return true;
         }
         const QString testo = k->text();

@@ -30,18 +30,15 @@ bool FiltraTastoRiga(QLineEdit* box, QKeyEvent* e, CasellaRiga tipo, int decimal
         if (!c.isDigit() && !separatore)
             return true;
         if (separatore) {
-            // the rule of every number box: the decimal comma, thousands
-            // understood, a separator that would change the figure refused
-            // with a word
+            // the rule of every number box: the decimal comma, a separator
+            // that would change the figure refused with a word
             SeparatoreInCasella(box, c, decimali > 0);
             if (box->text() != attuale)
                 emit box->textEdited(box->text());
             return true;
         }
-        // a digit past the decimals that may still be a thousands group
-        // ("1,23" before the 4 of "1.234,50") goes in
-        if (virgola >= 0 && attuale.size() - virgola - 1 >= decimali
-            && !CifraDiGruppo(attuale, box->cursorPosition()))
+        // no digit past the box's decimals, wherever the caret stands
+        if (virgola >= 0 && attuale.size() - virgola - 1 >= decimali)
             return true;
         return false;
     }

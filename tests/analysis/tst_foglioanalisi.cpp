@@ -117,7 +117,8 @@ private slots:
         QTest::newRow("digits") << 2 << 1 << "" << "1234" << "1234" << true;
         QTest::newRow("full stop becomes comma") << 2 << 1 << "12" << "." << "12," << true;
         QTest::newRow("second comma ignored") << 2 << 1 << "12," << ".," << "12," << false;
-        QTest::newRow("thousands and decimals") << 2 << 1 << "" << "1.234,50" << "1.234,50" << true;
+        QTest::newRow("decimals after thousands") << 2 << 1 << "1.234" << ",50" << "1.234,50" << true;
+        QTest::newRow("a comma after decimals ignored") << 2 << 1 << "1,234" << ",5" << "1,2345" << true;
         QTest::newRow("one point is the decimal comma") << 2 << 1 << "" << "1.234" << "1,234" << true;
         QTest::newRow("a point inside decimals refused") << 2 << 1 << "" << "1,5.3" << "1,53" << true;
         QTest::newRow("minus in empty amount") << 2 << 1 << "" << "-" << "-" << true;

@@ -1061,8 +1061,8 @@ void TestCaselleNumeriche::mostratoEArchiviato_data()
     QTest::newRow("quote fixed costs 1.234 typed")
         << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_5" << "1.234" << false << "1,23"
         << preventivo.arg(QStringLiteral("ImportoCostiFissi")) << 1.23 << "" << "";
-    QTest::newRow("quote extra costs 1.234,50 typed")
-        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_7" << "1.234,50" << false << "1.234,50"
+    QTest::newRow("quote extra costs 1.234,50 pasted")
+        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_7" << "paste:1.234,50" << false << "1.234,50"
         << preventivo.arg(QStringLiteral("ImportoCostiVariabili")) << 1234.5 << "" << "";
     QTest::newRow("quote food cost with the keypad's point, the price per cover follows")
         << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_3" << "12.5" << true << "12,5"
@@ -1074,8 +1074,8 @@ void TestCaselleNumeriche::mostratoEArchiviato_data()
     QTest::newRow("product gross cost with the keypad's point")
         << "Menu_06_01" << "Farina 00" << "txt1_22" << "12.5" << true << "12,5"
         << prodotto.arg(QStringLiteral("CostoLordo")) << 12.5 << "" << "";
-    QTest::newRow("product discount 1.234,50 is beyond the whole")
-        << "Menu_06_01" << "Farina 00" << "txt1_23" << "1.234,50" << false << "1.234,50"
+    QTest::newRow("product discount 1.234,50 pasted is beyond the whole")
+        << "Menu_06_01" << "Farina 00" << "txt1_23" << "paste:1.234,50" << false << "1.234,50"
         << prodotto.arg(QStringLiteral("PercSconto")) << rifiutata << "" << "";
 }
 

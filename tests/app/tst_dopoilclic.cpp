@@ -6,6 +6,7 @@
 
 #include "platform/widgets/KeyedTree.h"
 #include "services/Globali.h"
+#include "services/Messaggi.h"
 #include "support/Cornice.h"
 #include "support/Interrogazioni.h"
 #include "support/RisposteModali.h"
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -88,6 +90,7 @@ private slots:
     void procedureGuidateDalClic();
     void comandoConLaFinestraChiusa_data();
     void comandoConLaFinestraChiusa();
+    void boxInAttesaSottoIlClicDelMenu();
 };
 
 void TestDopoIlClic::procedureGuidateDalClic_data()
@@ -258,6 +261,62 @@ void TestDopoIlClic::comandoConLaFinestraChiusa()
     QMdiSubWindow* ricette = c.comando(QStringLiteral("Menu_06_02"));
     QVERIFY(ricette);
     QCOMPARE(c.m->AreaMdi()->activeSubWindow(), ricette);
+}
+
+// A box waiting its turn when the cook clicks the menu window's tree (a
+// check of a box the click left, a notice): it comes once the tree has
+// handled the release, not inside it, where the menu window closed under the
+// box would free the tree its own click is still on. The window closed
+// under it, the box answered: the program goes on.
+void TestDopoIlClic::boxInAttesaSottoIlClicDelMenu()
+{
+    Avviato c({}, supporto::Partenza::Diretta);
+    QVERIFY(c.m);
+    c.archivio();
+    Risposte risposte{Scelta::Si};
+    QPointer<QMdiSubWindow> sw = c.comando(QStringLiteral("Menu_06_03"));
+    QVERIFY(sw);
+    auto* albero = sw->widget()->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    QVERIFY(albero && albero->topLevelItem(0));
+    RilascioOsservato rilascio(albero->viewport());
+
+    // the box set going as the button goes down on the tree
+    struct BoxAllaPressione : QObject {
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::MouseButtonPress && !messo) {
+                messo = true;
+                QTimer::singleShot(0, this, [] { MostraBox(QStringLiteral("Avviso in attesa"), 48); });
+            }
+            return false;
+        }
+        bool messo = false;
+    } pressione;
+    albero->viewport()->installEventFilter(&pressione);
+
+    bool mostrato = false;
+    bool nelRilascio = true;
+    risposte.allaPrima = [&](QWidget*) {
+        mostrato = true;
+        nelRilascio = rilascio.dentro || rilascio.rilasci == 0;
+        if (sw)
+            sw->close();
+    };
+    const QRect nodo = albero->visualItemRect(albero->topLevelItem(0));
+    QWindow* finestra = c.m->windowHandle();
+    QVERIFY(finestra);
+    QTest::mouseClick(finestra, Qt::LeftButton, {},
+                      finestra->mapFromGlobal(albero->viewport()->mapToGlobal(nodo.center())));
+    QVERIFY(risposte.finito());
+    QVERIFY(pressione.messo);
+    QVERIFY(mostrato);
+    QVERIFY2(!nelRilascio, "the box ran inside the tree's handling of the click");
+    QCOMPARE(risposte.testi, QStringList{QStringLiteral("Avviso in attesa")});
+    QTRY_VERIFY_WITH_TIMEOUT(!sw, supporto::Attesa());
+    // the program goes on: another window opens and takes the keys
+    QMdiSubWindow* rubrica = c.comando(QStringLiteral("Menu_01_15"));
+    QVERIFY(rubrica);
+    QCOMPARE(c.m->AreaMdi()->activeSubWindow(), rubrica);
 }
 
 QTEST_MAIN(TestDopoIlClic)

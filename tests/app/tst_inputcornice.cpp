@@ -355,7 +355,8 @@ void TestInputCornice::separatori_data()
         double vCambio;
         int mCambio;
     } righe[] = {
-        {"1.234,50", "1.234,50", 1234.5, 0, "1.234,50", 1234.5, 0},
+        // the comma typed stays the decimal comma: the second is refused
+        {"2,5,0", "2,50", 2.5, 959, "2,50", 2.5, 959},
         {"1234,5", "1234,5", 1234.5, 0, "1234,5", 1234.5, 0},
         {"2,5", "2,5", 2.5, 0, "2,5", 2.5, 0},
         {"2.5", "2,5", 2.5, 0, "2,5", 2.5, 0},
@@ -371,7 +372,7 @@ void TestInputCornice::separatori_data()
     // the à la carte portion weight is a number box like any other: what it
     // shows is read once, for the cost and for the save alike
     for (const auto& [digitato, mostrato, peso] :
-         {std::tuple{"1.234,50", "1.234,50", 1234.5}, std::tuple{"1234,5", "1234,5", 1234.5},
+         {std::tuple{"2,5,0", "2,50", 2.5}, std::tuple{"1234,5", "1234,5", 1234.5},
           std::tuple{"2,5", "2,5", 2.5}, std::tuple{"2.5", "2,5", 2.5}, std::tuple{"250", "250", 250.0}})
         QTest::newRow(qPrintable(QStringLiteral("portion weight \"%1\"").arg(QLatin1String(digitato))))
             << "peso" << digitato << mostrato << peso << 0;

@@ -51,9 +51,12 @@ private slots:
         QTest::addColumn<bool>("detto");   // a refused separator is told (box 959)
         QTest::newRow("a point becomes a comma") << "" << "1.5" << "1,5" << false;
         QTest::newRow("second comma refused with a word") << "" << "1,2,3" << "1,23" << true;
-        QTest::newRow("thousands typed as they read") << "" << "1.234,50" << "1.234,50" << false;
-        QTest::newRow("third digit that may be thousands") << "" << "1,234" << "1,234" << false;
-        QTest::newRow("third decimal refused") << "" << "1.234,567" << "1.234,56" << false;
+        // the comma typed stays the decimal comma: no third decimal, and a
+        // second separator is refused with a word
+        QTest::newRow("a comma after the decimals refused") << "" << "1.234,50" << "1,23" << true;
+        QTest::newRow("a third decimal refused") << "" << "1,234" << "1,23" << false;
+        QTest::newRow("a thousand typed with its decimals") << "" << "1000,50" << "1000,50" << false;
+        QTest::newRow("third decimal after a thousand refused") << "" << "1234,567" << "1234,56" << false;
         QTest::newRow("letters refused") << "" << "a1b" << "1" << false;
         QTest::newRow("typed over a whole price") << "9,99" << "5" << "5" << false;
     }

@@ -3,6 +3,7 @@
 // type, and the two currency tables' rules.
 
 #include "AmbienteRiferimento.h"
+#include "costing/DecimaliValuta.h"
 
 #include "reference/ArchivioTabelleInfo.h"
 
@@ -268,7 +269,7 @@ private slots:
     {
         QFETCH(QVariant, registrato);
         QFETCH(int, decimali);
-        QCOMPARE(ArchivioTabelleInfo::DecimaliAmmessi(registrato).value_or(-1), decimali);
+        QCOMPARE(figure::DecimaliAmmessi(registrato).value_or(-1), decimali);
         // the same figure stored in the currency's row by another tool (the
         // engine takes a text in a number column), read by its code
         AmbienteRiferimento a;
@@ -276,7 +277,7 @@ private slots:
                                   : registrato.typeId() == QMetaType::QString ? "'" + registrato.toString() + "'"
                                                                               : QString::number(registrato.toDouble());
         a.sql(QStringLiteral("UPDATE \"z Valute\" SET Decimali = %1 WHERE Sigla_valuta = 'GBP'").arg(letterale));
-        const ArchivioTabelleInfo::DecimaliRegistrati d = ArchivioTabelleInfo().DecimaliValuta(QStringLiteral(" GBP"));
+        const figure::DecimaliRegistrati d = figure::DecimaliValuta(QStringLiteral(" GBP"));
         QCOMPARE(d.decimali.value_or(-1), decimali);
         QCOMPARE(d.valore.toString(), registrato.toString());
     }
@@ -285,7 +286,7 @@ private slots:
     {
         AmbienteRiferimento a;
         try {
-            ArchivioTabelleInfo().DecimaliValuta(QStringLiteral("XYZ"));
+            figure::DecimaliValuta(QStringLiteral("XYZ"));
             QFAIL("a currency the table lacks was read");
         } catch (const dao::DaoError& e) {
             QCOMPARE(e.number(), dao::err::NoCurrentRecord);

@@ -26,7 +26,7 @@ private slots:
         QTest::newRow("segno meno") << "12" << 0 << "-" << "12";
         QTest::newRow("secondo decimale") << "12,5" << 0 << "0" << "12,50";
         QTest::newRow("terzo decimale") << "1.234,50" << 0 << "1" << "1.234,50";
-        QTest::newRow("terza cifra che può essere migliaia") << "1,23" << 0 << "4" << "1,234";
+        QTest::newRow("terza cifra dopo la virgola") << "1,23" << 0 << "4" << "1,23";
         QTest::newRow("indietro con due decimali") << "12,50" << 0 << "\b" << "12,5";
         QTest::newRow("tutto selezionato, due decimali") << "12,50" << 5 << "3" << "3";
         QTest::newRow("tutto selezionato, virgola") << "12,50" << 5 << "," << ",";

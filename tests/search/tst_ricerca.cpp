@@ -306,8 +306,9 @@ private slots:
         QTest::addColumn<QString>("segno");
         QTest::newRow("12,5") << "12,5" << 0 << "12,5" << "125" << "12,5";
         QTest::newRow("12.5 keypad") << "12.5" << 1 << "12,5" << "125" << "12,5";
-        QTest::newRow("1.234,50") << "1.234,50" << 0 << "1234,5" << "123450" << "1234,5";
-        QTest::newRow("1.234") << "1.234" << 0 << "1,234" << "1234" << "1,234";
+        // a second separator is refused, the comma before it kept
+        QTest::newRow("1,5,0") << "1,5,0" << 0 << "1,5" << "150" << "1,5";
+        QTest::newRow("1.25") << "1.25" << 0 << "1,25" << "125" << "1,25";
         QTest::newRow("1.2.3") << "1.2.3" << 0 << "1,23" << "123" << "1,23";
         QTest::newRow("comma") << "," << 0 << "!" << "" << "!";
         // a sign the amount rule drops; stock on hand takes it
@@ -424,8 +425,8 @@ private slots:
         r.SSTab1->setCurrentIndex(0);
         auto* box = r.campo<QLineEdit>("Text1_2");
         box->setFocus();
-        QTest::keyClicks(box, QStringLiteral("1.234,50"));
-        QCOMPARE(box->text(), QStringLiteral("1.234,50"));
+        QTest::keyClicks(box, QStringLiteral("1234,50"));
+        QCOMPARE(box->text(), QStringLiteral("1234,50"));
         // a products' range takes both ends
         QTest::keyClicks(r.campo<QLineEdit>("Text1_3"), QStringLiteral("1500"));
         a.boxes.clear();

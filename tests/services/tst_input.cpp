@@ -286,10 +286,12 @@ private slots:
         QCOMPARE(c->selectedText(), QStringLiteral("tre"));
     }
 
-    // A separator typed in a number box: the first is the decimal comma, a
-    // second at the end of a thousands group turns the comma before into a
-    // thousands point, anything else is refused with the message that says
-    // how figures are written.
+    // A separator typed in a number box: the first is the decimal comma;
+    // no key changes what a separator already in the box means, so a comma
+    // there refuses any other separator, and the points of a figure in whole
+    // thousands stay thousands points with decimals or a group after them;
+    // anything else is refused with the message that says how figures are
+    // written.
     void digitaSeparatore_data()
     {
         QTest::addColumn<QString>("testo");
@@ -302,18 +304,30 @@ private slots:
         QTest::newRow("keypad point is the comma") << "12" << 2 << "." << true << "12," << 0 << 3;
         QTest::newRow("comma in the middle") << "125" << 1 << "," << true << "1,25" << 0 << 2;
         QTest::newRow("empty box") << "" << 0 << "," << true << "," << 0 << 1;
-        QTest::newRow("comma after a group: thousands") << "1,234" << 5 << "," << true << "1.234," << 0 << 6;
-        QTest::newRow("point after a group: another group") << "1,234" << 5 << "." << true << "1.234." << 0 << 6;
-        QTest::newRow("comma after thousands") << "1.234" << 5 << "," << true << "1.234," << 0 << 6;
+        QTest::newRow("a thousand in digits") << "1000" << 4 << "," << true << "1000," << 0 << 5;
+        QTest::newRow("comma after thousands") << "1.000" << 5 << "," << true << "1.000," << 0 << 6;
+        QTest::newRow("point after thousands: another group") << "1.000" << 5 << "." << true << "1.000." << 0 << 6;
         QTest::newRow("millions") << "12.345.678" << 10 << "," << true << "12.345.678," << 0 << 11;
-        QTest::newRow("signed thousands") << "-1,500" << 6 << "," << true << "-1.500," << 0 << 7;
-        QTest::newRow("second comma, no group") << "1,5" << 3 << "," << true << "" << 959 << 0;
-        QTest::newRow("points grouping nothing") << "1,2" << 3 << "." << true << "" << 959 << 0;
+        QTest::newRow("signed thousands") << "-1.500" << 6 << "," << true << "-1.500," << 0 << 7;
+        // a price shown with three decimals, retyped at its end
+        QTest::newRow("comma after three decimals") << "1,000" << 5 << "," << true << "" << 959 << 0;
+        QTest::newRow("point after three decimals") << "1,000" << 5 << "." << true << "" << 959 << 0;
+        QTest::newRow("comma after a unit cost") << "0,800" << 5 << "," << true << "" << 959 << 0;
+        QTest::newRow("point after a unit cost") << "0,800" << 5 << "." << true << "" << 959 << 0;
+        QTest::newRow("signed decimals") << "-1,500" << 6 << "," << true << "" << 959 << 0;
+        QTest::newRow("second comma, one decimal") << "1,5" << 3 << "," << true << "" << 959 << 0;
+        QTest::newRow("point after one decimal") << "1,2" << 3 << "." << true << "" << 959 << 0;
+        QTest::newRow("comma before the decimals") << "1,000" << 1 << "," << true << "" << 959 << 0;
         QTest::newRow("four digits before the comma") << "1234,567" << 8 << "," << true << "" << 959 << 0;
         QTest::newRow("decimals after thousands") << "1.234,567" << 9 << "," << true << "" << 959 << 0;
+        QTest::newRow("comma inside thousands") << "1.234,5" << 2 << "," << true << "" << 959 << 0;
+        // a lone point grouping nothing is a keypad's decimal point
         QTest::newRow("group not ended") << "1.23" << 4 << "," << true << "" << 959 << 0;
-        QTest::newRow("not at the end") << "1,234" << 2 << "," << true << "" << 959 << 0;
+        QTest::newRow("keypad decimals pasted") << "2.5" << 3 << "," << true << "" << 959 << 0;
+        QTest::newRow("thousands, caret inside") << "1.000" << 3 << "," << true << "" << 959 << 0;
+        QTest::newRow("thousands, caret in front") << "1.000" << 0 << "." << true << "" << 959 << 0;
         QTest::newRow("whole numbers take none") << "12" << 2 << "." << false << "" << 960 << 0;
+        QTest::newRow("whole numbers, thousands") << "1.000" << 5 << "," << false << "" << 960 << 0;
         QTest::newRow("not a separator") << "12" << 2 << "5" << true << "" << 0 << 0;
     }
     void digitaSeparatore()
@@ -334,30 +348,10 @@ private slots:
         }
     }
 
-    void cifraDiGruppo_data()
-    {
-        QTest::addColumn<QString>("testo");
-        QTest::addColumn<int>("cursore");
-        QTest::addColumn<bool>("gruppo");
-        QTest::newRow("two decimals after one digit") << "1,23" << 4 << true;
-        QTest::newRow("one decimal") << "12,3" << 4 << true;
-        QTest::newRow("a whole group already") << "1,234" << 5 << false;
-        QTest::newRow("four digits before") << "1234,5" << 6 << false;
-        QTest::newRow("after thousands points") << "1.234,5" << 7 << false;
-        QTest::newRow("caret not at the end") << "1,23" << 1 << false;
-        QTest::newRow("no comma") << "123" << 3 << false;
-    }
-    void cifraDiGruppo()
-    {
-        QFETCH(QString, testo);
-        QFETCH(int, cursore);
-        QFETCH(bool, gruppo);
-        QCOMPARE(CifraDiGruppo(testo, cursore), gruppo);
-    }
-
-    // Typed key by key into a box, "1.234,50" goes in as it reads; a
-    // selection is replaced; a refused separator leaves the text alone and
-    // says why.
+    // Typed key by key into a box: a point goes in as the decimal comma and
+    // a second separator is refused, the text left alone and the box saying
+    // why; a figure in thousands the box holds takes its decimals; a
+    // selection is replaced.
     void separatoreInCasella()
     {
         QStringList boxes;
@@ -384,12 +378,19 @@ private slots:
         const QStringList testi = G().TestiMessaggi;
         G().TestiMessaggi = QStringList(970);
         G().TestiMessaggi[959] = QStringLiteral("Separatore in «%1»");
-        QTest::keyClicks(&e, QStringLiteral("1.234,50"));
-        QCOMPARE(e.text(), QStringLiteral("1.234,50"));
+        QTest::keyClicks(&e, QStringLiteral("1.000"));
+        QCOMPARE(e.text(), QStringLiteral("1,000"));
         QVERIFY(boxes.isEmpty());
         QTest::keyClicks(&e, QStringLiteral(","));
-        QCOMPARE(e.text(), QStringLiteral("1.234,50"));
+        QCOMPARE(e.text(), QStringLiteral("1,000"));
         QCOMPARE(boxes, QStringList{QStringLiteral("Separatore in «Prezzo»")});
+        QTest::keyClicks(&e, QStringLiteral("."));
+        QCOMPARE(e.text(), QStringLiteral("1,000"));
+        QCOMPARE(boxes.size(), 2);
+        e.setText(QStringLiteral("1.234"));
+        QTest::keyClicks(&e, QStringLiteral(",50"));
+        QCOMPARE(e.text(), QStringLiteral("1.234,50"));
+        QCOMPARE(boxes.size(), 2);
         G().TestiMessaggi = testi;
         e.selectAll();
         QTest::keyClicks(&e, QStringLiteral("."));

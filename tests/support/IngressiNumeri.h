@@ -26,8 +26,9 @@ inline const QList<Ingresso>& Ingressi()
     static const QList<Ingresso> t = {
         {"12,5", QStringLiteral("12,5"), Modo::Testo, 12.5, 125, 12.5},
         {"12.5 with the keypad point", QStringLiteral("12.5"), Modo::Tastierino, 12.5, 125, 12.5},
-        {"1.234,50", QStringLiteral("1.234,50"), Modo::Testo, 1234.5, 123450, 1234.5},
-        {"1.234", QStringLiteral("1.234"), Modo::Testo, 1.234, 1234, 1.234},
+        // a second separator is refused, the comma before it kept
+        {"1,5,0", QStringLiteral("1,5,0"), Modo::Testo, 1.5, 150, 1.5},
+        {"1.25", QStringLiteral("1.25"), Modo::Testo, 1.25, 125, 1.25},
         {"1.2.3", QStringLiteral("1.2.3"), Modo::Testo, 1.23, 123, 1.23},
         {"a lone comma", QStringLiteral(","), Modo::Testo, niente, niente, niente},
         {"-3", QStringLiteral("-3"), Modo::Testo, 3, 3, -3},

@@ -548,9 +548,12 @@ void TestCarico::filtroTasti_data()
     QTest::newRow("a point is a comma") << "txt1_10" << "12.5" << "12,5";
     QTest::newRow("a second comma refused") << "txt1_10" << "1,2,3" << "1,23";
     QTest::newRow("three decimals for quantities") << "txt1_10" << "12,3456" << "12,345";
-    QTest::newRow("two decimals for costs") << "txt1_12" << "3.505,505" << "3.505,50";
-    QTest::newRow("a third digit that may be thousands") << "txt1_12" << "3,505" << "3,505";
-    QTest::newRow("thousands typed as they read") << "txt1_10" << "1.234,5" << "1.234,5";
+    QTest::newRow("two decimals for costs") << "txt1_12" << "3,505" << "3,50";
+    // the comma typed stays the decimal comma: a second separator after it
+    // is refused, the figure kept
+    QTest::newRow("a comma after three decimals") << "txt1_10" << "1,234,5" << "1,234";
+    QTest::newRow("a point after a unit cost") << "txt1_12" << "0,80.5" << "0,80";
+    QTest::newRow("decimals after a thousand") << "txt1_10" << "1000,5" << "1000,5";
     QTest::newRow("letters refused") << "txt1_13" << "1a2" << "12";
     QTest::newRow("dates: digits and slashes only") << "txt1_1" << "1-3.24/x" << "1324/";
     QTest::newRow("a number takes any character") << "txt1_0" << "A-12" << "A-12";

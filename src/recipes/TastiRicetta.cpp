@@ -19,8 +19,11 @@ QChar FiltraTasti(int indice, const QString& testo, int cursore, QChar tasto)
         }
         if (cifra)
             return tasto;
+        // a separator in a figure that holds one already is judged by the
+        // rule of every number box, which keeps what that one means
         if (tasto == QLatin1Char(',') || tasto == QLatin1Char('.'))
-            return testo.contains(QLatin1Char(',')) ? QChar() : QChar(QLatin1Char(','));
+            return testo.contains(QLatin1Char(',')) || testo.contains(QLatin1Char('.')) ? QChar()
+                                                                                         : QChar(QLatin1Char(','));
         return QChar();
     default:
         return tasto;

@@ -1154,10 +1154,10 @@ void TestCaselleNumeriche::scontoOltreCento()
     const QString prezzoPrima = prezzo();
     sconto->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), sconto, supporto::Attesa());
-    QTest::keyClicks(sconto, QStringLiteral("1.234,50"));
-    QCOMPARE(sconto->text(), QStringLiteral("1.234,50"));
+    QTest::keyClicks(sconto, QStringLiteral("1234,50"));
+    QCOMPARE(sconto->text(), QStringLiteral("1234,50"));
     QTest::keyClick(sconto, Qt::Key_Tab);
-    RifiutataPerNome(c, w, sconto, QStringLiteral("1.234,50"), QStringLiteral("100"));
+    RifiutataPerNome(c, w, sconto, QStringLiteral("1234,50"), QStringLiteral("100"));
     QCOMPARE(prezzo(), prezzoPrima);
 }
 

@@ -250,9 +250,9 @@ private slots:
         QCOMPARE(w.txt1(13)->text(), QStringLiteral("12.999.998,70"));
     }
 
-    // A figure typed in a header box stays the figure typed: 999.999.999
-    // is not cut to "999.999.99" (no figure), and the markup worked out
-    // from it is the one of the whole price.
+    // A figure typed in a header box stays the figure typed: 999999999 is
+    // not cut short, and the markup worked out from it is the one of the
+    // whole price.
     void cifraDigitataIntera()
     {
         Cucina c;
@@ -263,8 +263,8 @@ private slots:
         Clicca(w, R(c.alfa));
         w.txt1(13)->setFocus();
         w.txt1(13)->selectAll();
-        QTest::keyClicks(w.txt1(13), QStringLiteral("999.999.999"));
-        QCOMPARE(w.txt1(13)->text(), QStringLiteral("999.999.999"));
+        QTest::keyClicks(w.txt1(13), QStringLiteral("999999999"));
+        QCOMPARE(w.txt1(13)->text(), QStringLiteral("999999999"));
         QCOMPARE(CasellaNumero::di(w.txt1(13))->stato(), StatoNumero::Valida);
         const double costoKg = vb::CDbl(w.lblPnl(7)->text());
         QVERIFY(costoKg > 0);

@@ -120,6 +120,9 @@ private slots:
         QTest::newRow("secondo segno") << 7 << "-4" << 0 << "+" << "";
         QTest::newRow("punto diventa virgola") << 7 << "-4" << 2 << "." << ",";
         QTest::newRow("seconda virgola") << 8 << "4,5" << 3 << "," << "";
+        // (left to the rule of every number box, which keeps the point's
+        // meaning)
+        QTest::newRow("virgola dopo un punto") << 8 << "1.000" << 2 << "," << "";
         QTest::newRow("lettera in temperatura") << 8 << "4" << 1 << "x" << "";
         QTest::newRow("peso alla carta libero") << 6 << "" << 0 << "x" << "x";
         QTest::newRow("prezzo libero") << 13 << "1" << 1 << "." << ".";

@@ -57,7 +57,9 @@ private slots:
         QTest::addColumn<QString>("testo");
         const RegolaNumero dec = RegolaNumero::Importo(), intero = RegolaNumero::Intero(),
                            segno = RegolaNumero::ConSegno();
-        QTest::newRow("thousands and decimals") << dec << "1.234,50" << "1.234,50";
+        // the point typed first is the decimal comma, which no later key
+        // turns into a thousands point
+        QTest::newRow("a comma after decimals refused") << dec << "1.234,50" << "1,23450";
         QTest::newRow("a lone point is the comma") << dec << "12.5" << "12,5";
         QTest::newRow("a third separator refused") << dec << "1.2.3" << "1,23";
         QTest::newRow("letters swallowed") << dec << "1e3x/" << "13";

@@ -517,8 +517,9 @@ private slots:
     void fatturatoSenzaAltreCifre_data()
     {
         QTest::addColumn<QString>("tasti");
-        QTest::newRow("points out of place") << "1.000.0";
-        QTest::newRow("twelve digits") << "999.999.999.999";
+        // a separator typed after the comma is refused, the figure kept
+        QTest::newRow("a second comma after twelve digits") << "999999999999,5,";
+        QTest::newRow("twelve digits") << "999999999999";
         QTest::newRow("fourteen digits") << "99999999999999";
     }
     void fatturatoSenzaAltreCifre()

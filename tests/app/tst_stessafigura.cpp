@@ -18,6 +18,7 @@
 #include "services/Finestre.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
+#include "services/Input.h"
 #include "services/Messaggi.h"
 #include "support/Attese.h"
 #include "support/Cornice.h"
@@ -544,8 +545,9 @@ void TestStessaFigura::prezziNelLimite()
 }
 
 // Operazioni > Analisi Costi from its menu entry: a turnover typed with its
-// points out of place is left as typed, never made into ten thousand; the
-// save names the box and stores nothing.
+// points out of place is never made into ten thousand: the first point is
+// the decimal comma, the second is refused in words, and the turnover shown
+// and stored is the one.
 void TestStessaFigura::fatturatoSenzaAltreCifre()
 {
     Cornice c;
@@ -557,13 +559,15 @@ void TestStessaFigura::fatturatoSenzaAltreCifre()
     auto* fatturato = Controllo<QLineEdit>(w, QStringLiteral("txt1_1"));
     QVERIFY(descrizione && fatturato);
     Digita(descrizione, QStringLiteral("Inverno"));
+    c.amb.boxes.clear();
     Digita(fatturato, QStringLiteral("1.000.0"));
-    QCOMPARE(fatturato->text(), QStringLiteral("1.000.0"));
+    QVERIFY2(c.amb.boxCon(RifiutoSeparatore(959, CasellaNumero::NomeCasella(fatturato))),
+             qPrintable(c.amb.testi().join(QLatin1Char('|'))));
+    QCOMPARE(NumeroDigitato(fatturato->text()).value_or(-1), 1.0);
     c.amb.boxes.clear();
     w->Toolbar1_ButtonClick(QStringLiteral("Salva"));
-    QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(957).arg(CasellaNumero::NomeCasella(fatturato))});
-    QCOMPARE(Letto(QStringLiteral("SELECT COUNT(*) FROM AnalisiCosti WHERE Descrizione = 'Inverno'")).toInt(), 0);
-    QCOMPARE(fatturato->text(), QStringLiteral("1.000.0"));
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('|'))));
+    QCOMPARE(Letto(QStringLiteral("SELECT Fatturato FROM AnalisiCosti WHERE Descrizione = 'Inverno'")).toDouble(), 1.0);
 }
 
 QTEST_MAIN(TestStessaFigura)

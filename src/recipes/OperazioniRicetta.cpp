@@ -367,10 +367,11 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
     }
     // A rescale that would lose what the recipe holds is refused, with
     // nothing changed: a row holding a quantity that would come to 0 (a
-    // count of pieces, a weight below a thousandth of a gram), and rows of
-    // different quantities all brought up to the one smallest step (1 g or
-    // one piece), which keeps no proportion between them and costs the
-    // recipe as if they weighed the same.
+    // count of pieces, a weight below a thousandth of a gram), and weighed
+    // rows of different quantities all brought up to the one smallest step
+    // (1 g), which keeps no proportion between them and costs the recipe as
+    // if they weighed the same. A counted row rounded up to one piece is
+    // not that: a dish for one still takes one egg and one vanilla pod.
     for (const Scalata& s : scalate) {
         if (s.quantita > 0 && s.nuova < 1) {
             out = EsitoRiparametra();
@@ -379,17 +380,15 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
             return out;
         }
     }
-    for (bool pezzi : {false, true}) {
-        const Scalata* alzata = nullptr;
-        for (const Scalata& s : scalate)
-            if (s.pezzi == pezzi && s.quantita > 0 && s.nuova == 1 && s.esatta < 1) {
-                alzata = &s;
-                break;
-            }
-        if (!alzata)
-            continue;
+    const Scalata* alzata = nullptr;
+    for (const Scalata& s : scalate)
+        if (!s.pezzi && s.quantita > 0 && s.nuova == 1 && s.esatta < 1) {
+            alzata = &s;
+            break;
+        }
+    if (alzata) {
         for (const Scalata& s : scalate) {
-            if (s.pezzi != pezzi || s.nuova != 1 || s.quantita == alzata->quantita)
+            if (s.pezzi || s.nuova != 1 || s.quantita == alzata->quantita)
                 continue;
             const Scalata& prima = s.riga < alzata->riga ? s : *alzata;
             const Scalata& dopo = s.riga < alzata->riga ? *alzata : s;
@@ -397,7 +396,7 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
             out.messaggio = MsgRiparametraAppiattita;
             out.oltre = righe[prima.riga].testo;
             out.accanto = righe[dopo.riga].testo;
-            out.passo = pezzi || um != 1 ? QStringLiteral("1") : vb::Format(0.001, QStringLiteral("###,##0.000"));
+            out.passo = um != 1 ? QStringLiteral("1") : vb::Format(0.001, QStringLiteral("###,##0.000"));
             out.passo += QLatin1Char(' ') + righe[prima.riga].sigla.trimmed();
             return out;
         }
@@ -441,11 +440,23 @@ EsitoPercentuali QuantitaDaPercentuali(const QVector<RigaIngrediente>& righe, co
         return out;
     }
     const double G = NumeroTesto(lordo);
+    // A share as the grid holds it: two decimals, nothing when no figure.
+    const auto quota = [](const QString& testo) -> std::optional<double> {
+        if (!Numerico(testo))
+            return std::nullopt;
+        return vb::Round(NumeroTesto(testo), 2);
+    };
     for (int i = 0; i < righe.size(); ++i) {
         const RigaIngrediente& r = righe[i];
         if (!r.prodotto())
             continue;
-        const double p = NumeroTesto(celle.value(i + 1));
+        const QString cella = celle.value(i + 1);
+        // The share the row shows is its quantity rounded to two decimals:
+        // worked back into a quantity it would lose a pinch of salt in a
+        // large batch, and shift every other row by the rounding.
+        if (quota(cella) == quota(r.percentuale))
+            continue;
+        const double p = NumeroTesto(cella);
         double q = vb::Round(G / 100 * p, 0);
         bool ok = false;
         const auto it = prodotti.constFind(r.idProdotto().trimmed().toLongLong(&ok));
@@ -463,6 +474,15 @@ EsitoPercentuali QuantitaDaPercentuali(const QVector<RigaIngrediente>& righe, co
                 return out;
             }
             q = vb::Round(q / (peso * 1000), 0);
+        }
+        // A row that holds a quantity is never emptied by a share: the
+        // cook removes an ingredient by its row, not by a rounding.
+        if (!(q > 0) && NumeroTesto(r.quantita) > 0) {
+            out = EsitoPercentuali();
+            out.messaggio = MsgPercentualeZero;
+            out.prodotto = r.testo;
+            out.percentuale = vb::Format(p, QStringLiteral("#,##0.00"));
+            return out;
         }
         out.quantita.insert(i + 1, vb::CStr(q));
         out.percentuali.insert(i + 1, vb::Format(p, QStringLiteral("#,##0.00")));

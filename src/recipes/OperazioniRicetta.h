@@ -32,6 +32,8 @@ constexpr int MsgDecimaliQuantita = 1012;    // kilograms typed beyond whole gra
 constexpr int MsgRiparametraOltre = 1014;    // a rescale beyond what a figure holds
 constexpr int MsgRiparametraZero = 1125;     // a rescale that would empty a row
 constexpr int MsgRiparametraAppiattita = 1126;  // rows brought to one smallest step
+constexpr int MsgNomeRiparametra = 1131;     // the rescale box named by its frame and caption
+constexpr int MsgPercentualeZero = 1132;     // a share that would empty a row
 
 // The text of a refusal's message entry, a product's name in place of %1.
 QString TestoAvviso(int messaggio, const QString& prodotto = QString());
@@ -88,9 +90,10 @@ struct EsitoRiparametra {
 // Scales every product row from the current count (portions, or the final
 // weight for a base recipe) to `obiettivo`, rounding up to whole grams (or
 // whole pieces) with an excess below 0.001 dropped. Refused when a row
-// holding a quantity would come to 0, or rows of different quantities
-// would all be brought up to the one smallest step of their kind (1 g, one
-// piece).
+// holding a quantity would come to 0, or weighed rows of different
+// quantities would all be brought up to the one smallest step (1 g). A
+// counted row rounded up to one piece is a piece the dish still needs: it
+// goes on, whatever other counted rows come to.
 EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, const QString& porzioni,
                              const QString& pesoOttenuto, const QString& obiettivo, int um);
 
@@ -99,11 +102,16 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
 struct EsitoPercentuali {
     int messaggio = 0;          // not 0: refused, nothing changes
     QString prodotto;           // the product that refused (its description)
+    QString percentuale;        // with MsgPercentualeZero: its share, two decimals
     QMap<int, QString> quantita;     // row -> quantity text
     QMap<int, QString> percentuali;  // row -> share text
 };
 // `celle` the share texts by row (from 1; index 0 unused), `lordo` the
-// caption of the gross weight in grams. All rows or none.
+// caption of the gross weight in grams. Only the rows whose share differs
+// from the one the row shows are worked out again: a share the cook left
+// as it stood is a rounding (two decimals) of the quantity, which stays as
+// it is. Refused when a row holding a quantity would come to 0 (its share
+// rounds to nothing, or to less than one piece). All rows or none.
 EsitoPercentuali QuantitaDaPercentuali(const QVector<RigaIngrediente>& righe, const QStringList& celle,
                                        const QString& lordo, const QHash<qint64, calcolo::Prodotto>& prodotti,
                                        int um);

@@ -207,11 +207,13 @@ void Ricette::collegaIngredienti()
     // The target is a count of portions or a base recipe's final weight:
     // whole, and at least one of either, as the final weight's box takes
     // it (a rescale to 0 would leave no portions, or a final weight of 0).
-    // Named by the caption shown beside it: the portions', or a base
-    // recipe's final weight's.
+    // Named by the caption shown beside it (the portions', or a base
+    // recipe's final weight's) after its frame's: the header has a box of
+    // the same caption, and a refusal must say which of the two it means.
     CasellaNumero::installa(m_ui->TxtIRip, ricetta::RegolaPesoOttenuto(), [this] {
         QLabel* l = Label3(0)->isVisibleTo(this) ? Label3(0) : Label3(1);
-        return l->text();
+        return TestoMessaggio(operazioni::MsgNomeRiparametra)
+            .arg(m_ui->FrmRiparametra->title().trimmed(), l->text().trimmed());
     })->tastiDellaFinestra();
     connect(m_ui->SSCommand5, &QPushButton::clicked, this, [this] { Protetto(QString(), [this] { SSCommand5_Click(); }); });
 
@@ -768,5 +770,7 @@ void Ricette::SSCommand5_Click()
         txt1(PesoOttenuto)->setText(*e.pesoOttenuto);
     SegnaModifica();
     Calcoli();
+    // The shares' grid beside the box shows the rows as they now stand.
+    CaricaGridIngPerc();
     m_ui->TxtIRip->clear();
 }

@@ -223,6 +223,11 @@ void Ricette::RicalcolaQuantitaiIngredienti()
     const operazioni::EsitoPercentuali e = operazioni::QuantitaDaPercentuali(
         m_righe.righe(), Celle(m_ui->grdIngPerc), lblPnl(QtaImpiegata)->text(),
         calcolo::LeggiProdotti(G().DB, ids), G().Impostazioni.UM);
+    if (e.messaggio == operazioni::MsgPercentualeZero) {
+        // Nothing changes; the share stays as typed, for the cook to mend.
+        MostraBox(TestoMessaggio(e.messaggio).arg(e.prodotto.trimmed(), e.percentuale), 48);
+        return;
+    }
     if (e.messaggio != 0) {
         // All or nothing: the product that cannot be counted is named.
         MostraBox(operazioni::TestoAvviso(e.messaggio, e.prodotto), 48);

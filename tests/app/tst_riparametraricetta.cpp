@@ -5,12 +5,15 @@
 //     quantity, the portions and the final weight kept as they were and
 //     nothing stored by a later Applica: from a count past its box (typed
 //     and still waiting for its correction), to a target that would take a
-//     counted row to 0, or bring rows of different weights all to the one
-//     smallest step.
-//   - A rescale that rounds only one row up to that step goes on, and is
-//     stored as shown.
+//     counted row to 0, or bring weighed rows of different weights all to
+//     the one smallest step. The refusal names the rescale's box by its
+//     frame, apart from the header's box of the same caption.
+//   - A rescale that rounds one weighed row, or counted rows, up to that
+//     step goes on, is stored as shown, and the shares' grid beside it
+//     shows the new quantities.
 
 #include "platform/dao/dao.h"
+#include "platform/widgets/CellGrid.h"
 #include "platform/widgets/KeyedList.h"
 #include "services/CasellaNumero.h"
 #include "services/Formato.h"
@@ -153,19 +156,24 @@ void TestRiparametraRicetta::rifiutata_data()
     // number, with the products it names
     QTest::addColumn<QString>("parole");
     QTest::addColumn<QStringList>("nomi");
+    QTest::addColumn<QString>("casella");    // the rescale box as the words name it
 
     QTest::newRow("13 portions typed as 42003650094674, to 125")
-        << "Italiano" << 1 << false << "42003650094674" << "125" << "box" << QStringList();
+        << "Italiano" << 1 << false << "42003650094674" << "125" << "box" << QStringList() << "";
     QTest::newRow("99.999 portions to 1: the eggs would be 0")
-        << "Italiano" << 1 << false << "99999" << "1" << "1125" << QStringList{QStringLiteral("Uova fresche")};
+        << "Italiano" << 1 << false << "99999" << "1" << "1125" << QStringList{QStringLiteral("Uova fresche")}
+        << "Riparametra ricetta › Numero porzioni";
     QTest::newRow("99.999 portions to 1, grams shown")
-        << "English" << 0 << false << "99999" << "1" << "1125" << QStringList{QStringLiteral("Uova fresche")};
+        << "English" << 0 << false << "99999" << "1" << "1125" << QStringList{QStringLiteral("Uova fresche")}
+        << "Rescale recipe › Number of portions";
     QTest::newRow("base of 900 g to 1 g: every row 1 g")
         << "Italiano" << 1 << true << "" << "1" << "1126"
-        << QStringList{QStringLiteral("Burro di malga"), QStringLiteral("Farina tipo 00")};
+        << QStringList{QStringLiteral("Burro di malga"), QStringLiteral("Farina tipo 00")}
+        << "Riparametra ricetta › Peso finale della ricetta g";
     QTest::newRow("base of 900 g to 2 g, grams shown: two rows 1 g")
         << "English" << 0 << true << "" << "2" << "1126"
-        << QStringList{QStringLiteral("Farina tipo 00"), QStringLiteral("Zucchero a velo")};
+        << QStringList{QStringLiteral("Farina tipo 00"), QStringLiteral("Zucchero a velo")}
+        << "Rescale recipe › Final weight of the recipe g";
 }
 
 // Refused in words, the focus in the box to correct; the rows, the
@@ -180,6 +188,7 @@ void TestRiparametraRicetta::rifiutata()
     QFETCH(QString, obiettivo);
     QFETCH(QString, parole);
     QFETCH(QStringList, nomi);
+    QFETCH(QString, casella);
     Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("UM=%1").arg(um), QStringLiteral("Fisso=0"),
                QStringLiteral("Lingua=") + lingua, QStringLiteral("Wizard=0")});
     QVERIFY(c.m);
@@ -206,16 +215,18 @@ void TestRiparametraRicetta::rifiutata()
     Ricalcola(c, w);
     if (QTest::currentTestFailed())
         return;
-    auto* casella = w->findChild<QLineEdit*>(QStringLiteral("TxtIRip"));
+    auto* rip = w->findChild<QLineEdit*>(QStringLiteral("TxtIRip"));
     QString atteso;
-    QWidget* fuoco = casella;
+    QWidget* fuoco = rip;
     if (parole == QLatin1String("box")) {
         const CasellaNumero* n = CasellaNumero::di(Casella(w, Porzioni));
         QVERIFY(n);
         atteso = TestoMessaggio(964).arg(n->nome(), QStringLiteral("0"), QStringLiteral("999.999.999"));
         fuoco = Casella(w, Porzioni);
     } else {
-        atteso = TestoMessaggio(parole.toInt()).arg(CasellaNumero::NomeCasella(casella), nomi.value(0));
+        // the rescale's own box, named apart from the header's count
+        QCOMPARE(CasellaNumero::NomeCasella(rip), casella);
+        atteso = TestoMessaggio(parole.toInt()).arg(casella, nomi.value(0));
         if (nomi.size() > 1) {
             // the step as the list shows it, with the rows' unit
             const QString unita = righe.first().section(u'|', 2, 2).trimmed();
@@ -228,7 +239,7 @@ void TestRiparametraRicetta::rifiutata()
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), fuoco, supporto::Attesa());
     QCOMPARE(Mostrate(w), righe);
     QCOMPARE(Casella(w, Porzioni)->text() + u'|' + Casella(w, PesoOttenuto)->text(), conteggi);
-    QCOMPARE(casella->text(), obiettivo);
+    QCOMPARE(rip->text(), obiettivo);
     // the refusal changed nothing, so it turned nothing on
     QCOMPARE(supporto::ApplicaAcceso(w), applica);
 
@@ -249,37 +260,57 @@ void TestRiparametraRicetta::rifiutata()
 void TestRiparametraRicetta::arrotondata_data()
 {
     QTest::addColumn<int>("um");
+    QTest::addColumn<bool>("cioccolato");    // the chocolate dish, else the butter
     QTest::addColumn<QString>("obiettivo");
     QTest::addColumn<QString>("archivio");   // quantities, portions, final weight
     // 4 portions of 0,5 kg of butter and 2 eggs: for 1 portion half an egg
     // is one, and the butter keeps its weight
-    QTest::newRow("kilograms shown, to 1 portion") << 1 << "1" << "0.125|1|1|";
-    QTest::newRow("grams shown, to 3 portions") << 0 << "3" << "0.375|2|3|";
+    QTest::newRow("kilograms shown, to 1 portion") << 1 << false << "1" << "0.125|1|1|";
+    QTest::newRow("grams shown, to 3 portions") << 0 << false << "3" << "0.375|2|3|";
+    // 9 eggs and a vanilla pod for 13: one of each for a single portion
+    QTest::newRow("chocolate dish, 13 portions to 1") << 1 << true << "1" << "0.042|0.063|0.07|1|1|0.027|1|";
+    QTest::newRow("chocolate dish, 13 portions to 1, grams shown") << 0 << true << "1"
+                                                                   << "0.042|0.063|0.07|1|1|0.027|1|";
 }
 
-// A rescale that rounds one row up goes on, and Applica stores what the
-// list shows.
+// A rescale that rounds rows up goes on, the shares' grid beside it shows
+// the rows as the list does, and Applica stores what the list shows.
 void TestRiparametraRicetta::arrotondata()
 {
     QFETCH(int, um);
+    QFETCH(bool, cioccolato);
     QFETCH(QString, obiettivo);
     QFETCH(QString, archivio);
     Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("UM=%1").arg(um), QStringLiteral("Wizard=0")});
     QVERIFY(c.m);
     CaricaMessaggi();
-    const QString nome = QStringLiteral("Burro montato");
-    const qint64 id = Ricetta(nome, false, 4, QVariant(),
-                              {{QStringLiteral("Burro di malga"), QStringLiteral("010"), 0.5},
-                               {QStringLiteral("Uova fresche"), QStringLiteral("040"), 2}});
+    const QString nome = cioccolato ? QStringLiteral("Ricetta 40 Cioccolato") : QStringLiteral("Burro montato");
+    const qint64 id = cioccolato ? Ricetta(nome, false, 13, QVariant(), kCioccolato)
+                                 : Ricetta(nome, false, 4, QVariant(),
+                                           {{QStringLiteral("Burro di malga"), QStringLiteral("010"), 0.5},
+                                            {QStringLiteral("Uova fresche"), QStringLiteral("040"), 2}});
     QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_02"), nome);
     QVERIFY(w);
     QVERIFY(supporto::Assestato(w));
+    const QStringList prima = Mostrate(w);
     Obiettivo(w, obiettivo);
     Ricalcola(c, w);
     if (QTest::currentTestFailed())
         return;
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(u'\n')));
     QCOMPARE(Casella(w, Porzioni)->text(), obiettivo);
+    // the grid on the same tab: each row's quantity and share as the list
+    // now shows them
+    const QStringList dopo = Mostrate(w);
+    QVERIFY(dopo != prima);
+    auto* g = w->findChild<widgets::CellGrid*>(QStringLiteral("grdIngPerc"));
+    auto* lista = w->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    QVERIFY(g && lista);
+    QCOMPARE(g->Rows() - 1, lista->Count());
+    for (int r = 1; r <= lista->Count(); ++r) {
+        QCOMPARE(g->TextMatrix(r, 2), lista->Item(r).SubItem(1));
+        QCOMPARE(g->TextMatrix(r, 4), lista->Item(r).SubItem(3));
+    }
     supporto::SalvataInSilenzio(c, w);
     if (QTest::currentTestFailed())
         return;

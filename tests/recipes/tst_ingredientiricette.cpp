@@ -760,7 +760,12 @@ private slots:
         c.boxes.clear();
         QTest::mouseClick(w.ui().SSCommand5, Qt::LeftButton);
         const QString nome = CasellaNumero::NomeCasella(obiettivo);
-        QCOMPARE(nome, PulisciDidascalia(TestoMessaggio(base ? 389 : 390)));
+        // the caption beside it after its frame's: the header holds a box
+        // of the same caption, which a refusal must not be taken for
+        QCOMPARE(nome, TestoMessaggio(operazioni::MsgNomeRiparametra)
+                           .arg(PulisciDidascalia(w.ui().FrmRiparametra->title()),
+                                PulisciDidascalia(TestoMessaggio(base ? 389 : 390))));
+        QVERIFY(nome != CasellaNumero::NomeCasella(w.txt1(base ? ricetta::PesoOttenuto : ricetta::Porzioni)));
         QVERIFY2(c.boxCon(TestoMessaggio(964).arg(nome, QStringLiteral("1"), QStringLiteral("999.999.999"))),
                  qPrintable(c.testi().join(u'\n')));
         QCOMPARE(Righe(w), prima);

@@ -367,10 +367,10 @@ private slots:
     }
 
     // A rescale refused where it would lose what the rows hold: a row
-    // holding a quantity taken to 0, rows of different quantities of one
-    // kind (weighed, or pieces) all brought up to the one smallest step.
-    // Rows of one quantity, rows of two kinds, one row lifted alone and a
-    // row that holds nothing go on.
+    // holding a quantity taken to 0, weighed rows of different quantities
+    // all brought up to the one smallest step. Rows of one quantity, rows
+    // of two kinds, one row lifted alone, counted rows lifted to one piece
+    // each and a row that holds nothing go on.
     void riparametraPerdite_data()
     {
         QTest::addColumn<int>("um");
@@ -390,8 +390,15 @@ private slots:
         QTest::newRow("grams flattened, one exactly 1 g") << 0 << QStringList{"900 010", "300 010"} << "900" << "1"
                                                           << int(MsgRiparametraAppiattita) << "A|B|1"
                                                           << QStringList{};
-        QTest::newRow("pieces flattened") << 0 << QStringList{"250 010", "1 040", "2 040"} << "4" << "1"
-                                          << int(MsgRiparametraAppiattita) << "B|C|1" << QStringList{};
+        // a counted row rounded up to one piece is a piece the dish needs
+        QTest::newRow("pieces lifted to one each") << 0 << QStringList{"250 010", "1 040", "2 040"} << "4" << "1"
+                                                   << 0 << "" << QStringList{"63", "1", "1"};
+        QTest::newRow("chocolate dish, 13 portions to 1")
+            << 1 << QStringList{"0,537 010", "0,811 010", "0,91 010", "9 040", "1 040", "0,348 010"} << "13" << "1"
+            << 0 << "" << QStringList{"0,042", "0,063", "0,070", "1", "1", "0,027"};
+        QTest::newRow("weighed flattened beside pieces lifted")
+            << 0 << QStringList{"9 040", "1 040", "900 010", "300 010"} << "900" << "1"
+            << int(MsgRiparametraAppiattita) << "C|D|1" << QStringList{};
         QTest::newRow("same quantities lifted") << 0 << QStringList{"300 010", "300 010"} << "900" << "1" << 0 << ""
                                                 << QStringList{"1", "1"};
         QTest::newRow("a piece and a gram lifted") << 0 << QStringList{"2 040", "300 010"} << "900" << "1" << 0 << ""
@@ -468,7 +475,8 @@ private slots:
         QTest::newRow("grammi") << 0 << "2.000" << "25" << "010" << QVariant() << QStringList{"500", "25,00", "250", "12,50"} << 0;
         QTest::newRow("chili") << 1 << "2.000" << "25" << "010" << QVariant() << QStringList{"0,5", "25,00", "0,25", "12,50"} << 0;
         QTest::newRow("pezzi") << 0 << "2.000" << "10" << "040" << QVariant(0.05) << QStringList{"4", "10,00", "250", "12,50"} << 0;
-        QTest::newRow("quota vuota") << 0 << "2.000" << "" << "010" << QVariant() << QStringList{"0", "0,00", "250", "12,50"} << 0;
+        QTest::newRow("quota vuota: la riga non si svuota") << 0 << "2.000" << "" << "010" << QVariant()
+                                                          << QStringList{} << MsgPercentualeZero;
         QTest::newRow("pezzi senza peso: nessuna riga") << 0 << "2.000" << "10" << "040" << QVariant()
                                                         << QStringList{} << MsgPezziSenzaPeso;
         QTest::newRow("pezzi con peso 0") << 0 << "2.000" << "10" << "040" << QVariant(0.0)
@@ -496,8 +504,10 @@ private slots:
         calcolo::Prodotto b;
         b.unita = QStringLiteral("010");
         prodotti.insert(3, b);
-        const QVector<RigaIngrediente> righe{R(1, QStringLiteral("1"), unita, QStringLiteral("UOVA")), T(),
-                                             R(3, QStringLiteral("1"))};
+        // both rows showed half the gross weight: the shares typed differ
+        QVector<RigaIngrediente> righe{R(1, QStringLiteral("1"), unita, QStringLiteral("UOVA")), T(),
+                                       R(3, QStringLiteral("1"))};
+        righe[0].percentuale = righe[2].percentuale = QStringLiteral("50,00");
         const EsitoPercentuali e = QuantitaDaPercentuali(righe, {QString(), quota, QStringLiteral("x"),
                                                                  QStringLiteral("12,5")},
                                                          lordo, prodotti, um);
@@ -508,8 +518,92 @@ private slots:
                 fatto << e.quantita.value(r) << e.percentuali.value(r);
         QCOMPARE(fatto, attese);
         QVERIFY(!e.quantita.contains(2));
-        if (messaggio == MsgPezziSenzaPeso)
+        if (messaggio == MsgPezziSenzaPeso || messaggio == MsgPercentualeZero)
             QCOMPARE(e.prodotto, QStringLiteral("UOVA"));
+    }
+
+    // The shares the grid shows are the rows' quantities rounded to two
+    // decimals: a share left as it stood keeps its row's quantity, and only
+    // the shares typed anew are worked out into quantities. A share that
+    // would take a row holding a quantity to 0 refuses them all.
+    void percentualiToccate_data()
+    {
+        QTest::addColumn<int>("um");
+        QTest::addColumn<QString>("lordo");
+        // rows A, B, ...: "quantity|unit|share shown|reference weight"
+        QTest::addColumn<QStringList>("righe");
+        QTest::addColumn<QStringList>("celle");     // the shares in the grid
+        QTest::addColumn<int>("messaggio");
+        QTest::addColumn<QString>("nome");          // the row refused, its share
+        QTest::addColumn<QStringList>("attese");    // "row=quantity" written
+
+        const QStringList manzo{"25.000|010|100,00|", "1|010|0,00|"};
+        QTest::newRow("beef and lemon untouched, grams") << 0 << "25.001" << manzo << QStringList{"100,00", "0,00"}
+                                                         << 0 << "" << QStringList{};
+        QTest::newRow("beef and lemon untouched, kilograms")
+            << 1 << "25.001" << QStringList{"25,000|010|100,00|", "0,001|010|0,00|"} << QStringList{"100", "0"} << 0
+            << "" << QStringList{};
+        // the salt counted at 6.920,2 kg a piece outweighs everything else
+        const QStringList vino{"5|040|0,00|0,2", "4|040|0,00|0,3", "8|040|100,00|6920,2", "0,406|010|0,00|"};
+        QTest::newRow("wine dish untouched") << 1 << "55.364.206" << vino
+                                             << QStringList{"0,00", "0,00", "100,00", "0,00"} << 0 << ""
+                                             << QStringList{};
+        QTest::newRow("wine dish, two shares typed") << 1 << "55.364.206" << vino
+                                                     << QStringList{"0,00", "0,00", "99,99", "0,01"} << 0 << ""
+                                                     << QStringList{"3=8", "4=5,536"};
+        QTest::newRow("wine dish, the salt typed below a piece")
+            << 1 << "55.364.206" << vino << QStringList{"0,00", "0,00", "0,01", "99,99"} << int(MsgPercentualeZero)
+            << "C|0,01" << QStringList{};
+        QTest::newRow("two shares swapped, the third kept")
+            << 0 << "1.001" << QStringList{"600|010|59,94|", "400|010|39,96|", "1|010|0,10|"}
+            << QStringList{"39,96", "59,94", "0,10"} << 0 << "" << QStringList{"1=400", "2=600"};
+        QTest::newRow("a counted row without reference weight, untouched")
+            << 0 << "1.000" << QStringList{"2|040|20,00|", "500|010|50,00|", "300|010|30,00|"}
+            << QStringList{"20,00", "30", "50"} << 0 << "" << QStringList{"2=300", "3=500"};
+        QTest::newRow("a weighed share typed to nothing") << 0 << "10.001" << QStringList{"10.000|010|99,99|", "1|010|0,01|"}
+                                                          << QStringList{"100,00", "0,00"} << int(MsgPercentualeZero)
+                                                          << "B|0,00" << QStringList{};
+        QTest::newRow("a share emptied") << 1 << "10.001" << QStringList{"10,000|010|99,99|", "0,001|010|0,01|"}
+                                         << QStringList{"100", ""} << int(MsgPercentualeZero) << "B|0,00"
+                                         << QStringList{};
+        QTest::newRow("two eggs typed below half an egg") << 0 << "10.000" << QStringList{"2|040|1,20|0,06", "9.880|010|98,80|"}
+                                                          << QStringList{"0,20", "99,80"} << int(MsgPercentualeZero)
+                                                          << "A|0,20" << QStringList{};
+        QTest::newRow("a row holding nothing may stay at nothing")
+            << 0 << "1.000" << QStringList{"0|010|0,00|", "1.000|010|100,00|"} << QStringList{"", "100,00"} << 0
+            << "" << QStringList{"1=0"};
+    }
+    void percentualiToccate()
+    {
+        QFETCH(int, um);
+        QFETCH(QString, lordo);
+        QFETCH(QStringList, righe);
+        QFETCH(QStringList, celle);
+        QFETCH(int, messaggio);
+        QFETCH(QString, nome);
+        QFETCH(QStringList, attese);
+        QVector<RigaIngrediente> r;
+        QHash<qint64, calcolo::Prodotto> prodotti;
+        for (int i = 0; i < righe.size(); ++i) {
+            const QStringList campi = righe[i].split(u'|');
+            RigaIngrediente riga = R(i + 1, campi[0], campi[1], QString(QChar(u'A' + i)));
+            riga.percentuale = campi[2];
+            r << riga;
+            calcolo::Prodotto p;
+            p.unita = campi[1];
+            if (!campi[3].isEmpty())
+                p.regole.pesoRiferimento = NumeroTesto(campi[3]);
+            prodotti.insert(i + 1, p);
+        }
+        const EsitoPercentuali e = QuantitaDaPercentuali(r, QStringList{QString()} + celle, lordo, prodotti, um);
+        QCOMPARE(e.messaggio, messaggio);
+        if (messaggio != 0) {
+            QCOMPARE(e.prodotto + u'|' + e.percentuale, nome);
+            QVERIFY(e.quantita.isEmpty() && e.percentuali.isEmpty());
+            return;
+        }
+        QCOMPARE(Coppie(e.quantita), attese);
+        QCOMPARE(e.percentuali.keys(), e.quantita.keys());
     }
 
     void totale_data()

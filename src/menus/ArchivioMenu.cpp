@@ -10,7 +10,6 @@
 #include "services/TestiRicerca.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
-#include "services/Passo.h"
 #include "services/RigheInSede.h"
 #include "services/ValoriRiga.h"
 #include "services/Riprova.h"

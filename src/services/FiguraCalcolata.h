@@ -17,7 +17,7 @@
 
 // The figure, its value and the box's range, without what the refused save
 // says of itself: the reason a piece of work given up alone is told by.
-constexpr int MsgFiguraFuoriCasellaMotivo = 1131;
+constexpr int MsgFiguraFuoriCasellaMotivo = 1133;
 
 class FiguraFuoriCasella : public std::runtime_error, public ErroreDetto {
 public:

@@ -8,6 +8,7 @@
 #include "services/FiguraCalcolata.h"
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
+#include "services/Riprova.h"
 
 namespace {
 
@@ -97,8 +98,9 @@ std::optional<FiguraFuoriCasella> FiguraOltreNeiDati(const std::function<void()>
     };
     dao::Workspace ws = db.workspace();
     std::optional<FiguraFuoriCasella> oltre;
+    TransazioneRiprovata prova(ws, 0);
     try {
-        ws.BeginTrans();
+        prova.inizia();
     } catch (const std::exception&) {
         return oltre;
     }
@@ -110,11 +112,7 @@ std::optional<FiguraFuoriCasella> FiguraOltreNeiDati(const std::function<void()>
     } catch (const std::exception&) {
         // another failure is the refused save's own to tell
     }
-    try {
-        ws.Rollback();
-    } catch (const std::exception&) {
-        oltre.reset();
-    }
+    prova.annulla();
     return oltre;
 }
 

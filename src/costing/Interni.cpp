@@ -648,8 +648,8 @@ ScrittureRaggruppate::ScrittureRaggruppate(dao::Database& db)
 {
     if (m_ws.TransactionLevel() > 0)
         return;
-    m_ws.BeginTrans();
-    m_aperta = true;
+    m_transazione.emplace(m_ws, 0);
+    m_transazione->inizia();
 }
 
 ScrittureRaggruppate::~ScrittureRaggruppate()
@@ -662,13 +662,12 @@ ScrittureRaggruppate::~ScrittureRaggruppate()
 
 void ScrittureRaggruppate::Chiudi()
 {
-    if (!m_aperta)
+    if (!m_transazione || !m_transazione->aperta())
         return;
-    m_aperta = false;
     try {
-        m_ws.CommitTrans();
+        m_transazione->conferma();
     } catch (...) {
-        m_ws.Rollback();
+        m_transazione->annulla();
         throw;
     }
 }

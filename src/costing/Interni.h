@@ -5,6 +5,7 @@
 #include "costing/Costi.h"
 #include "costing/RegoleIngredienti.h"
 #include "platform/dao/dao.h"
+#include "services/Riprova.h"
 
 #include <QHash>
 #include <QString>
@@ -344,7 +345,7 @@ public:
     ScrittureRaggruppate& operator=(const ScrittureRaggruppate&) = delete;
 private:
     dao::Workspace m_ws;
-    bool m_aperta = false;
+    std::optional<TransazioneRiprovata> m_transazione;   // none inside a caller's transaction
 };
 
 // Runs `lavoro` with its writes grouped: they are committed when it ends,

@@ -12,6 +12,7 @@
 #include "services/Messaggi.h"
 #include "services/MessaggiZip.h"
 #include "services/SupportoRimovibile.h"
+#include "services/Riprova.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -295,8 +296,9 @@ bool EsportazioneRicette::EsportaRicetta(qint64 id, const QString& nome)
         return false;
     }
 
-    m_wsEsporta.BeginTrans();
+    TransazioneRiprovata transazione(m_wsEsporta, 0);
     try {
+        transazione.inizia();
         QStringList inSospeso;
         QSet<qint64> copiate;
         qint64 corrente = id;
@@ -326,10 +328,10 @@ bool EsportazioneRicette::EsportaRicetta(qint64 id, const QString& nome)
                 break;
             corrente = *prossima;
         }
-        m_wsEsporta.CommitTrans();
+        transazione.conferma();
         return true;
     } catch (const std::exception& e) {
-        m_wsEsporta.Rollback();
+        transazione.annulla();
         if (const auto* detta = dynamic_cast<const ErroreDetto*>(&e)) {
             MostraBoxSemplice(TestoMessaggio(216) + nome.toUpper() + TestoMessaggio(822) + QStringLiteral("\r\n")
                               + detta->testoBox());

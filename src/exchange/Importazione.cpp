@@ -12,6 +12,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "services/Riprova.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -178,7 +179,7 @@ int ImportazioneRicette::ImportaRicette()
     dao::Workspace ws(QStringLiteral("WSImport"));
     dao::Database pacchetto;
     dao::Workspace wsArchivio = m_archivio.workspace();
-    bool transazione = false;
+    TransazioneRiprovata transazione(wsArchivio, 0);
     int risultato = 0;
     auto chiudi = [&] {
         if (pacchetto.isOpen())
@@ -231,8 +232,7 @@ int ImportazioneRicette::ImportaRicette()
         }
         clessidra = std::make_unique<Clessidra>();
 
-        wsArchivio.BeginTrans();
-        transazione = true;
+        transazione.inizia();
         // The recipes whose rows this import writes, and those it links a
         // product to: the only ones a circle it closes can pass through.
         QVector<qint64> toccate;
@@ -374,8 +374,7 @@ int ImportazioneRicette::ImportaRicette()
             }
         }
 
-        wsArchivio.CommitTrans();
-        transazione = false;
+        transazione.conferma();
         // What the user pressed during the work is dropped, not left for
         // the box that ends it.
         ServiSchermo(true);
@@ -400,8 +399,8 @@ int ImportazioneRicette::ImportaRicette()
         AvvisaCircolo(incontrati, m_archivio);
         risultato = m_esaminate;
     } catch (const std::exception& e) {
-        if (transazione) {
-            wsArchivio.Rollback();
+        if (transazione.aperta()) {
+            transazione.annulla();
             ServiSchermo(true);
         }
         m_foto.clear();

@@ -5,6 +5,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "services/Riprova.h"
 
 #include <QHash>
 
@@ -63,8 +64,7 @@ void ScriviTabella(dao::Database& db, Variante variante, const QString& cancella
     static const int misure[] = {64, 8, 1};
 
     dao::Workspace ws = db.workspace();
-    ws.BeginTrans();
-    try {
+    InTransazioneSenzaBox(ws, 0, [&](TransazioneRiprovata&) {
         db.Execute(cancella, dao::dbFailOnError);
         int i = 0;
         while (i < righe.size()) {
@@ -93,11 +93,7 @@ void ScriviTabella(dao::Database& db, Variante variante, const QString& cancella
                        valori, dao::dbFailOnError);
             i += n;
         }
-        ws.CommitTrans();
-    } catch (...) {
-        ws.Rollback();
-        throw;
-    }
+    });
 }
 
 } // namespace

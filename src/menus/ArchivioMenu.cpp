@@ -10,9 +10,9 @@
 #include "services/TestiRicerca.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
-#include "services/Passo.h"
 #include "services/RigheInSede.h"
 #include "services/ValoriRiga.h"
+#include "services/Riprova.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -459,15 +459,14 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
         return e;
     }
     dao::Workspace ws = db.workspace();
-    bool aperta = false;
+    TransazioneRiprovata transazione(ws, 0);
     try {
         const bool inserimento = s.modoEdit == QLatin1String("~INS~");
         const bool nuovo = inserimento || s.copia;
         const dao::TableDef defMenu = db.TableDefs(QStringLiteral("Menu"));
         const dao::TableDef defGruppi = db.TableDefs(QStringLiteral("Menu_Gruppi"));
 
-        ws.BeginTrans();
-        aperta = true;
+        transazione.inizia();
 
         dao::Recordset menu = db.OpenRecordset(QStringLiteral("Menu"), dao::dbOpenTable);
         menu.setIndex(QStringLiteral("Id_Menu"));
@@ -584,8 +583,7 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
         RiscriviRighe(db, QStringLiteral("Menu_Ricette"), QStringLiteral("Id_MenuRicetta"), QStringLiteral("Id_Menu"),
                       idMenu, righe);
 
-        ws.CommitTrans();
-        aperta = false;
+        transazione.conferma();
         for (const auto& [id, colonne] : scritte)
             e.righeScritte.insert(id, colonne);
         e.righeCalcolate = calcolate;
@@ -593,8 +591,7 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
         e.nuovo = nuovo;
         e.descrizione = descrizione;
     } catch (const std::exception& errore) {
-        if (aperta)
-            Passo([&] { ws.Rollback(); });
+        transazione.annulla();
         const auto* d = dynamic_cast<const dao::DaoError*>(&errore);
         if (d && d->number() == dao::err::DuplicateKey)
             Messaggio(QStringLiteral("17"));
@@ -610,21 +607,19 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
 bool Delete(const QString& id, dao::Database db)
 {
     dao::Workspace ws = db.workspace();
-    bool aperta = false;
+    TransazioneRiprovata transazione(ws, 0);
     try {
         const QVariant chiave = ValoreChiave(id);
-        ws.BeginTrans();
-        aperta = true;
+        transazione.inizia();
         db.Execute(QStringLiteral("DELETE FROM Menu WHERE Id_Menu = ?"), QVariantList{chiave}, dao::dbFailOnError);
         db.Execute(QStringLiteral("DELETE FROM Menu_Gruppi WHERE Id_Menu = ?"), QVariantList{chiave},
                    dao::dbFailOnError);
         db.Execute(QStringLiteral("DELETE FROM Menu_Ricette WHERE Id_Menu = ?"), QVariantList{chiave},
                    dao::dbFailOnError);
-        ws.CommitTrans();
+        transazione.conferma();
         return true;
     } catch (const std::exception& errore) {
-        if (aperta)
-            Passo([&] { ws.Rollback(); });
+        transazione.annulla();
         ErroreCritico(QStringLiteral("#002"), errore);
         return false;
     }

@@ -8,6 +8,7 @@
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
 #include "services/Passo.h"
+#include "services/Riprova.h"
 
 #include <QDir>
 #include <cmath>
@@ -109,11 +110,12 @@ SchedaPreparata PreparaScheda(const QString& idRicetta, const FattoriScheda& fat
     // The card's rows are written in one transaction (many small writes);
     // every step runs whatever the others did, and what they wrote stays.
     dao::Workspace ws = db.workspace();
-    ws.BeginTrans();
+    TransazioneRiprovata transazione(ws, 0);
+    transazione.inizia();
     struct Conferma {
-        dao::Workspace& ws;
-        ~Conferma() { Passo([&] { ws.CommitTrans(); }); }
-    } conferma{ws};
+        TransazioneRiprovata& t;
+        ~Conferma() { Passo([&] { t.conferma(); }); }
+    } conferma{transazione};
 
     // 4. the lines of the last card go
     passo([&] { db.Execute(QStringLiteral("DELETE FROM [x rptIngredienti]"), dao::dbFailOnError); });

@@ -9,6 +9,8 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "services/Passo.h"
+#include "services/Riprova.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -254,8 +256,9 @@ void PreparaSchedeRicette(const QString& tipo, const QString& origine, const QSt
     // The rows are written in one transaction (many small writes); what was
     // written before a failure stays and is printed.
     dao::Workspace ws = db.workspace();
-    ws.BeginTrans();
+    TransazioneRiprovata transazione(ws, 0);
     try {
+        transazione.inizia();
         db.Execute(QStringLiteral("DELETE FROM [x rptSchedeRicette]"), dao::dbFailOnError);
         Lotto lotto(db);
         const bool conBase = schedeBase != QLatin1String("0");
@@ -273,11 +276,11 @@ void PreparaSchedeRicette(const QString& tipo, const QString& origine, const QSt
                 lotto.ricetteBase();
         }
     } catch (const std::exception& e) {
-        ws.CommitTrans();
+        Passo([&] { transazione.conferma(); });
         ErroreCritico(QStringLiteral("#037"), e);
         return;
     }
-    ws.CommitTrans();
+    transazione.conferma();
 }
 
 void StampaSchedeRicette(const QString& nomeReport, bool destinazioneAttuale, dao::Database db)

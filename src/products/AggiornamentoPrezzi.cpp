@@ -4,6 +4,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "services/Riprova.h"
 
 #include <optional>
 
@@ -147,8 +148,9 @@ EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Datab
     dao::Workspace ws = db.workspace();
     int contati = 0;
     bool fatto = false;
-    ws.BeginTrans();
+    TransazioneRiprovata transazione(ws, 0);
     try {
+        transazione.inizia();
         dao::Recordset rs = db.OpenRecordset(q.sql, q.parametri, dao::dbOpenDynaset);
         while (!rs.Eof()) {
             ++contati;
@@ -160,10 +162,10 @@ EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Datab
         }
         rs.Close();
         RicalcolaMenu(db);
-        ws.CommitTrans();
+        transazione.conferma();
         fatto = true;
     } catch (const std::exception& x) {
-        ws.Rollback();
+        transazione.annulla();
         MostraStato(QString(), false);
         ErroreCritico(TestoMessaggio(210), x);
     }

@@ -691,19 +691,20 @@ EsitoEliminazione EliminaProdotto(dao::Database db, const QString& id)
         return EsitoEliminazione::Rinunciato;
 
     dao::Workspace ws = db.workspace();
-    ws.BeginTrans();
+    TransazioneRiprovata transazione(ws, 0);
     try {
+        transazione.inizia();
         if (!EsisteRiga(db, QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Id_Prodotto = ?"), {n})) {
-            ws.Rollback();
+            transazione.annulla();
             return EsitoEliminazione::NonTrovato;
         }
         db.Execute(QStringLiteral("DELETE FROM Prodotti WHERE Id_Prodotto = ?"), QVariantList{n});
         db.Execute(QStringLiteral("DELETE FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?"), QVariantList{n});
         db.Execute(QStringLiteral("DELETE FROM Movimenti WHERE M_Id_Prodotto = ?"), QVariantList{n});
-        ws.CommitTrans();
+        transazione.conferma();
         return EsitoEliminazione::Eliminato;
     } catch (const std::exception& e) {
-        ws.Rollback();
+        transazione.annulla();
         ErroreCritico(QString(), e);
         return EsitoEliminazione::Fallito;
     }

@@ -1002,14 +1002,9 @@ ErroreSalvataggio LeggiErroreSalvataggio(const std::exception& e)
     return {letto.numero, letto.descrizione};
 }
 
-void AnnullaSalvataggio(dao::Workspace& ws, bool transazione, const StatoPassoFoto& stato)
+void AnnullaSalvataggio(TransazioneRiprovata& transazione, const StatoPassoFoto& stato)
 {
-    if (transazione) {
-        try {
-            ws.Rollback();
-        } catch (...) {
-        }
-    }
+    transazione.annulla();
     if (!stato.fotoCopiata.isEmpty())
         QFile::remove(stato.fotoCopiata);
 }
@@ -1019,9 +1014,8 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
 {
     EsitoSalvataggio esito;
     dao::Database& db = G().DB;
-    dao::Workspace& ws = G().WS;
+    TransazioneRiprovata transazione(G().WS, 0);
     int stadio = 0;
-    bool transazione = false;
     StatoPassoFoto passoFoto;
 
     try {
@@ -1034,8 +1028,7 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
         dao::Recordset& rsTitoli = tabelle.titoli;
         const dao::TableDef definizione = db.TableDefs(QStringLiteral("Ricette"));
 
-        ws.BeginTrans();
-        transazione = true;
+        transazione.inizia();
         stadio = 1;
 
         // Header.
@@ -1158,8 +1151,7 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
             SalvaProdottoBase(nuova || copia, id, esito.descrizione, s.base, prezzo);
         }
 
-        ws.CommitTrans();
-        transazione = false;
+        transazione.conferma();
         esito.salvata = true;
         tabelle.Chiudi();
         return esito;
@@ -1168,7 +1160,7 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
         // A file step's failure shows the number of the file error.
         if (auto* f = dynamic_cast<const ErroreFile*>(&e))
             numero = f->numero;
-        AnnullaSalvataggio(ws, transazione, passoFoto);
+        AnnullaSalvataggio(transazione, passoFoto);
         if (const auto* oltre = dynamic_cast<const FiguraFuoriCasella*>(&e))
             esito.campo = oltre->campo();
         if (numero == dao::err::DuplicateKey)
@@ -1220,11 +1212,9 @@ int ControllaEliminazione(qint64 id)
 bool EliminaRicetta(qint64 id)
 {
     dao::Database& db = G().DB;
-    dao::Workspace& ws = G().WS;
-    bool transazione = false;
+    TransazioneRiprovata transazione(G().WS, 0);
     try {
-        ws.BeginTrans();
-        transazione = true;
+        transazione.inizia();
         for (const char* tabella : {"Fotografie", "Esecuzioni", "Ingredienti", "Ingredienti_T", "Classificazioni",
                                     "Ricette"})
             db.Execute(QStringLiteral("DELETE FROM %1 WHERE Id_Ricetta = ?").arg(S(tabella)), {id},
@@ -1241,15 +1231,10 @@ bool EliminaRicetta(qint64 id)
             db.Execute(QStringLiteral("DELETE FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?"), {prodotto},
                        dao::dbFailOnError);
         }
-        ws.CommitTrans();
+        transazione.conferma();
         return true;
     } catch (const std::exception& e) {
-        if (transazione) {
-            try {
-                ws.Rollback();
-            } catch (...) {
-            }
-        }
+        transazione.annulla();
         ErroreCritico(QStringLiteral("#043"), e);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "platform/dao/dao.h"
 #include "recipes/RigheIngredienti.h"
 #include "recipes/SchedaRicetta.h"
+#include "services/Riprova.h"
 
 #include <QString>
 #include <QVariant>
@@ -206,10 +207,10 @@ struct ErroreSalvataggio {
 };
 ErroreSalvataggio LeggiErroreSalvataggio(const std::exception& e);
 
-// Undoes what a failed recipe save left: rolls the transaction back when
-// one was begun (a rollback that fails too is passed over) and removes the
-// photo file the save copied, if any.
-void AnnullaSalvataggio(dao::Workspace& ws, bool transazione, const StatoPassoFoto& stato);
+// Undoes what a failed recipe save left: rolls back every level the save
+// began (a rollback that fails too is passed over) and removes the photo
+// file the save copied, if any.
+void AnnullaSalvataggio(TransazioneRiprovata& transazione, const StatoPassoFoto& stato);
 
 // One statement with its bound values.
 struct IstruzioneSql {

@@ -139,6 +139,10 @@ public:
     void Nuovo();
     // The main window's Copy (G().ModalitaCopia set around the call).
     void Copia();
+    // A recipe handed over by the wizard whose save was then undone whole:
+    // the tree read again without it, the window ready for a new recipe as
+    // the wizard found it, nothing pending and nothing asked.
+    void RicettaRitirata();
     // The classification lists.
     void CaricaComboCategorie();
     void CaricaComboPortate();

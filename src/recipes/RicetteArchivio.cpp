@@ -776,6 +776,15 @@ void Ricette::Copia()
     SaveRicetta();
 }
 
+void Ricette::RicettaRitirata()
+{
+    m_modalitaRicetta.clear();
+    CaricaDati();
+    GestioneInput(QStringLiteral("~INS~"));
+    mostraNodo(albero_ricette::Radice);
+    abilitaPulsanti(false, false);
+}
+
 void Ricette::ApriRicetta(const QString& id)
 {
     auto cerca = [this, &id] { return TreeView1()->FindTag(id); };

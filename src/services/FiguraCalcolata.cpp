@@ -23,6 +23,12 @@ QString TestoRifiuto(const QString& figura, const QString& origine, double valor
     return TestoMessaggio(1015).arg(figura, origine, Testo(valore, regola), Testo(regola.massimo, regola));
 }
 
+QString TestoMotivo(const QString& figura, const QString& origine, double valore, const RegolaNumero& regola)
+{
+    return TestoMessaggio(MsgFiguraFuoriCasellaMotivo)
+        .arg(figura, origine, Testo(valore, regola), Testo(regola.minimo, regola), Testo(regola.massimo, regola));
+}
+
 } // namespace
 
 FiguraFuoriCasella::FiguraFuoriCasella(const QString& figura, const QString& origine, double valore,
@@ -30,13 +36,15 @@ FiguraFuoriCasella::FiguraFuoriCasella(const QString& figura, const QString& ori
     : std::runtime_error("figure beyond its box")
     , ErroreDetto(TestoRifiuto(figura, origine, valore, regola))
     , m_campo(campo)
+    , m_motivo(TestoMotivo(figura, origine, valore, regola))
 {
 }
 
-FiguraFuoriCasella::FiguraFuoriCasella(const QString& testo, const QString& campo)
+FiguraFuoriCasella::FiguraFuoriCasella(const QString& testo, const QString& motivo, const QString& campo)
     : std::runtime_error("figure beyond its box")
     , ErroreDetto(testo)
     , m_campo(campo)
+    , m_motivo(motivo)
 {
 }
 
@@ -45,7 +53,7 @@ FiguraFuoriCasella FiguraFuoriCasella::DallaRicetta(const QString& figura, const
 {
     return FiguraFuoriCasella(TestoMessaggio(messaggio).arg(figura, Testo(valore, regola), Testo(regola.minimo, regola),
                                                        Testo(regola.massimo, regola), ricetta),
-                              QString());
+                              TestoMotivo(figura, TestoMessaggio(1017).arg(ricetta), valore, regola), QString());
 }
 
 bool FiguraAmmessa(double valore, const RegolaNumero& regola)

@@ -15,6 +15,10 @@
 #include <functional>
 #include <stdexcept>
 
+// The figure, its value and the box's range, without what the refused save
+// says of itself: the reason a piece of work given up alone is told by.
+constexpr int MsgFiguraFuoriCasellaMotivo = 1133;
+
 class FiguraFuoriCasella : public std::runtime_error, public ErroreDetto {
 public:
     // `figura` names the figure and its record («Costo al Kg» of the recipe
@@ -30,10 +34,15 @@ public:
     static FiguraFuoriCasella DallaRicetta(const QString& figura, const QString& ricetta, double valore,
                                            const RegolaNumero& regola, int messaggio = 1127);
     const QString& campo() const { return m_campo; }
+    // What is beyond which box, without the words of the save refused
+    // (MsgFiguraFuoriCasellaMotivo): for a caller that keeps its own work
+    // and gives up only the piece the figure stopped.
+    const QString& motivo() const { return m_motivo; }
 
 private:
-    FiguraFuoriCasella(const QString& testo, const QString& campo);
+    FiguraFuoriCasella(const QString& testo, const QString& motivo, const QString& campo);
     QString m_campo;
+    QString m_motivo;
 };
 
 // Whether `valore` is a figure `regola` takes: a finite number within its

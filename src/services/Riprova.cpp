@@ -14,6 +14,12 @@ AttesaRiprova& attesaImpostata()
     return a;
 }
 
+PrimaDellaConferma& provaImpostata()
+{
+    static PrimaDellaConferma p;
+    return p;
+}
+
 // Waits while timers, painting and other sessions' events go on; keyboard
 // and mouse input waits until the work is over.
 void attesaReale(double secondi)
@@ -31,6 +37,11 @@ void attesaReale(double secondi)
 void ImpostaAttesaRiprova(AttesaRiprova attesa)
 {
     attesaImpostata() = std::move(attesa);
+}
+
+void ImpostaPrimaDellaConferma(PrimaDellaConferma prova)
+{
+    provaImpostata() = std::move(prova);
 }
 
 void AttendiRiprova(double secondi)
@@ -60,12 +71,19 @@ TransazioneRiprovata::~TransazioneRiprovata()
 
 void TransazioneRiprovata::inizia()
 {
+    m_livello = m_ws.TransactionLevel();
     m_tentativi([&] { m_ws.BeginTrans(); });
     m_aperta = true;
 }
 
 void TransazioneRiprovata::conferma()
 {
+    if (const PrimaDellaConferma& prova = provaImpostata())
+        prova(m_livello + 1);
+    // Only this level is committed: one left open inside would be committed
+    // in its place, and one the work ended would take the caller's with it.
+    if (!m_aperta || m_ws.TransactionLevel() != m_livello + 1)
+        throw std::logic_error("transaction level left open or ended inside the work");
     m_tentativi([&] { m_ws.CommitTrans(); });
     m_aperta = false;
 }
@@ -75,10 +93,14 @@ void TransazioneRiprovata::annulla()
     if (!m_aperta)
         return;
     m_aperta = false;
-    try {
-        m_ws.Rollback();
-    } catch (...) {
-        // nothing more can be done about a rollback that fails
+    // every level down to the one found at the beginning
+    while (m_ws.TransactionLevel() > m_livello) {
+        try {
+            m_ws.Rollback();
+        } catch (...) {
+            // nothing more can be done about a rollback that fails
+            return;
+        }
     }
 }
 

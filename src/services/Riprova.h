@@ -27,6 +27,7 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
 
 // The pause between two attempts, in seconds. Tests put their own in place
 // (to count the pauses, or to release a lock they hold); an empty function
@@ -81,7 +82,12 @@ private:
 
 // One transaction level on a workspace with its retries. Beginning and
 // committing are retried like the operations; a level still open when the
-// object goes away is rolled back.
+// object goes away is rolled back. The level is the one the workspace had
+// when it began: whatever the work inside left open (a routine that began
+// a level of its own and failed before ending it) is ended with it, and a
+// commit over such a level, or after the work ended this one itself, is
+// refused and rolls back, never committing the caller's level or leaving
+// the workspace deeper than it found it.
 class TransazioneRiprovata {
 public:
     TransazioneRiprovata(dao::Workspace& ws, int massimoRiprove);
@@ -102,8 +108,15 @@ public:
 private:
     dao::Workspace& m_ws;
     Tentativi m_tentativi;
+    int m_livello = 0;            // the workspace's level before this one began
     bool m_aperta = false;
 };
+
+// Run before every level is committed, with the level about to be: tests put
+// their own in place to raise a failure at the end of a piece of work, as
+// one met there would be; an empty function removes it.
+using PrimaDellaConferma = std::function<void(int livello)>;
+void ImpostaPrimaDellaConferma(PrimaDellaConferma prova);
 
 // Runs `lavoro` in one transaction on ws (nested in one already open there)
 // and commits it. True when committed. A Rifiuto rolls back and gives false;

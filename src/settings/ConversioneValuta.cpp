@@ -9,6 +9,7 @@
 #include "services/Formato.h"
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
+#include "services/Riprova.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -331,14 +332,7 @@ void ControllaFattore(dao::Database db, double fattore, int decimaliBase)
 
 void ConvertiImporti(dao::Workspace ws, dao::Database db, double fattore, int decimaliBase)
 {
-    ws.BeginTrans();
-    try {
-        ConvertiTabelle(db, fattore, decimaliBase);
-        ws.CommitTrans();
-    } catch (...) {
-        ws.Rollback();
-        throw;
-    }
+    InTransazioneSenzaBox(ws, 0, [&](TransazioneRiprovata&) { ConvertiTabelle(db, fattore, decimaliBase); });
 }
 
 bool CambiaValutaBase(dao::Workspace ws, dao::Database db, double fattore, const QString& codice,
@@ -349,8 +343,7 @@ bool CambiaValutaBase(dao::Workspace ws, dao::Database db, double fattore, const
             passo(p);
     };
     bool convertiti = false;
-    ws.BeginTrans();
-    try {
+    InTransazioneSenzaBox(ws, 0, [&](TransazioneRiprovata&) {
         // An archive that already records the new currency holds its amounts
         // in it: they are never converted twice.
         const ValutaArchivio registrata = LeggiValutaArchivio(db);
@@ -361,11 +354,7 @@ bool CambiaValutaBase(dao::Workspace ws, dao::Database db, double fattore, const
         segna(PassoCambio::ImportiConvertiti);
         RegistraValutaArchivio(db, codice, decimaliBase);
         segna(PassoCambio::ValutaRegistrata);
-        ws.CommitTrans();
-    } catch (...) {
-        ws.Rollback();
-        throw;
-    }
+    });
     return convertiti;
 }
 

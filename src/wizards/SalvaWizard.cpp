@@ -6,6 +6,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "services/Riprova.h"
 #include "wizards/RegoleCaselle.h"
 #include "wizards/RigheWizard.h"
 
@@ -80,14 +81,12 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
 {
     EsitoWizard esito;
     dao::Database& db = G().DB;
-    dao::Workspace& ws = G().WS;
-    bool transazione = false;
+    TransazioneRiprovata transazione(G().WS, 0);
     StatoPassoFoto passoFoto;
     try {
         TabelleRicetta t(db);
 
-        ws.BeginTrans();
-        transazione = true;
+        transazione.inizia();
 
         // Header: the costs are 0 until the editor's save. The portion
         // weight stays empty, as the editor stores a recipe typed without
@@ -143,15 +142,15 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
         if (d.ricettaBase())
             SalvaProdottoBase(true, id, d.descrizione, d.base, 0.0);
 
-        ws.CommitTrans();
-        transazione = false;
+        transazione.conferma();
         t.Chiudi();
         esito.salvata = true;
         esito.id = id;
+        esito.fotoCopiata = passoFoto.fotoCopiata;
         return esito;
     } catch (const std::exception& e) {
         const ErroreSalvataggio errore = LeggiErroreSalvataggio(e);
-        AnnullaSalvataggio(ws, transazione, passoFoto);
+        AnnullaSalvataggio(transazione, passoFoto);
         ErroreCritico(QStringLiteral("#054"), errore.numero, errore.descrizione);
     }
     return esito;

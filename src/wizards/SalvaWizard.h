@@ -59,9 +59,11 @@ RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe
 struct EsitoWizard {
     bool salvata = false;
     qint64 id = 0;              // the new recipe
+    QString fotoCopiata;        // the photo copied into the photo folder, to remove when the save is undone
 };
 
-// Writes the new recipe in one transaction on G().WS: its header (costs 0,
+// Writes the new recipe in one transaction on G().WS (a level of its own in
+// the caller's, which may still undo it whole): its header (costs 0,
 // no portion weight, the chef; no portions nor banquet weight for a base
 // recipe), its
 // classification, then the store's own steps for the ingredient lines, group

@@ -5,7 +5,9 @@
 #include "services/Funzioni.h"
 #include "wizards/RegoleCaselle.h"
 #include "services/Formato.h"
+#include "services/FiguraCalcolata.h"
 #include "services/Messaggi.h"
+#include "services/Riprova.h"
 
 #include <QDateTime>
 
@@ -42,6 +44,20 @@ bool CaselleAccettate(const DatiWizardMenu& d)
             return false;
         }
     return true;
+}
+
+// Why the menus' costs could not be recomputed, in words that do not
+// contradict the menu saved: a figure beyond its box is named with its
+// menu and the box's range; an archive's error, or another failure, told
+// as the critical box tells it.
+QString MotivoSenzaCosti(const std::exception& e)
+{
+    if (const auto* oltre = dynamic_cast<const FiguraFuoriCasella*>(&e))
+        return oltre->motivo();
+    if (const auto* d = dynamic_cast<const dao::DaoError*>(&e))
+        return DescrizioneErrore(d->number(), d->description());
+    const ErroreLetto letto = LeggiErrore(e);
+    return DescrizioneErrore(letto.numero, letto.descrizione);
 }
 
 // A figure as its box reads it, 0 for none.
@@ -120,7 +136,7 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
     }
 
     dao::Workspace ws = db.workspace();
-    bool aperta = false;
+    TransazioneRiprovata transazione(ws, 0);
     try {
         dao::Recordset menu = db.OpenRecordset(QStringLiteral("Menu"), dao::dbOpenTable);
         menu.setIndex(QStringLiteral("Id_Menu"));
@@ -129,8 +145,7 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
         dao::Recordset righe = db.OpenRecordset(QStringLiteral("Menu_Ricette"), dao::dbOpenTable);
         righe.setIndex(QStringLiteral("Id_MenuRicetta"));
 
-        ws.BeginTrans();
-        aperta = true;
+        transazione.inizia();
 
         menu.AddNew();
         const qint64 id = menu.Fields(QStringLiteral("Id_Menu")).Value().toLongLong();
@@ -192,24 +207,22 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
         // every banquet menu: one it cannot cost (a product without a price,
         // here or in an older menu) must not cost the cook the new menu, so
         // its work is a level of its own, given up alone and told.
-        QString senzaCosti;
-        ws.BeginTrans();
+        // Whatever stops it (a figure beyond its box, an error of the
+        // archive, any other failure) ends that level alone, as it began.
+        std::optional<QString> senzaCosti;
         try {
-            RicalcolaMenu(db);
-            ws.CommitTrans();
-        } catch (const dao::DaoError& e) {
-            ws.Rollback();
-            senzaCosti = DescrizioneErrore(e.number(), e.description());
+            InTransazioneSenzaBox(ws, 0, [&](TransazioneRiprovata&) { RicalcolaMenu(db); });
+        } catch (const std::exception& e) {
+            senzaCosti = MotivoSenzaCosti(e);
         }
-        ws.CommitTrans();
-        aperta = false;
+        transazione.conferma();
+        esito.salvato = true;
+        esito.id = id;
         menu.Close();
         gruppi.Close();
         righe.Close();
-        esito.salvato = true;
-        esito.id = id;
-        if (!senzaCosti.isNull())
-            Messaggio(QStringLiteral("812") + senzaCosti);
+        if (senzaCosti)
+            Messaggio(QStringLiteral("812") + *senzaCosti);
         // The lines left without a price are named, with the way to price them.
         if (!carta.oltre.isEmpty()) {
             QStringList nomi;
@@ -221,8 +234,7 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
                       48);
         }
     } catch (const std::exception& e) {
-        if (aperta)
-            ws.Rollback();
+        transazione.annulla();
         const auto* errore = dynamic_cast<const dao::DaoError*>(&e);
         if (errore && errore->number() == dao::err::DuplicateKey)
             Messaggio(QStringLiteral("17"));

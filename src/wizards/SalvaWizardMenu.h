@@ -49,8 +49,10 @@ bool CopertiValidi(const QString& coperti);
 // it), when two chosen items are a recipe and a product of one id
 // (box 811 naming the first) or the database
 // refuses (message 17 for a duplicate value, else the critical box "#001";
-// rolled back). Costs the engine cannot compute (a product without a price)
-// leave the menu saved without them, after box 812 with the reason.
+// rolled back). Costs the engine cannot compute (a product without a price,
+// an older banquet menu whose cost would pass its box, any failure of that
+// work) leave the menu saved whole without them, after box 812 with the
+// reason; the recomputation's own level alone is rolled back.
 EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& dati, dao::Database db = G().DB);
 
 } // namespace wizards

@@ -21,6 +21,7 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
+#include "services/Riprova.h"
 #include "shell/Main.h"
 #include "shell/Titoli.h"
 #include "wizards/RegoleCaselle.h"
@@ -28,10 +29,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QListWidget>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QAbstractItemView>
 #include <QScreen>
@@ -994,6 +997,13 @@ void frmWizard::cmdFine_Click()
         return;
     }
 
+    // The wizard's rows and the editor's save of them, which computes and
+    // stores the costs, stand whole or not at all: one transaction holds
+    // both, and a save the editor refuses (its box says nothing was saved)
+    // undoes the wizard's rows too, the wizard staying with everything typed.
+    TransazioneRiprovata tutta(G().WS, 0);
+    if (!Protetto(QStringLiteral("#054"), [&] { tutta.inizia(); }))
+        return;
     wizards::EsitoWizard esito;
     {
         Clessidra clessidra;
@@ -1002,7 +1012,6 @@ void frmWizard::cmdFine_Click()
     // A failed save has shown its box: the wizard stays as it is.
     if (!esito.salvata)
         return;
-    done(QDialog::Accepted);
 
     // The editor takes the recipe over: it rebuilds its tree, opens the
     // recipe (computed) and stores it as one of its own.
@@ -1011,16 +1020,34 @@ void frmWizard::cmdFine_Click()
     auto* r = qobject_cast<Ricette*>(Finestre().finestra(QStringLiteral("Ricette")));
     if (!r && m)
         r = qobject_cast<Ricette*>(m->ApriFinestra(QStringLiteral("Ricette")));
-    if (!r)
+    // (the editor's boxes run loops of their own: each window is checked
+    // to live after them)
+    const QPointer<Ricette> editor(r);
+    const QPointer<frmWizard> wizard(this);
+    bool salvata = false;
+    if (editor)
+        Protetto(QStringLiteral("#054"), [&] {
+            editor->FiltroTutte();
+            editor->CaricaDati();
+            editor->ApriRicetta(QString::number(esito.id));
+            salvata = editor && editor->SaveRicetta();
+        });
+    if (salvata && editor)
+        salvata = Protetto(QStringLiteral("#054"), [&] { tutta.conferma(); });
+    if (!salvata || !editor) {
+        tutta.annulla();
+        if (!esito.fotoCopiata.isEmpty())
+            QFile::remove(esito.fotoCopiata);
+        if (editor)
+            Protetto(QStringLiteral("#054"), [&] { editor->RicettaRitirata(); });
         return;
-    Protetto(QStringLiteral("#054"), [&] {
-        r->FiltroTutte();
-        r->CaricaDati();
-        r->ApriRicetta(QString::number(esito.id));
-        r->SaveRicetta();
-    });
+    }
+    if (!wizard)
+        return;
+    done(QDialog::Accepted);
+
     if (m)
         Passo([m] { m->ApriFinestra(QStringLiteral("Ricette")); });
     else
-        Passo([r] { r->raise(); });
+        Passo([editor] { editor->raise(); });
 }

@@ -11,6 +11,8 @@
 #include "support/RegistroBox.h"
 
 #include <QElapsedTimer>
+
+#include <stdexcept>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -173,6 +175,73 @@ private slots:
         QCOMPARE(righe(), 0);
         QCOMPARE(m_box.boxes.size(), 1);
         QCOMPARE(m_ws.TransactionLevel(), 0);
+    }
+
+    // Work that leaves a level of its own open, or ends the guard's level
+    // itself, inside a caller's transaction, or fails at its end with any
+    // kind of failure: the guard ends exactly the levels it began, commits
+    // nothing of the caller's, and the caller's work before it stays.
+    void livelliDelLavoro_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("a level begun inside and left open") << 0;
+        QTest::newRow("two levels begun inside and left open") << 1;
+        QTest::newRow("the guard's level ended inside") << 2;
+        QTest::newRow("a refusal at the end") << 3;
+        QTest::newRow("an archive error at the end") << 4;
+        QTest::newRow("a plain failure at the end") << 5;
+    }
+    void livelliDelLavoro()
+    {
+        QFETCH(int, caso);
+        m_ws.BeginTrans();
+        m_db.Execute(QStringLiteral("INSERT INTO T (x) VALUES (1)"));
+        ImpostaPrimaDellaConferma([caso](int livello) {
+            if (livello != 2)
+                return;
+            if (caso == 3)
+                throw Rifiuto();
+            if (caso == 4)
+                throw dao::DaoError(dao::err::DuplicateKey, QStringLiteral("doppio"));
+            if (caso == 5)
+                throw std::runtime_error("guasto");
+        });
+        bool fallito = false;
+        try {
+            InTransazioneSenzaBox(m_ws, 0, [&](TransazioneRiprovata&) {
+                m_db.Execute(QStringLiteral("INSERT INTO T (x) VALUES (2)"));
+                if (caso <= 1) {
+                    for (int i = 0; i <= caso; ++i)
+                        m_ws.BeginTrans();
+                    m_db.Execute(QStringLiteral("INSERT INTO T (x) VALUES (3)"));
+                }
+                if (caso == 2)
+                    m_ws.Rollback();
+            });
+        } catch (const std::exception&) {
+            fallito = true;
+        }
+        ImpostaPrimaDellaConferma({});
+        QVERIFY(fallito);
+        QCOMPARE(m_ws.TransactionLevel(), 1);
+        QCOMPARE(righe(), 1);
+        m_ws.CommitTrans();
+        QCOMPARE(m_ws.TransactionLevel(), 0);
+        QCOMPARE(righe(), 1);
+    }
+
+    // A level begun inside and committed is the work's own: the guard
+    // commits with it.
+    void livelloInternoConfermato()
+    {
+        InTransazioneSenzaBox(m_ws, 0, [&](TransazioneRiprovata&) {
+            m_db.Execute(QStringLiteral("INSERT INTO T (x) VALUES (1)"));
+            InTransazioneSenzaBox(m_ws, 0, [&](TransazioneRiprovata&) {
+                m_db.Execute(QStringLiteral("INSERT INTO T (x) VALUES (2)"));
+            });
+        });
+        QCOMPARE(m_ws.TransactionLevel(), 0);
+        QCOMPARE(righe(), 2);
     }
 
     // The real pause lets timers run but keeps keyboard input waiting.

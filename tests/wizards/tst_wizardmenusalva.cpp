@@ -7,11 +7,15 @@
 
 #include "costing/Costi.h"
 #include "menus/RigheCarta.h"
+#include "services/FiguraCalcolata.h"
+#include "services/Riprova.h"
 #include "wizards/SalvaWizardMenu.h"
 
 #include <QDateTime>
 
 #include <cmath>
+#include <stdexcept>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace wizards;
@@ -62,6 +66,8 @@ private slots:
     void costiNonCalcolabili();
     void chiaveDuplicata();
     void altroErrore();
+    void fallimentoNelSalvataggio_data();
+    void fallimentoNelSalvataggio();
 };
 
 void TstWizardMenuSalva::soloTestata()
@@ -327,6 +333,86 @@ void TstWizardMenuSalva::altroErrore()
     QVERIFY(box.testo().startsWith(QStringLiteral("#001\n") + G().TestiMessaggi[222]));
     for (const char* t : {"Menu", "Menu_Gruppi", "Menu_Ricette"})
         QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0);
+}
+
+void TstWizardMenuSalva::fallimentoNelSalvataggio_data()
+{
+    // where: 0 an older banquet menu whose cost per cover passes its box
+    // (a price brought in beyond any kitchen's), 2 a failure raised as the
+    // costs' recalculation ends, 1 one raised as the whole save ends;
+    // kind: 0 a refusal in words, 1 an archive error, 2 any other failure
+    QTest::addColumn<int>("dove");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("salvato");
+    QTest::newRow("an older menu's cost beyond its box") << 0 << 0 << true;
+    QTest::newRow("a refusal ending the costs") << 2 << 0 << true;
+    QTest::newRow("an archive error ending the costs") << 2 << 1 << true;
+    QTest::newRow("a plain failure ending the costs") << 2 << 2 << true;
+    QTest::newRow("a refusal ending the save") << 1 << 0 << false;
+    QTest::newRow("an archive error ending the save") << 1 << 1 << false;
+    QTest::newRow("a plain failure ending the save") << 1 << 2 << false;
+}
+
+// Whatever stops the save or its costs, the workspace is as deep as it was
+// and another connection to the file sees what the program sees: the menu
+// whole, told it has no costs yet and why, or nothing of it, told so.
+void TstWizardMenuSalva::fallimentoNelSalvataggio()
+{
+    QFETCH(int, dove);
+    QFETCH(int, tipo);
+    QFETCH(bool, salvato);
+    ArchivioWizardMenuProva a;
+    BoxRegistrati box;
+    const QString gala = QStringLiteral("Cena di gala");
+    if (dove == 0) {
+        const qint64 caviale = a.prodotto({{QStringLiteral("Descrizione"), QStringLiteral("Caviale")},
+                                           {QStringLiteral("Prezzo"), 1e300}, {QStringLiteral("QtaPorzione"), 100}});
+        a.menu({{QStringLiteral("Descrizione"), gala}, {QStringLiteral("Id_TipoMenu"), QStringLiteral("020")},
+                {QStringLiteral("Coperti"), 100}},
+               {{QStringLiteral("P"), caviale, 100}});
+    }
+    const auto ripristina = qScopeGuard([] { ImpostaPrimaDellaConferma({}); });
+    if (dove > 0)
+        ImpostaPrimaDellaConferma([dove, tipo](int livello) {
+            if (livello != dove)
+                return;
+            if (tipo == 0)
+                throw FiguraFuoriCasella(QStringLiteral("«Costo»"), QStringLiteral("«Prezzo»"), 1e12,
+                                         RegolaNumero::ConSegno());
+            if (tipo == 1)
+                throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("Type mismatch"));
+            throw std::runtime_error("guasto");
+        });
+    const int prima = a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu"));
+
+    DatiWizardMenu d = Testata(QStringLiteral("020"));
+    d.scelti[0] << Voce(0, QStringLiteral("Spritz della casa"));
+    const EsitoWizardMenu e = SalvaWizardMenu(d);
+
+    QCOMPARE(e.salvato, salvato);
+    QCOMPARE(a.ws().TransactionLevel(), 0);
+    dao::Workspace altro(QStringLiteral("Altro"));
+    dao::Database visto = altro.OpenDatabase(a.percorso(), ArchivioWizardMenuProva::chiave(), true);
+    const QString nuovo = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Id_Menu IN "
+                                         "(SELECT Id_Menu FROM Menu WHERE Descrizione = 'Pranzo di nozze')");
+    for (const char* t : {"Menu", "Menu_Gruppi", "Menu_Ricette"}) {
+        const QString sql = nuovo.arg(QLatin1String(t));
+        const int qui = a.conta(sql);
+        QCOMPARE(supporto::ValoreQuery(visto, sql).toInt(), qui);
+        QCOMPARE(qui > 0, salvato);
+    }
+    QCOMPARE(supporto::ValoreQuery(visto, QStringLiteral("SELECT COUNT(*) FROM Menu")).toInt(),
+             prima + (salvato ? 1 : 0));
+    visto.Close();
+    altro.Close();
+
+    // (the words themselves are the program's, read where it starts)
+    QCOMPARE(box.conta(), 1);
+    QCOMPARE(box.testo().startsWith(G().TestiMessaggi[812]), salvato);
+    if (salvato)
+        QVERIFY(a.valore(QStringLiteral("Menu"), QStringLiteral("CostoCoperto"), e.id).isNull());
+    else if (tipo != 0)
+        QVERIFY2(box.testo().startsWith(QStringLiteral("#001\n") + G().TestiMessaggi[222]), qPrintable(box.testo()));
 }
 
 QTEST_GUILESS_MAIN(TstWizardMenuSalva)

@@ -111,6 +111,8 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void figuresAtTheirCeilingPrintWhole_data();
     void figuresAtTheirCeilingPrintWhole();
+    void countOfOneIsSingular_data();
+    void countOfOneIsSingular();
 };
 
 void TestFigureIntere::figuresAtTheirCeilingPrintWhole_data()
@@ -196,6 +198,49 @@ void TestFigureIntere::figuresAtTheirCeilingPrintWhole()
                                         + QStringLiteral("(?![\\d.,])"));
         QVERIFY2(intera.match(testo).hasMatch(), qPrintable(f + QStringLiteral(" in:\n") + testo));
     }
+}
+
+void TestFigureIntere::countOfOneIsSingular_data()
+{
+    QTest::addColumn<QString>("modello");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("righe");      // the fixture's own rows: one of each counted
+    QTest::addColumn<QString>("uno");        // the count of one
+    QTest::addColumn<QString>("plurale");    // what it must not say
+    QTest::newRow("shopping list") << "SpesaMenu.rpt" << QString()
+                                   << "INSERT INTO [x rptSpesamenu] (Id_Prodotto, Id_Menu, DescrizioneT, DescrizioneP,"
+                                      " Quantita, QuantitaAcq, SiglaUM, Costo) VALUES (3, 5, 'Latticini', 'Burro', 1,"
+                                      " 1, 'Kg', 8)"
+                                   << "1 prodotto" << "1 prodotti";
+    QTest::newRow("receipt") << "archivio/SchedaCarico.rpt" << "{Carico.Id_Carico} = 90" << QString() << "1 riga"
+                             << "1 righe";
+    QTest::newRow("receipts") << "archivio/ElencoCarico.rpt" << "{Carico.CS} = 'C'" << QString()
+                              << "(1 documento)" << "1 documenti";
+    QTest::newRow("adjustments")
+        << "archivio/ElencoRettifiche.rpt" << QString()
+        << "INSERT INTO Rettifica (Id_Rettifica, DataRettifica) VALUES (4, '2024-03-06');"
+           " INSERT INTO RettificaMov (R_Id_Rettifica, R_Id_Prodotto, R_GiacenzaAttuale, R_NuovaGiacenza)"
+           " VALUES (4, 3, 2, 1)"
+        << "1 prodotto rettificato" << "1 prodotti";
+}
+
+// A count of one reads as one: «1 prodotto», not «1 prodotti».
+void TestFigureIntere::countOfOneIsSingular()
+{
+    QFETCH(QString, modello);
+    QFETCH(QString, formula);
+    QFETCH(QString, righe);
+    QFETCH(QString, uno);
+    QFETCH(QString, plurale);
+    ArchivioSchede a(RigheAlTetto(Tetti()) + (righe.isEmpty() ? QString() : righe + QStringLiteral(";\n")));
+    QString percorso = G().PercorsoProgramma + modello;
+    if (modello.startsWith(QLatin1String("archivio/")))
+        percorso = G().Impostazioni.PercorsoArchivi + modello.mid(9);
+    const QString testo =
+        StampaSuPdf(a, [&] { StampaReport(percorso, QStringLiteral("Prova"), formula); }).join(QLatin1Char('\n'));
+    QVERIFY(a.boxes.isEmpty());
+    QVERIFY2(testo.contains(uno), qPrintable(testo));
+    QVERIFY2(!testo.contains(plurale), qPrintable(testo));
 }
 
 QTEST_MAIN(TestFigureIntere)

@@ -237,6 +237,19 @@ bool cutsFigure(const QString& text, const QString& cut)
     return false;
 }
 
+// The same for `cut`, the end of `text` that fits a box.
+bool cutsFigureFromLeft(const QString& text, const QString& cut)
+{
+    qsizetype kept = cut.size();
+    if (kept > 0 && cut.startsWith(QChar(0x2026)))
+        --kept;
+    kept = std::min(kept, text.size());
+    for (qsizetype i = 0; i < text.size() - kept; ++i)
+        if (text[i].isDigit())
+            return true;
+    return false;
+}
+
 // `font` made smaller until `text` fits `width` on one line, a blank of
 // `font` to spare: boxes side by side often touch, and two figures filling
 // them would read as one.
@@ -476,12 +489,20 @@ void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& sco
                 const QString cut = fm.elidedText(text, Qt::ElideRight, w);
                 if (cutsFigure(text, cut)) {
                     // a figure cut would print another number: it is
-                    // printed whole in a smaller font instead
-                    p.setFont(fittingFont(f, fm, text, w));
-                    p.drawText(rect, int(item.align), text);
-                    break;
+                    // printed whole in a smaller font instead; a text
+                    // around it (a caption, a line of notes) no smaller
+                    // than half, beyond which its beginning is cut and
+                    // the figure at its end kept
+                    const QString end = fm.elidedText(text, Qt::ElideLeft, w);
+                    if (isFigure(text) || fm.horizontalAdvance(text) <= 2 * w || cutsFigureFromLeft(text, end)) {
+                        p.setFont(fittingFont(f, fm, text, w));
+                        p.drawText(rect, int(item.align), text);
+                        break;
+                    }
+                    text = end;
+                } else {
+                    text = cut;
                 }
-                text = cut;
             }
             p.drawText(rect, textFlags(item) & ~Qt::TextWordWrap, text);
             break;

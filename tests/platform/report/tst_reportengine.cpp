@@ -503,7 +503,9 @@ void TestReportEngine::figuresAreNeverCut()
          {"type": "field", "x": 0, "y": 12, "w": 6, "h": 5, "value": "{F.Resa}", "align": "right", "wrap": true, "grow": true},
          {"type": "text", "x": 7, "y": 12, "w": 20, "h": 5, "text": "dopo3"},
          {"type": "field", "x": 0, "y": 18, "w": 25, "h": 5, "value": "{F.Nome}"},
-         {"type": "text", "x": 26, "y": 18, "w": 20, "h": 5, "text": "dopo4"}]}})json";
+         {"type": "text", "x": 26, "y": 18, "w": 20, "h": 5, "text": "dopo4"},
+         {"type": "field", "x": 0, "y": 24, "w": 34, "h": 5, "value": "'Totale della ricetta per il pranzo di nozze degli sposi ' & format({F.Cifra}, '#,##0.00')"},
+         {"type": "text", "x": 35, "y": 24, "w": 20, "h": 5, "text": "dopo5"}]}})json";
     const QString text = printToPdf(parseTemplate(tpl), {}, db, m_dir.filePath("figures.pdf")).join(QString());
     QVERIFY2(hasLine(text, {"2.000.000.001,00", "dopo1"}), qPrintable(text));
     QVERIFY2(hasLine(text, {"Costo", "totale", "2.000.000.001,00", "dopo2"}), qPrintable(text));
@@ -512,6 +514,9 @@ void TestReportEngine::figuresAreNeverCut()
     QVERIFY2(text.contains(QStringLiteral("Filetto di")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("alle erbe")), qPrintable(text));
     QVERIFY2(hasLine(text, {QStringLiteral("\u2026"), "dopo4"}), qPrintable(text));
+    // a caption too long to shrink loses its beginning, never the figure
+    QVERIFY2(QRegularExpression(QStringLiteral("\u2026[^\\n]* 2\\.000\\.000\\.001,00\\s+dopo5")).match(text).hasMatch(),
+             qPrintable(text));
 }
 
 void TestReportEngine::textLongerThanAPageGoesOn()

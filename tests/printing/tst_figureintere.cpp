@@ -62,6 +62,8 @@ struct Tetti {
     double prezzoProdotto = AlTetto("Prodotti", "Prezzo", 2);
     double costoPorzione = AlTetto("Ricette", "CostoPorzione", 2);
     double prezzoPorzione = AlTetto("Ricette", "PrezzoVPorzione", 2);
+    double copertiMenu = AlTetto("Menu", "Coperti", 0);
+    double prezzoPreventivo = AlTetto("Preventivi", "CostoCoperto", 2);
 };
 
 constexpr int kGiorni = 31;   // March 2024, every day at the ceiling
@@ -96,10 +98,13 @@ QString RigheAlTetto(const Tetti& t)
     sql += QStringLiteral("UPDATE Prodotti SET Prezzo = %1, Id_Tipo = '010' WHERE Id_Prodotto = 3;\n"
                           "UPDATE Menu_Ricette SET Importo = %2 WHERE Id_Menu = 6;\n"
                           "UPDATE Menu SET PrezzoVCop = %3, PrezzoVMenu = %4, DoruVaze = %5, CostoCoperto = %3,"
-                          " CostoMenu = %4 WHERE Id_Menu = 5;\n"
+                          " CostoMenu = %4, Coperti = %8 WHERE Id_Menu = 5;\n"
                           "UPDATE Ricette SET CostoPorzione = %6, PrezzoVPorzione = %7 WHERE Id_Ricetta = 10;\n")
                .arg(Sql(t.prezzoProdotto), Sql(t.prezzoRiga), Sql(t.prezzoCoperto), Sql(t.prezzoMenu),
-                    Sql(t.doruVaze), Sql(t.costoPorzione), Sql(t.prezzoPorzione));
+                    Sql(t.doruVaze), Sql(t.costoPorzione), Sql(t.prezzoPorzione), Sql(t.copertiMenu));
+    sql += QStringLiteral("INSERT INTO Preventivi (Id_Preventivo, Descrizione, AliquotaIva, CostoCoperto, DataPrev,"
+                          " Accettazione, Id_Menu) VALUES (30, 'Nozze Rossi', 10, %1, '2024-03-05', -1, 5);\n")
+               .arg(Sql(t.prezzoPreventivo));
     return sql;
 }
 
@@ -108,7 +113,13 @@ QString RigheAlTetto(const Tetti& t)
 class TestFigureIntere : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // the base currency of the printing world (two decimals): a money
+        // column's box keeps them
+        G().MascheraBase = QStringLiteral(".00");
+    }
     void figuresAtTheirCeilingPrintWhole_data();
     void figuresAtTheirCeilingPrintWhole();
     void countOfOneIsSingular_data();
@@ -164,6 +175,17 @@ void TestFigureIntere::figuresAtTheirCeilingPrintWhole_data()
     QTest::newRow("menu list") << "archivio/ElencoMenu.rpt" << "{Menu.Id_Menu} = 5" << QString()
                                << QStringList{Testo(t.prezzoCoperto, denaro), Testo(t.prezzoMenu, denaro),
                                               Testo(t.doruVaze, QStringLiteral("#,##0.00"))};
+    const QString cifre = QStringLiteral("#,##0.00");
+    for (const char* menu : {"MenuB.rpt", "MenuMB.rpt"})
+        QTest::newRow(menu) << menu << "{Menu.Id_Menu} = 5" << QString()
+                            << QStringList{Testo(t.copertiMenu, QString()), Testo(t.prezzoCoperto, cifre)};
+    const double totalePreventivo = t.copertiMenu * t.prezzoPreventivo;
+    QTest::newRow("quote") << "Preventivo.rpt" << "{Preventivi.Id_Preventivo} = 30" << QString()
+                           << QStringList{Testo(t.prezzoPreventivo, cifre), Testo(totalePreventivo, cifre)};
+    for (const char* elenco : {"ElencoPreventivi.rpt", "archivio/ElencoPreventivi.rpt"})
+        QTest::newRow(elenco) << elenco << QString() << QString()
+                              << QStringList{Testo(t.copertiMenu, QStringLiteral("#,##0")),
+                                             Testo(t.prezzoPreventivo, denaro), Testo(totalePreventivo, denaro)};
     QTest::newRow("recipe list") << "archivio/ElencoRicetteS.rpt" << "{Ricette.Id_Ricetta} = 10" << QString()
                                  << QStringList{Testo(t.costoPorzione, denaro), Testo(t.prezzoPorzione, denaro)};
 }

@@ -230,7 +230,7 @@ void TestComandiStampa::elenchiCaricoScarico()
     QString t = pagine.join(QString());
     RIGA(t, {"Data", "Numero", "Documento", "Fornitore", "Pagamento", "Importo"});
     RIGA(t, {"28/12/2023", "F-12", "Fattura", "Macelleria Rossi", "Bonifico 30 gg", "250,50"});
-    RIGA(t, {"Totale anno 2023 (1 documenti)", "250,50"});
+    RIGA(t, {"Totale anno 2023 (1 documento)", "250,50"});
     RIGA(t, {"10/01/2024", "D-3", "DDT", "Ortofrutta Bianchi", "1.000,00"});
     QVERIFY(t.indexOf("Anno 2023") < t.indexOf("Anno 2024"));
     QVERIFY(t.indexOf("05/01/2024") < t.indexOf("10/01/2024"));
@@ -244,7 +244,7 @@ void TestComandiStampa::elenchiCaricoScarico()
     t = pagine.join(QString());
     RIGA(t, {"Data", "Numero", "Documento", "Responsabile", "Importo"});
     RIGA(t, {"11/01/2024", "S-1", "Buono interno", "Chef Rossi", "75,25"});
-    RIGA(t, {"1 documenti", "Totale", "75,25"});
+    RIGA(t, {"1 documento", "Totale", "75,25"});
     QVERIFY(!t.contains("F-12"));
 }
 

@@ -517,7 +517,7 @@ void TestModelliSchede::longDishNamesWrap()
     piatto.replace(QRegularExpression("\\s+"), " ");
     QVERIFY2(piatto.contains(nome), qPrintable(t));
     if (menu == 6) {
-        RIGA(t, {"di manzo e maiale", "18,00"});
+        RIGA(t, {"con ragù di manzo e", "18,00"});
         QVERIFY(t.indexOf("trenta mesi") < t.indexOf("Pane"));
     }
 }

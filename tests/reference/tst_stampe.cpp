@@ -113,9 +113,9 @@ private slots:
         QTest::newRow("riferimenti cucchiaio") << "Riferimenti cucchiaio" << "TabInf04.rpt"
                                                << QStringList{"Prodotto", "Misura", "Grammi"}
                                                << QStringList{"Olio", "raso", "10"};
-        // Headings of two lines: each word whole, under it the row.
+        // Headings each whole on one line, under them the row.
         QTest::newRow("scarti") << "Scarti e perdita di peso" << "TabInf06.rpt"
-                                << QStringList{"Prodotto", "Scarto (%)", "cottura (%)", "Resa (%)", "Cottura"}
+                                << QStringList{"Prodotto", "Scarto (%)", "Calo in cottura (%)", "Resa (%)", "Cottura"}
                                 << QStringList{"Carciofi", "60", "0", "40", "pulitura"};
         QTest::newRow("cottura") << "Scheda tecnica cottura" << "TabInf07.rpt"
                                  << QStringList{"Alimento", "Metodo", "(°C)", "Tempo", "cuore (°C)", "(%)",

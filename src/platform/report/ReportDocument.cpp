@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
@@ -221,6 +222,60 @@ TextLines layOut(const QString& text, const QFont& font, double width, Qt::Align
 bool isText(const Item& item) { return item.type == Item::Text || item.type == Item::Field; }
 bool grows(const Item& item) { return item.grow && isText(item); }
 
+// Whether `cut`, the beginning of `text` that fits a box, ends inside a
+// figure or leaves out one: a digit in what is cut off. A name or a note
+// cut shows it is cut; a number cut reads as another number.
+bool cutsFigure(const QString& text, const QString& cut)
+{
+    qsizetype kept = cut.size();
+    if (kept > 0 && cut.endsWith(QChar(0x2026)))
+        --kept;
+    kept = std::min(kept, text.size());
+    for (qsizetype i = kept; i < text.size(); ++i)
+        if (text[i].isDigit())
+            return true;
+    return false;
+}
+
+// The same for `cut`, the end of `text` that fits a box.
+bool cutsFigureFromLeft(const QString& text, const QString& cut)
+{
+    qsizetype kept = cut.size();
+    if (kept > 0 && cut.startsWith(QChar(0x2026)))
+        --kept;
+    kept = std::min(kept, text.size());
+    for (qsizetype i = 0; i < text.size() - kept; ++i)
+        if (text[i].isDigit())
+            return true;
+    return false;
+}
+
+// `font` made smaller until `text` fits `width` on one line, a blank of
+// `font` to spare: boxes side by side often touch, and two figures filling
+// them would read as one.
+QFont fittingFont(const QFont& font, const QFontMetricsF& metrics, const QString& text, double box)
+{
+    const double blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    const double width = box > 2 * blank ? box - blank : box;
+    QFont smaller = font;
+    const double advance = metrics.horizontalAdvance(text);
+    int size = std::max(1, int(std::floor(font.pixelSize() * width / advance)));
+    for (;;) {
+        smaller.setPixelSize(size);
+        if (size == 1 || QFontMetricsF(smaller).horizontalAdvance(text) <= width)
+            return smaller;
+        --size;
+    }
+}
+
+// A text that is one figure ("1.234,50", "-0,123456789", "12,5 %"): it is
+// never broken over lines, which would print it as two numbers.
+bool isFigure(const QString& text)
+{
+    static const QRegularExpression figure(QStringLiteral("^\\s*[-+\\x{2212}]?\\d[\\d.,]*\\s*%?\\s*$"));
+    return figure.match(text).hasMatch();
+}
+
 // The text of a growing item as it shows; none for an item that does not
 // grow, is hidden or shows no text.
 std::optional<QString> grownText(const DocumentData& d, const Item& item, const EvalScope& scope, const EvalEnv& e)
@@ -230,7 +285,7 @@ std::optional<QString> grownText(const DocumentData& d, const Item& item, const 
     if (!item.visible.isEmpty() && !isTrue(item.visible.evaluate(scope, e)))
         return std::nullopt;
     QString text = d.itemText(item, scope, e);
-    if (text.isEmpty())
+    if (text.isEmpty() || isFigure(text))
         return std::nullopt;
     return text;
 }
@@ -373,15 +428,20 @@ void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& sco
         const double w = itemWidth(item, contentWidth());
         const double h = item.h * 100.0 + g.extraOf(index);
         // of a split band, each item is drawn on the page where it starts;
-        // wrapped texts line by line
-        const bool wrapped = item.wrap && isText(item);
+        // wrapped texts line by line, a figure on one line all the same
+        const bool wrapping = item.wrap && isText(item);
+        QString text;
+        if (wrapping)
+            text = itemText(item, scope, e);
+        const bool wrapped = wrapping && !isFigure(text);
         if (!whole && !wrapped && (itemTop < visibleFrom || itemTop >= visibleTo))
             continue;
         const QRectF rect(x, iy, w, h);
         switch (item.type) {
         case Item::Text:
         case Item::Field: {
-            QString text = itemText(item, scope, e);
+            if (!wrapping)
+                text = itemText(item, scope, e);
             if (text.isEmpty())
                 break;
             const FontEntry& fe = fontEntry(item.font);
@@ -425,9 +485,26 @@ void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& sco
                 if (fm.horizontalAdvance(head) > w)
                     text = head;
             }
-            if (fm.horizontalAdvance(text) > w)
-                text = fm.elidedText(text, Qt::ElideRight, w);
-            p.drawText(rect, textFlags(item), text);
+            if (fm.horizontalAdvance(text) > w) {
+                const QString cut = fm.elidedText(text, Qt::ElideRight, w);
+                if (cutsFigure(text, cut)) {
+                    // a figure cut would print another number: it is
+                    // printed whole in a smaller font instead; a text
+                    // around it (a caption, a line of notes) no smaller
+                    // than half, beyond which its beginning is cut and
+                    // the figure at its end kept
+                    const QString end = fm.elidedText(text, Qt::ElideLeft, w);
+                    if (isFigure(text) || fm.horizontalAdvance(text) <= 2 * w || cutsFigureFromLeft(text, end)) {
+                        p.setFont(fittingFont(f, fm, text, w));
+                        p.drawText(rect, int(item.align), text);
+                        break;
+                    }
+                    text = end;
+                } else {
+                    text = cut;
+                }
+            }
+            p.drawText(rect, textFlags(item) & ~Qt::TextWordWrap, text);
             break;
         }
         case Item::Line: {

@@ -118,6 +118,7 @@ private slots:
     void groupsOnExpressions();
     void growingTextPushesTheRowsDown();
     void growingTextPushesWhatIsBelowIt();
+    void figuresAreNeverCut();
     void textLongerThanAPageGoesOn();
     void imagesFromTheWorkFolder();
     void blankRowsOfAForm();
@@ -485,6 +486,39 @@ void TestReportEngine::growingTextPushesWhatIsBelowIt()
 
 // A method text longer than a page goes on over the next pages, cut between
 // its lines: every word printed once, under the page header, above the footer.
+// A figure wider than its box is printed whole in a smaller font, inside
+// the box: cut, it would read as another number. A figure that wraps stays
+// on one line; a name is still cut with "…".
+void TestReportEngine::figuresAreNeverCut()
+{
+    SqliteRunner db;
+    db.exec("CREATE TABLE F (K INTEGER, Cifra DOUBLE, Resa DOUBLE, Nome TEXT);"
+            "INSERT INTO F VALUES (1, 2000000001, 0.123456789, 'Filetto di manzo in crosta di pane alle erbe');");
+    const char* tpl = R"json({"mestolixReport": 1, "data": {"table": "F", "sort": ["F.K"]},
+      "details": {"height": 30, "items": [
+         {"type": "field", "x": 0, "y": 0, "w": 12, "h": 5, "value": "{F.Cifra}", "format": "#,##0.00", "align": "right"},
+         {"type": "text", "x": 13, "y": 0, "w": 20, "h": 5, "text": "dopo1"},
+         {"type": "field", "x": 0, "y": 6, "w": 25, "h": 5, "value": "'Costo totale ' & format({F.Cifra}, '#,##0.00')"},
+         {"type": "text", "x": 26, "y": 6, "w": 20, "h": 5, "text": "dopo2"},
+         {"type": "field", "x": 0, "y": 12, "w": 6, "h": 5, "value": "{F.Resa}", "align": "right", "wrap": true, "grow": true},
+         {"type": "text", "x": 7, "y": 12, "w": 20, "h": 5, "text": "dopo3"},
+         {"type": "field", "x": 0, "y": 18, "w": 25, "h": 5, "value": "{F.Nome}"},
+         {"type": "text", "x": 26, "y": 18, "w": 20, "h": 5, "text": "dopo4"},
+         {"type": "field", "x": 0, "y": 24, "w": 34, "h": 5, "value": "'Totale della ricetta per il pranzo di nozze degli sposi ' & format({F.Cifra}, '#,##0.00')"},
+         {"type": "text", "x": 35, "y": 24, "w": 20, "h": 5, "text": "dopo5"}]}})json";
+    const QString text = printToPdf(parseTemplate(tpl), {}, db, m_dir.filePath("figures.pdf")).join(QString());
+    QVERIFY2(hasLine(text, {"2.000.000.001,00", "dopo1"}), qPrintable(text));
+    QVERIFY2(hasLine(text, {"Costo", "totale", "2.000.000.001,00", "dopo2"}), qPrintable(text));
+    QVERIFY2(hasLine(text, {"0,123456789", "dopo3"}), qPrintable(text));
+    // a name keeps its beginning and shows it is cut
+    QVERIFY2(text.contains(QStringLiteral("Filetto di")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("alle erbe")), qPrintable(text));
+    QVERIFY2(hasLine(text, {QStringLiteral("\u2026"), "dopo4"}), qPrintable(text));
+    // a caption too long to shrink loses its beginning, never the figure
+    QVERIFY2(QRegularExpression(QStringLiteral("\u2026[^\\n]* 2\\.000\\.000\\.001,00\\s+dopo5")).match(text).hasMatch(),
+             qPrintable(text));
+}
+
 void TestReportEngine::textLongerThanAPageGoesOn()
 {
     SqliteRunner db;

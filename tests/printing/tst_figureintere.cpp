@@ -1,0 +1,269 @@
+// Every figure a template prints, at the largest value its column takes and
+// with the most decimals the print shows, is found whole in the printed
+// text: a figure cut would be a number the archive does not hold. The
+// ceilings are read from the one table of stored figures (and the
+// information tables' rule) when the test runs, so the prints follow it.
+
+#include "ArchivioSchede.h"
+#include "platform/report/PdfText.h"
+#include "platform/report/ValueFormat.h"
+#include "printing/SchedaRicetta.h"
+#include "printing/StampaReport.h"
+#include "reference/FigureTabelle.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+// The largest figure column `colonna` of `tabella` takes, with as many of
+// `decimali` decimals as its box keeps and a double holds beside its
+// digits (fifteen in all): 999.999.998,99 for a price of 999.999.999
+// printed with two decimals.
+double AlTetto(const QString& tabella, const QString& colonna, int decimali,
+               dao::DataType tipo = dao::DataType::Double, int indice = -1)
+{
+    const std::optional<figure::Figura> f = reference::FiguraArchivio(tabella, colonna, indice, tipo);
+    if (!f || !f->regola)
+        qFatal("no box shows %s.%s", qPrintable(tabella), qPrintable(colonna));
+    const RegolaNumero& r = *f->regola;
+    if (!r.decimali)
+        return r.massimo;
+    int d = std::min(decimali, 15 - int(std::floor(std::log10(r.massimo))) - 1);
+    if (r.cifreDecimali >= 0)
+        d = std::min(d, r.cifreDecimali);
+    if (f->decimali >= 0)
+        d = std::min(d, f->decimali);
+    if (d <= 0)
+        return r.massimo;
+    const double passo = std::pow(10.0, -d);
+    return std::round((r.massimo - passo) / passo) * passo;
+}
+
+QString Testo(double v, const QString& formato) { return report::formatValue(v, formato); }
+QString Sql(double v) { return QString::number(v, 'f', 6); }
+
+// The ceilings the fixture stores.
+struct Tetti {
+    double coperti = AlTetto("SchedaCoperti", "Lunch", 0);
+    double incasso = AlTetto("SchedaCoperti", "Lunch_I", 0);
+    double scarto = AlTetto("z Scarti e perdita di peso", "Scarto", 15, dao::DataType::Double, 2);
+    double perdita = AlTetto("z Scarti e perdita di peso", "PerditaPeso", 15, dao::DataType::Double, 3);
+    double quantita = AlTetto("Movimenti", "M_Quantita", 3);
+    double costoTotale = AlTetto("Movimenti", "M_CostoTotale", 2);
+    double costoUnitario = AlTetto("Movimenti", "M_CostoUnitario", 2);
+    double importoCarico = AlTetto("Carico", "Importo", 2);
+    double prezzoRiga = AlTetto("Menu_Ricette", "Importo", 2);
+    double prezzoCoperto = AlTetto("Menu", "PrezzoVCop", 2);
+    double prezzoMenu = AlTetto("Menu", "PrezzoVMenu", 2);
+    double doruVaze = AlTetto("Menu", "DoruVaze", 2);
+    double prezzoProdotto = AlTetto("Prodotti", "Prezzo", 2);
+    double costoPorzione = AlTetto("Ricette", "CostoPorzione", 2);
+    double prezzoPorzione = AlTetto("Ricette", "PrezzoVPorzione", 2);
+    double copertiMenu = AlTetto("Menu", "Coperti", 0);
+    double prezzoPreventivo = AlTetto("Preventivi", "CostoCoperto", 2);
+};
+
+constexpr int kGiorni = 31;   // March 2024, every day at the ceiling
+
+// The archive's rows at their ceilings, beside the kitchen of ArchivioSchede.
+QString RigheAlTetto(const Tetti& t)
+{
+    QString sql;
+    for (int giorno = 1; giorno <= kGiorni; ++giorno) {
+        const QString c = Sql(t.coperti), i = Sql(t.incasso);
+        sql += QStringLiteral("INSERT INTO SchedaCoperti (Anno, Mese, Giorno, Lunch, Lunch_I, BLunch, BLunch_I, Dinner,"
+                              " Dinner_I, BDinner, BDinner_I, Direzione, Direzione_I, Ospiti, Ospiti_I, Personale,"
+                              " Personale_I, TotaleG, TotaleI) VALUES (2024, 3, %1, %2, %3, %2, %3, %2, %3, %2, %3,"
+                              " %2, %3, %2, %3, %2, %3, %4, %5);\n")
+                   .arg(giorno)
+                   .arg(c, i, Sql(7 * t.coperti), Sql(7 * t.incasso));
+    }
+    sql += QStringLiteral("INSERT INTO \"z Scarti e perdita di peso\" (Prodotto, Scarto, PerditaPeso, Resa, Cottura)"
+                          " VALUES ('Carciofi', %1, %2, 0.123456789, 'Bollito');\n")
+               .arg(Sql(t.scarto), Sql(t.perdita));
+    sql += QStringLiteral("INSERT INTO zrptStatistiche (Titolo, Gruppo, Codice, Descrizione, UM, Quantita, Importo, Numero)"
+                          " VALUES ('Prova', 'Latticini', '3', 'Burro', 'Kg', %1, %2, 1),"
+                          " ('Prova', 'Latticini', '3', 'Burro', 'Kg', %1, %2, 2);\n")
+               .arg(Sql(t.quantita), Sql(t.costoTotale));
+    sql += QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione) VALUES (7, 'Caseificio Valle');\n"
+                          "INSERT INTO Carico (Id_Carico, NrDocumento, DataCarico, Anno, Importo, CodFornitore, Cs)"
+                          " VALUES (90, 'F1', '2024-03-05', '2024', %1, 7, 'C');\n"
+                          "INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_CodFornitore, M_DataAcquisto,"
+                          " M_Quantita, M_CostoTotale, M_CostoUnitario, M_Qta_Usata, M_CarScar) VALUES"
+                          " (3, 90, 7, '2024-03-05', %2, %3, %4, 0, 'C');\n")
+               .arg(Sql(t.importoCarico), Sql(t.quantita), Sql(t.costoTotale), Sql(t.costoUnitario));
+    sql += QStringLiteral("UPDATE Prodotti SET Prezzo = %1, Id_Tipo = '010' WHERE Id_Prodotto = 3;\n"
+                          "UPDATE Menu_Ricette SET Importo = %2 WHERE Id_Menu = 6;\n"
+                          "UPDATE Menu SET PrezzoVCop = %3, PrezzoVMenu = %4, DoruVaze = %5, CostoCoperto = %3,"
+                          " CostoMenu = %4, Coperti = %8 WHERE Id_Menu = 5;\n"
+                          "UPDATE Ricette SET CostoPorzione = %6, PrezzoVPorzione = %7 WHERE Id_Ricetta = 10;\n")
+               .arg(Sql(t.prezzoProdotto), Sql(t.prezzoRiga), Sql(t.prezzoCoperto), Sql(t.prezzoMenu),
+                    Sql(t.doruVaze), Sql(t.costoPorzione), Sql(t.prezzoPorzione), Sql(t.copertiMenu));
+    sql += QStringLiteral("INSERT INTO Preventivi (Id_Preventivo, Descrizione, AliquotaIva, CostoCoperto, DataPrev,"
+                          " Accettazione, Id_Menu) VALUES (30, 'Nozze Rossi', 10, %1, '2024-03-05', -1, 5);\n")
+               .arg(Sql(t.prezzoPreventivo));
+    return sql;
+}
+
+} // namespace
+
+class TestFigureIntere : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // the base currency of the printing world (two decimals): a money
+        // column's box keeps them
+        G().MascheraBase = QStringLiteral(".00");
+    }
+    void figuresAtTheirCeilingPrintWhole_data();
+    void figuresAtTheirCeilingPrintWhole();
+    void countOfOneIsSingular_data();
+    void countOfOneIsSingular();
+};
+
+void TestFigureIntere::figuresAtTheirCeilingPrintWhole_data()
+{
+    QTest::addColumn<QString>("modello");     // in the program folder, or "archivio/" and the name
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("ricetta");     // a recipe card's recipe, its lines at their ceiling
+    QTest::addColumn<QStringList>("figure");  // each found whole
+
+    const Tetti t;
+    const QString intero = QStringLiteral("#,###"), denaro = QStringLiteral("money"),
+                  quantita = QStringLiteral("#,##0.000");
+    const QString coperti = QStringLiteral(
+        "{SchedaCoperti.Anno} = 2024 and {SchedaCoperti.Mese} = 3 and {SchedaCoperti.Giorno} < 32");
+    QTest::newRow("covers sheet") << "SchedaCoperti.rpt" << coperti << QString()
+                                  << QStringList{Testo(t.coperti, intero), Testo(t.incasso, intero),
+                                                 Testo(7 * t.coperti, intero), Testo(7 * t.incasso, intero),
+                                                 Testo(kGiorni * t.coperti, intero),
+                                                 Testo(kGiorni * t.incasso, intero),
+                                                 Testo(kGiorni * 7 * t.coperti, intero),
+                                                 Testo(kGiorni * 7 * t.incasso, intero)};
+    for (const char* menu : {"MenuC.rpt", "MenuMC.rpt"})
+        QTest::newRow(menu) << menu << "{Menu.Id_Menu} = 6" << QString()
+                            << QStringList{Testo(t.prezzoRiga, denaro)};
+    // the grid's columns print as stored: every decimal of the figure
+    QTest::newRow("waste and weight loss")
+        << "TabInf06.rpt" << QString() << QString()
+        << QStringList{Testo(t.scarto, QString()), Testo(t.perdita, QString()), Testo(0.123456789, QString())};
+    const double costoRiga = t.costoPorzione;   // a line costs what a recipe's cost holds
+    const double costoTotale = 3 * costoRiga;   // three ingredient lines
+    for (const char* scheda : {"Ricetta.rpt", "RicettaC.rpt", "RicettaFC.rpt", "RicettaCE.rpt"})
+        QTest::newRow(scheda) << scheda << "{Ricette.Id_Ricetta} = 10" << "10"
+                              << QStringList{Testo(costoRiga, denaro), Testo(costoTotale, denaro),
+                                             Testo(costoTotale / 10, denaro), Testo(t.prezzoPorzione, denaro)};
+    QTest::newRow("warehouse movements")
+        << "archivio/ElencoMovMag.rpt" << "{Movimenti.M_DataAcquisto} >= Date (2024,03,01)" << QString()
+        << QStringList{Testo(t.quantita, quantita), Testo(t.costoTotale, denaro)};
+    QTest::newRow("statistics") << "archivio/Statistiche.rpt" << QString() << QString()
+                                << QStringList{Testo(t.quantita, quantita), Testo(t.costoTotale, denaro),
+                                               Testo(t.quantita + t.quantita, quantita),
+                                               Testo(t.costoTotale + t.costoTotale, denaro)};
+    QTest::newRow("receipt") << "archivio/SchedaCarico.rpt" << "{Carico.Id_Carico} = 90" << QString()
+                             << QStringList{Testo(t.quantita, quantita), Testo(t.costoUnitario, denaro),
+                                            Testo(t.costoTotale, denaro), Testo(t.importoCarico, denaro)};
+    QTest::newRow("moved products") << "archivio/ElencoProdMovMag.rpt" << QString() << QString()
+                                    << QStringList{Testo(t.costoUnitario, denaro)};
+    QTest::newRow("products in the archive") << "archivio/ElencoProdArchivio.rpt" << QString() << QString()
+                                             << QStringList{Testo(t.prezzoProdotto, denaro)};
+    QTest::newRow("menu list") << "archivio/ElencoMenu.rpt" << "{Menu.Id_Menu} = 5" << QString()
+                               << QStringList{Testo(t.prezzoCoperto, denaro), Testo(t.prezzoMenu, denaro),
+                                              Testo(t.doruVaze, QStringLiteral("#,##0.00"))};
+    const QString cifre = QStringLiteral("#,##0.00");
+    for (const char* menu : {"MenuB.rpt", "MenuMB.rpt"})
+        QTest::newRow(menu) << menu << "{Menu.Id_Menu} = 5" << QString()
+                            << QStringList{Testo(t.copertiMenu, QString()), Testo(t.prezzoCoperto, cifre)};
+    const double totalePreventivo = t.copertiMenu * t.prezzoPreventivo;
+    QTest::newRow("quote") << "Preventivo.rpt" << "{Preventivi.Id_Preventivo} = 30" << QString()
+                           << QStringList{Testo(t.prezzoPreventivo, cifre), Testo(totalePreventivo, cifre)};
+    for (const char* elenco : {"ElencoPreventivi.rpt", "archivio/ElencoPreventivi.rpt"})
+        QTest::newRow(elenco) << elenco << QString() << QString()
+                              << QStringList{Testo(t.copertiMenu, QStringLiteral("#,##0")),
+                                             Testo(t.prezzoPreventivo, denaro), Testo(totalePreventivo, denaro)};
+    QTest::newRow("recipe list") << "archivio/ElencoRicetteS.rpt" << "{Ricette.Id_Ricetta} = 10" << QString()
+                                 << QStringList{Testo(t.costoPorzione, denaro), Testo(t.prezzoPorzione, denaro)};
+}
+
+void TestFigureIntere::figuresAtTheirCeilingPrintWhole()
+{
+    QFETCH(QString, modello);
+    QFETCH(QString, formula);
+    QFETCH(QString, ricetta);
+    QFETCH(QStringList, figure);
+    const Tetti t;
+    ArchivioSchede a(RigheAlTetto(t));
+    QString percorso = G().PercorsoProgramma + modello;
+    if (modello.startsWith(QLatin1String("archivio/")))
+        percorso = G().Impostazioni.PercorsoArchivi + modello.mid(9);
+    const QStringList pagine = StampaSuPdf(a, [&] {
+        if (!ricetta.isEmpty()) {
+            PreparaSchedaRicetta(ricetta);
+            // every ingredient line (eight blanks before its name) at the ceiling
+            G().DB.Execute(QStringLiteral("UPDATE [x rptIngredienti] SET Costo = %1 WHERE Testo LIKE '        *'")
+                               .arg(Sql(t.costoPorzione)),
+                           dao::dbFailOnError);
+        }
+        StampaReport(percorso, QStringLiteral("Prova"), formula);
+    });
+    QVERIFY(a.boxes.isEmpty());
+    QVERIFY(!pagine.isEmpty());
+    const QString testo = pagine.join(QLatin1Char('\n'));
+    for (const QString& f : figure) {
+        // whole: neither cut nor run into what stands beside it
+        const QRegularExpression intera(QStringLiteral("(?<![\\d.,])") + QRegularExpression::escape(f)
+                                        + QStringLiteral("(?![\\d.,])"));
+        QVERIFY2(intera.match(testo).hasMatch(), qPrintable(f + QStringLiteral(" in:\n") + testo));
+    }
+}
+
+void TestFigureIntere::countOfOneIsSingular_data()
+{
+    QTest::addColumn<QString>("modello");
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("righe");      // the fixture's own rows: one of each counted
+    QTest::addColumn<QString>("uno");        // the count of one
+    QTest::addColumn<QString>("plurale");    // what it must not say
+    QTest::newRow("shopping list") << "SpesaMenu.rpt" << QString()
+                                   << "INSERT INTO [x rptSpesamenu] (Id_Prodotto, Id_Menu, DescrizioneT, DescrizioneP,"
+                                      " Quantita, QuantitaAcq, SiglaUM, Costo) VALUES (3, 5, 'Latticini', 'Burro', 1,"
+                                      " 1, 'Kg', 8)"
+                                   << "1 prodotto" << "1 prodotti";
+    QTest::newRow("receipt") << "archivio/SchedaCarico.rpt" << "{Carico.Id_Carico} = 90" << QString() << "1 riga"
+                             << "1 righe";
+    QTest::newRow("receipts") << "archivio/ElencoCarico.rpt" << "{Carico.CS} = 'C'" << QString()
+                              << "(1 documento)" << "1 documenti";
+    QTest::newRow("adjustments")
+        << "archivio/ElencoRettifiche.rpt" << QString()
+        << "INSERT INTO Rettifica (Id_Rettifica, DataRettifica) VALUES (4, '2024-03-06');"
+           " INSERT INTO RettificaMov (R_Id_Rettifica, R_Id_Prodotto, R_GiacenzaAttuale, R_NuovaGiacenza)"
+           " VALUES (4, 3, 2, 1)"
+        << "1 prodotto rettificato" << "1 prodotti";
+}
+
+// A count of one reads as one: «1 prodotto», not «1 prodotti».
+void TestFigureIntere::countOfOneIsSingular()
+{
+    QFETCH(QString, modello);
+    QFETCH(QString, formula);
+    QFETCH(QString, righe);
+    QFETCH(QString, uno);
+    QFETCH(QString, plurale);
+    ArchivioSchede a(RigheAlTetto(Tetti()) + (righe.isEmpty() ? QString() : righe + QStringLiteral(";\n")));
+    QString percorso = G().PercorsoProgramma + modello;
+    if (modello.startsWith(QLatin1String("archivio/")))
+        percorso = G().Impostazioni.PercorsoArchivi + modello.mid(9);
+    const QString testo =
+        StampaSuPdf(a, [&] { StampaReport(percorso, QStringLiteral("Prova"), formula); }).join(QLatin1Char('\n'));
+    QVERIFY(a.boxes.isEmpty());
+    QVERIFY2(testo.contains(uno), qPrintable(testo));
+    QVERIFY2(!testo.contains(plurale), qPrintable(testo));
+}
+
+QTEST_MAIN(TestFigureIntere)
+#include "tst_figureintere.moc"

@@ -2,7 +2,6 @@
 
 #include "costing/Costi.h"
 #include "costing/FigureArchivio.h"
-#include "costing/RegoleIngredienti.h"
 #include "services/CifraCaricata.h"
 #include "services/ValoriRiga.h"
 #include "services/EsisteRiga.h"
@@ -490,13 +489,8 @@ void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoS
             break;
         }
     }
-    // A piece weighing 0 is no figure (every reader takes it for none): it
-    // is stored as none, so a 0 another tool left on a product that needs no
-    // weight, whose box stays locked, goes with the card's next save.
     const QString rif = s.pesoRiferimento.trimmed();
-    const double pesoRif = rif.isEmpty() ? 0.0 : vb::CDbl(rif);
-    rs.Fields(QStringLiteral("PesoRiferimento")) =
-        rif.isEmpty() || !costing::RiferimentoLetto(pesoRif) ? QVariant() : QVariant(pesoRif);
+    rs.Fields(QStringLiteral("PesoRiferimento")) = rif.isEmpty() ? QVariant() : QVariant(vb::CDbl(rif));
     if (!e.nuovo) {
         e.cambioGruppo = ValoreCampoTrim(rs.Fields(QStringLiteral("Id_Tipo"))) != s.tipo
                          || ValoreCampoTrim(rs.Fields(QStringLiteral("Id_SottoTipo"))) != s.sottoTipo;

@@ -9,7 +9,7 @@
 // where one will do): the list names them as lacking the weight of one, and
 // their row shows no quantity and no cost. And paper cups of the type that
 // needs no weight, left with a weight of 0 whose box the card keeps locked:
-// the card's next save stores none.
+// the card's next save takes the 0 away, storing none.
 
 #include "platform/widgets/KeyedList.h"
 #include "services/Globali.h"

@@ -114,7 +114,7 @@ bool RicalcolaDopoSalvataggio(const QString& idProdotto, dao::Database db = G().
 // The words that refuse a save whose rewrites meet a recipe row of a
 // product whose purchase unit holds nothing (a contained quantity of 0):
 // the recipe, then the product.
-constexpr int MsgProdottoNonPrezzabile = 1131;
+constexpr int MsgProdottoNonPrezzabile = 1134;
 
 // A failure met while computing the figures of one recipe (a result too
 // large for a double, a division by zero, a value that is no number): the

@@ -43,7 +43,7 @@
 namespace lists {
 
 // The words that stop a list at a recipe whose portion weight is below zero.
-constexpr int MsgPorzioneNegativa = 1132;
+constexpr int MsgPorzioneNegativa = 1135;
 
 // Why a walk stopped: the codes 1 to 9 and 11 of the list messages (51 to
 // 59 and 61), 10 for an empty list (60), Ciclo for a circle of base

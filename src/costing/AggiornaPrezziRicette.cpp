@@ -330,6 +330,7 @@ private:
         // (its row in m_prodotti is the one the ingredient rows point to).
         double costo = 0, peso = 0;
         for (const RigaProdotto& riga : std::as_const(n.righe)) {
+            ControllaPrezzabile(m_db, id, *riga.prodotto, riga.quantita);
             costo += CostoIngrediente(*riga.prodotto, riga.quantita);
             peso += PesoIngrediente(*riga.prodotto, riga.quantita);
         }

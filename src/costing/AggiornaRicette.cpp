@@ -141,6 +141,7 @@ void RicalcolaBasi(dao::Database& db, qint64 idp, ContestoSalvataggio* salvatagg
                 double costo = 0, peso = 0;
                 Nutrienti somme{};
                 for (const Ingrediente& riga : LeggiIngredienti(db, ricetta.id)) {
+                    ControllaPrezzabile(db, ricetta.id, riga, riga.quantita);
                     peso += PesoIngrediente(riga);
                     costo += CostoIngrediente(riga);
                     const std::optional<DatiRicettaBase> base =
@@ -234,6 +235,8 @@ void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memoriz
     const bool scarto = usaScarto();
     for (const RigaProdotto& riga : righe) {
         const Ingrediente& prodotto = *riga.prodotto;
+        if (riga.leggibile && prodotto.leggibile)
+            ControllaPrezzabile(db, ricetta.id, prodotto, riga.quantita);
         const DatiRicettaBase* base = prodotto.idBase.isEmpty() ? nullptr : basi.Dati(prodotto.idBase);
         AggiungiNutrienti(somme, prodotto, riga.quantita, scarto, base);
     }

@@ -111,6 +111,11 @@ bool AggiornaPrezziRicette(const QString& idProdotto, dao::Database db = G().DB)
 // when committed.
 bool RicalcolaDopoSalvataggio(const QString& idProdotto, dao::Database db = G().DB);
 
+// The words that refuse a save whose rewrites meet a recipe row of a
+// product whose purchase unit holds nothing (a contained quantity of 0):
+// the recipe, then the product.
+constexpr int MsgProdottoNonPrezzabile = 1134;
+
 // A failure met while computing the figures of one recipe (a result too
 // large for a double, a division by zero, a value that is no number): the
 // same number and description, and the recipe it belongs to.

@@ -140,8 +140,10 @@ const Voce kVoci[] = {
     {"Prodotti", "QtaContenuta", Casella(Importo(), 3, Zero::Rifiutata)},
     {"Prodotti", "Prezzo", Casella(Denaro())},
     // The weight of one piece (a litre, a metre) of a counted product: its
-    // kilograms in every recipe and list.
-    {"Prodotti", "PesoRiferimento", Casella(Importo(), -1, Zero::Figura, Obbligo::ProdottoContato)},
+    // kilograms in every recipe and list. The card stores none for a product
+    // that needs none (weighed, or of type "140") and refuses a 0 for one that
+    // does: a piece that weighs nothing is no figure for any product.
+    {"Prodotti", "PesoRiferimento", Casella(Importo(), -1, Zero::Rifiutata, Obbligo::ProdottoContato)},
     {"Prodotti", "QtaPorzione", Casella(Importo())},
     {"Prodotti", "KiloCalorie", Casella(Importo())},
     {"Prodotti", "Proteine", Casella(Importo())},

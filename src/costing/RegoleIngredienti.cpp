@@ -1,5 +1,6 @@
 #include "costing/RegoleIngredienti.h"
 
+#include "costing/FigureArchivio.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/jetvalues.h"
 #include "services/Formato.h"
@@ -95,6 +96,20 @@ qint64 IdNumerico(const QString& id)
     return v;
 }
 
+std::optional<double> RiferimentoLetto(const std::optional<double>& pesoRiferimento)
+{
+    static const figure::Figura figura = *figure::FiguraColonna(u"Prodotti", u"PesoRiferimento");
+    if (figure::DifettoFigura(figura, pesoRiferimento, false) == figure::Difetto::Zero)
+        return std::nullopt;
+    return pesoRiferimento;
+}
+
+bool ContenutoRifiutato(const std::optional<double>& qtaContenuta)
+{
+    static const figure::Figura figura = *figure::FiguraColonna(u"Prodotti", u"QtaContenuta");
+    return figure::DifettoFigura(figura, qtaContenuta, false) == figure::Difetto::Zero;
+}
+
 double PesoIngrediente(const Ingrediente& prodotto, const std::optional<double>& quantita)
 {
     const double q = NumeroRichiesto(quantita);
@@ -116,22 +131,20 @@ std::optional<double> PrezzoUnitarioCalcolabile(double prezzo,
     const std::optional<double> kg = PrezzoAlChilo(prezzo, qtaContenuta, unitaPeso, pesoRiferimento);
     if (!kg)
         return std::nullopt;
-    return unitaPeso ? *kg : *kg * pesoRiferimento.value_or(1.0);
+    return unitaPeso ? *kg : *kg * RiferimentoLetto(pesoRiferimento).value_or(1.0);
 }
 
 std::optional<double> PrezzoAlChilo(double prezzo, const std::optional<double>& qtaContenuta,
                                     bool unitaPeso, const std::optional<double>& pesoRiferimento)
 {
     if (qtaContenuta) {
-        if (*qtaContenuta == 0)
+        if (ContenutoRifiutato(qtaContenuta))
             return std::nullopt;
         return prezzo / (*qtaContenuta * 1000) * 1000;
     }
     if (unitaPeso)
         return prezzo;
-    const double r = pesoRiferimento.value_or(1.0);
-    if (r == 0)
-        return std::nullopt;
+    const double r = RiferimentoLetto(pesoRiferimento).value_or(1.0);
     return prezzo / (r * 1000) * 1000;
 }
 
@@ -140,7 +153,7 @@ Contenuto ContenutoAcquisto(const std::optional<double>& qtaContenuta, bool unit
 {
     // The divisors of PrezzoAlChilo and the factor of PrezzoUnitarioCalcolabile:
     // the contained quantity is kilograms, a recipe unit weighs r.
-    const double r = unitaPeso ? 1.0 : pesoRiferimento.value_or(1.0);
+    const double r = unitaPeso ? 1.0 : RiferimentoLetto(pesoRiferimento).value_or(1.0);
     Contenuto c;
     if (qtaContenuta) {
         c.chili = *qtaContenuta;

@@ -81,6 +81,16 @@ struct DatiRicettaBase {
 // here.
 std::optional<double> PesoRicettaBase(const DatiRicettaBase& base);
 
+// The weight of one counted unit (PesoRiferimento) as every reader takes
+// it: a 0, which no card stores and the one table of figures refuses, is no
+// weight, read as an empty one (the unit weighs nothing in a recipe's
+// weight and is priced as one recipe unit to the kilogram), never as a
+// divisor or a factor of 0 that would price the unit at nothing.
+std::optional<double> RiferimentoLetto(const std::optional<double>& pesoRiferimento);
+// Whether a contained quantity (QtaContenuta) is the 0 the table refuses:
+// one purchase unit holding nothing, which no reader can price by.
+bool ContenutoRifiutato(const std::optional<double>& qtaContenuta);
+
 // Weight of the row in kilograms: the quantity for the weight unit "010",
 // otherwise quantity x reference weight (an empty reference weight counts 0).
 // An empty quantity raises type mismatch.
@@ -90,8 +100,8 @@ double PesoIngrediente(const Ingrediente& riga);
 // quantity when there is one (per kilogram) or else, for a counted unit, by
 // the reference weight R (1 when empty); then, for a counted unit,
 // multiplied by R. A counted product without contained quantity thus costs
-// its price a piece. A contained quantity of 0, or a reference weight of 0
-// that divides, raises "Division by zero".
+// its price a piece. R of 0 reads as empty (RiferimentoLetto). A contained
+// quantity of 0 raises "Division by zero".
 double PrezzoUnitarioProdotto(double prezzo, const std::optional<double>& qtaContenuta,
                               bool unitaPeso, const std::optional<double>& pesoRiferimento);
 // The same, nullopt for that zero divisor: the one rule every cost of a
@@ -117,10 +127,9 @@ std::optional<double> PrezzoAlChilo(double prezzo, const std::optional<double>& 
 //   units (a bunch of 1,08 kg of casing weighing 0,012 kg a metre holds
 //   90 m); without a contained quantity it holds one recipe unit, which
 //   weighs R.
-// With an empty R kilograms and recipe units read alike: the contained
-// quantity counts recipe units. A contained quantity of 0 holds nothing
-// (0, a divisor the caller refuses); a reference weight of 0 leaves the
-// recipe units unknown (nullopt).
+// With an empty R (or one of 0, RiferimentoLetto) kilograms and recipe
+// units read alike: the contained quantity counts recipe units. A contained
+// quantity of 0 holds nothing (0, a divisor the caller refuses).
 struct Contenuto {
     std::optional<double> unita;     // recipe units in one purchase unit
     double chili = 0;                // kilograms in one purchase unit

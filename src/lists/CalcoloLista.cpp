@@ -37,7 +37,8 @@ QString NomeTabella(Variante v)
 bool SospensioneInParole(const Sospensione& s)
 {
     return s.codice == Sospensione::Ciclo || s.codice == Sospensione::SenzaPeso
-        || s.codice == Sospensione::SenzaPorzioni || s.codice == Sospensione::BanchettoSenzaPorzione;
+        || s.codice == Sospensione::SenzaPorzioni || s.codice == Sospensione::BanchettoSenzaPorzione
+        || s.codice == Sospensione::PorzioneNegativa;
 }
 
 void MostraSospensione(const Sospensione& s)
@@ -113,6 +114,8 @@ QString TestoSospensione(const Sospensione& s)
         return TestoMessaggio(MessaggioRicettaSenzaPorzioni).arg(ValoreMostrato(s.testo));
     if (s.codice == Sospensione::BanchettoSenzaPorzione)
         return TestoMessaggio(MessaggioBanchettoSenzaPorzione).arg(ValoreMostrato(s.testo));
+    if (s.codice == Sospensione::PorzioneNegativa)
+        return TestoMessaggio(MsgPorzioneNegativa).arg(ValoreMostrato(s.testo));
     // The last stop has an entry of its own: entry 76, where its code points,
     // is the recipe window's base-recipe notice.
     if (s.codice == 11)

@@ -20,7 +20,8 @@
 // it is about); a stop its coded message (51 to 61, 650 for a circle of
 // base recipes) or its own words naming the recipe (1107 a base recipe
 // that weighs nothing, 1123 a recipe without portions, 1124 a banquet
-// weight without a portion weight), in both modes and both lists.
+// weight without a portion weight, MsgPorzioneNegativa a portion weight
+// below zero), in both modes and both lists.
 
 #include "lists/Esplosione.h"
 #include "lists/Prezzatura.h"

@@ -175,6 +175,10 @@ bool Esplosione::quotaRicetta(const Ricetta& r, const RigaMenu& riga, Linea& l)
     if (!(wb > 0))
         return true;
     const double wp = r.pesoPorzione.valore();
+    // A portion weight below zero is no missing weight but one the card
+    // refuses: the words say so, naming the recipe.
+    if (wp < 0)
+        return ferma(Sospensione::PorzioneNegativa, nome);
     if (!(wp > 0))
         return ferma(Sospensione::BanchettoSenzaPorzione, nome);
     l.banchetto = wb / wp;

@@ -42,18 +42,24 @@
 
 namespace lists {
 
+// The words that stop a list at a recipe whose portion weight is below zero.
+constexpr int MsgPorzioneNegativa = 1135;
+
 // Why a walk stopped: the codes 1 to 9 and 11 of the list messages (51 to
 // 59 and 61), 10 for an empty list (60), Ciclo for a circle of base
 // recipes (650), SenzaPeso for a base recipe that weighs nothing, whose
 // rows cannot be shared out over its weight (1107, naming it), and for a
 // menu's recipe whose batch cannot be shared out over the menu's portions,
 // naming it: SenzaPorzioni without portions (1123), BanchettoSenzaPorzione
-// with a banquet weight and no portion weight to compare it with (1124).
+// with a banquet weight and no portion weight to compare it with (1124),
+// PorzioneNegativa with a portion weight below zero, a figure the recipe's
+// card refuses (MsgPorzioneNegativa).
 struct Sospensione {
     static constexpr int Ciclo = 12;
     static constexpr int SenzaPeso = 13;
     static constexpr int SenzaPorzioni = 14;
     static constexpr int BanchettoSenzaPorzione = 15;
+    static constexpr int PorzioneNegativa = 16;
     int codice = 0;
     QString testo;
 };

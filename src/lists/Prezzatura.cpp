@@ -51,6 +51,15 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
     p.siglaUM = q >= 1000 ? unita->sigla1 : unita->sigla2;
     p.siglaUMScarico = unita->sigla1;
 
+    // A purchase unit holding nothing (a contents of 0, which the card
+    // refuses) gives no price of a kilogram, a litre or a piece: neither
+    // list prices the product at nothing, in either mode. A piece weighing
+    // 0 comes here only when a caller passes it as a figure (the product's
+    // reading takes it for no weight, senzaPeso): it fails alike.
+    if (costing::ContenutoRifiutato(dati.qtaContenuta)
+        || (dati.pesoRiferimento && !costing::RiferimentoLetto(dati.pesoRiferimento)))
+        throw dao::DaoError(11, QStringLiteral("Division by zero"));
+
     // What a kilogram, a litre or a metre bought cannot hold of the recipe
     // unit by the one reading of the lists and of the stock their issue
     // moves (a litre bought by the kilogram without its weight, kilograms
@@ -71,32 +80,20 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
         // weight of one.
         const bool misura = UnitaDiMigliaia(ricetta);
         // Pieces cannot become kilograms or litres without a weight, nor
-        // packs without the pieces one holds.
-        const bool inConfezioni = dati.unita != ricetta && !UnitaDiMigliaia(dati.unita);
-        if (dati.unita != ricetta && (!misura || dati.unita == QLatin1String("010"))
-            && !(inConfezioni && dati.qtaContenuta)) {
+        // packs: what a pack holds is kilograms or litres (a box of eggs
+        // holds 0,36 kg), never a count of pieces.
+        if (dati.unita != ricetta && (!misura || dati.unita == QLatin1String("010")))
             return NonContabile(p);
-        }
         if (!misura && !UnitaDiMigliaia(dati.unita)) {
             p.interi = true;
-            double a = 0;
+            // Counted in the unit it is bought or used in: whole pieces (a
+            // purchase rounds up, a consumption is truncated), each at the
+            // recipes' unit cost of one piece.
+            const double a = scopo == Scopo::Acquisto ? Int(q / 1000 + 0.999) : Int(q / 1000);
             std::optional<double> prezzoUnita;
-            if (inConfezioni) {
-                // Bought in packs of the pieces one holds: whole packs at
-                // their price.
-                const costing::Contenuto c = costing::ContenutoAcquisto(dati.qtaContenuta, false, std::nullopt);
-                a = Int(Dividi(q, c.unita.value_or(0.0) * 1000) + 0.999);
-                prezzoUnita = dati.prezzo;
-            } else {
-                // Counted in the unit it is bought or used in: whole pieces
-                // (a purchase rounds up, a consumption is truncated), each
-                // at the recipes' unit cost of one piece (a box's price over
-                // the pieces it holds).
-                a = scopo == Scopo::Acquisto ? Int(q / 1000 + 0.999) : Int(q / 1000);
-                if (dati.prezzo)
-                    prezzoUnita = costing::PrezzoUnitarioCalcolabile(*dati.prezzo, dati.qtaContenuta, false,
-                                                                     std::nullopt);
-            }
+            if (dati.prezzo)
+                prezzoUnita = costing::PrezzoUnitarioCalcolabile(*dati.prezzo, dati.qtaContenuta, false,
+                                                                 std::nullopt);
             p.quantitaAcq = a;
             const std::optional<double> importo = Per(a, prezzoUnita);
             p.costo = importo ? Arrotonda(*importo, int(MascheraCosto(mascheraBase).count(QLatin1Char('0')))) : 0;

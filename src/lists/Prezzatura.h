@@ -15,7 +15,7 @@
 // so a bunch of 1,08 kg of casing weighing 0,012 kg a metre holds 90 m; a
 // product bought and counted by the piece without contained quantity buys
 // the total's grams over its reference weight in pieces. Pieces without a
-// weight are bought in packs only of a known number of them.
+// weight are never bought in packs: a pack holds kilograms or litres.
 //
 // A row priced on its final total is what pricing it at every share would
 // leave: every rule reads the total alone.
@@ -69,12 +69,10 @@ struct Prezzo {
 bool UnitaDiMigliaia(const QString& codice);
 
 // Prices a total. unita null means the mode's unit has no row in
-// T_UnitaMisura (an empty code included): that fails (3021), as do a
-// contained quantity of 0 (purchase in whole packs) and a reference weight
-// of 0 (consumption in pieces, purchase by the piece) with "Division by
-// zero" (11), whatever the
-// total, so a first call with the first share finds them where the product
-// is first met.
+// T_UnitaMisura (an empty code included): that fails (3021), as does a
+// contained quantity of 0 (in either mode) with "Division by zero" (11),
+// whatever the total, so a first call with the first share finds it where
+// the product is first met.
 Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMisura* unita,
               const QString& mascheraBase);
 

@@ -167,9 +167,11 @@ SchedaPreparata PreparaScheda(const QString& idRicetta, const FattoriScheda& fat
                 passo([&] {
                     bool divisoreZero = false;
                     const double c = CostoUnitarioProdotto(NumeroChiave(idProdotto).value_or(0), &divisoreZero, db) / perUnita * q;
-                    // A cost too large for a double is not known: the card
-                    // prints none rather than an infinity.
-                    if (std::isfinite(c))
+                    // A cost too large for a double is not known, nor is one
+                    // of a purchase unit holding nothing: the card prints
+                    // none rather than an infinity or a line at no cost, and
+                    // the status line names the product.
+                    if (std::isfinite(c) && !divisoreZero)
                         costo = c;
                     const QString nome = testo.trimmed();
                     if (divisoreZero && !senzaCosto.contains(nome))

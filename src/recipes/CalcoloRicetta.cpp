@@ -454,7 +454,10 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     if (!tieniPVKG)
         out.prezzoV = vb::Format(PVkg, QStringLiteral("###,##0.00"));
     out.pnl.insert(15, PVkg > 0 ? Controvalore(PVkg, par) : QString());
-    out.pnl.insert(25, FN(PVkg - K, MB));
+    // A recipe that weighs nothing has no kilogram to earn on: its cost a
+    // kilogram stands for its whole batch, so a margin worked out from it
+    // would be no figure. It shows none, as a figure that is not there.
+    out.pnl.insert(25, W > 0 ? FN(PVkg - K, MB) : QString());
     return out;
 }
 

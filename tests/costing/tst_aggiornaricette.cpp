@@ -129,9 +129,14 @@ void TestAggiornaRicette::ricettaBase_data()
                                  << QVariant() << 13;
     QTest::newRow("empty quantity") << vecchi << QList<QVM>{riga(0.5, 2), riga({}, 3)} << false << 0.0
                                     << QVariant() << 13;
-    // A unit cost with a zero divisor costs nothing; the row keeps its weight.
+    // A purchase unit holding nothing prices no row: the base recipe is not
+    // costed as if the product were free, the cook is told in words (-1)
+    // and every figure stays.
     QTest::newRow("contained quantity 0")
-        << vecchi << QList<QVM>{riga(0.5, 2, {{"QtaContenuta", 0}}), riga(0.5, 4)} << false << 2.0 << QVariant() << 0;
+        << vecchi << QList<QVM>{riga(0.5, 2, {{"QtaContenuta", 0}}), riga(0.5, 4)} << false << 0.0 << QVariant() << -1;
+    QTest::newRow("contained quantity 0 of a row without price")
+        << vecchi << QList<QVM>{riga(0.5, {}, {{"QtaContenuta", 0}}), riga(0.5, 4)} << false << 0.0 << QVariant()
+        << 13;
     QTest::newRow("pieces without contained quantity cost their price a piece")
         << con(vecchi, {{"PesoOttenuto", 600}})
         << QList<QVM>{riga(10, 0.25, {{"Id_UnitaMisura", "020"}, {"PesoRiferimento", 0.06}})}
@@ -159,8 +164,9 @@ void TestAggiornaRicette::ricettaBase()
 
     if (errore) {
         QCOMPARE(box.conta(), 1);
-        QCOMPARE(box.stile(), 16);
-        QCOMPARE(box.testo(), boxErrore("#034", errore));
+        QCOMPARE(box.stile(), errore < 0 ? 48 : 16);
+        if (errore > 0)
+            QCOMPARE(box.testo(), boxErrore("#034", errore));
         QCOMPARE(a.campoRicetta("CostoKg", r), 99.0);
         QCOMPARE(a.campoProdotto("Prezzo", pb), 99.0);
         return;

@@ -7,6 +7,7 @@
 #include "ArchivioProva.h"
 
 #include "costing/Costi.h"
+#include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "support/Interruzione.h"
 
@@ -74,6 +75,8 @@ private slots:
     void scrittureRinviate_data();
     void scrittureRinviate();
     void sondaUccisione();
+    void contenutoZero_data();
+    void contenutoZero();
 };
 
 void TestCascataSalvataggio::tuttoONiente_data()
@@ -323,6 +326,72 @@ void TestCascataSalvataggio::sondaUccisione()
     QVERIFY(comePrima > 0);
     QCOMPARE(comePrima + comeDopo, punti);
     QCOMPARE(boxes.conta(), 0);
+}
+
+
+// A product whose purchase unit holds nothing (a contents of 0 another tool
+// left) in a recipe the save recomputes: the save is refused in words naming
+// the recipe and the product, whichever rewrite meets it, and every figure
+// stays as it was; never a recipe costed as if the product were free.
+void TestCascataSalvataggio::contenutoZero_data()
+{
+    QTest::addColumn<Guasto>("dove");
+    QTest::addColumn<bool>("rifiutato");
+    QTest::newRow("base recipe holding X") << NellaPrima << true;
+    QTest::newRow("recipe holding X") << NellaSeconda << true;
+    QTest::newRow("base recipe two levels up") << NellaTerza << true;
+    // a recipe this save does not recompute is not its to refuse
+    QTest::newRow("recipe without X") << Nessuno << false;
+}
+
+void TestCascataSalvataggio::contenutoZero()
+{
+    QFETCH(Guasto, dove);
+    QFETCH(bool, rifiutato);
+    const QVariant quantita(0.1);
+    Cucina c;
+    BoxRegistrati boxes;
+    const QStringList testi = G().TestiMessaggi;
+    G().TestiMessaggi.clear();
+    for (int n = 0; n <= MsgProdottoNonPrezzabile; ++n)
+        G().TestiMessaggi << QStringLiteral("<%1>").arg(n);
+    G().TestiMessaggi[MsgProdottoNonPrezzabile] = QStringLiteral("<%1:%2>");
+    struct Ripristino {
+        QStringList testi;
+        ~Ripristino() { G().TestiMessaggi = testi; }
+    } ripristino{testi};
+
+    const qint64 burro = c.a.prodotto({{"Descrizione", "Burro"}, {"Prezzo", 7}, {"QtaContenuta", 0}});
+    switch (dove) {
+    case Nessuno:
+        c.a.ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 1}, {"PesoPorzione", 100}},
+                    {{c.y, 0.2}, {burro, quantita}});
+        break;
+    case NellaPrima:
+        c.a.ricettaBase({{"Descrizione", "Pasta frolla"}, {"Porzioni", 1}}, {{c.x, 0.2}, {burro, quantita}});
+        break;
+    case NellaSeconda:
+        c.a.ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 1}, {"PesoPorzione", 100}},
+                    {{c.x, 0.2}, {burro, quantita}});
+        break;
+    default:
+        c.a.db().Execute(QStringLiteral("UPDATE Ricette SET Descrizione = 'Pasta frolla' WHERE Id_Ricetta = ?"),
+                         QVariantList{c.b2});
+        c.a.ingrediente(c.b2, burro, quantita);
+        break;
+    }
+    const QList<QVariantList> prima = c.cifre();
+
+    QCOMPARE(c.esegui(), !rifiutato);
+    if (!rifiutato) {
+        QCOMPARE(boxes.conta(), 0);
+        return;
+    }
+    QCOMPARE(boxes.conta(), 1);
+    QCOMPARE(boxes.testo(), QStringLiteral("<Pasta frolla:Burro>"));
+    QCOMPARE(boxes.stile() & 0xF0, 48);
+    QCOMPARE(c.cifre(), prima);
+    QCOMPARE(c.a.ws().TransactionLevel(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCascataSalvataggio)

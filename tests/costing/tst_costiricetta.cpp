@@ -68,6 +68,10 @@ void TestCostiRicetta::costoUnitario_data()
     QTest::newRow("pieces, no contained quantity") << p(0.5, pezzi, {}, 0.06) << 0.5;
     QTest::newRow("pieces, no reference weight, contained") << p(6, pezzi, 1.5, {}) << 4.0;
     QTest::newRow("pieces, no reference weight, none contained") << p(6, pezzi, {}, {}) << 6.0;
+    // A reference weight of 0, which no card stores, is read as none: the
+    // piece is priced as an empty one prices it, never at nothing.
+    QTest::newRow("pieces, reference weight 0, contained") << p(6, pezzi, 1.5, 0) << 4.0;
+    QTest::newRow("pieces, reference weight 0, none contained") << p(6, pezzi, {}, 0) << 6.0;
     QTest::newRow("no price") << p({}, kg, 2.0, {}) << 0.0;
 }
 
@@ -87,9 +91,6 @@ void TestCostiRicetta::costoUnitarioFallisce_data()
     QTest::addColumn<QVM>("prodotto");
     QTest::newRow("contained quantity 0")
         << QVM{{QStringLiteral("Prezzo"), 6}, {QStringLiteral("QtaContenuta"), 0}};
-    QTest::newRow("pieces, reference weight 0")
-        << QVM{{QStringLiteral("Prezzo"), 6}, {QStringLiteral("Id_UnitaMisura"), pezzi},
-               {QStringLiteral("PesoRiferimento"), 0}};
 }
 
 void TestCostiRicetta::costoUnitarioFallisce()
@@ -194,8 +195,8 @@ void TestCostiRicetta::costoServizio_data()
         << una << QList<QVM>{riga(10, 0.5, pezzi, {}, 0.06)} << "C" << true << 5.0;
     QTest::newRow("pieces without reference weight weigh nothing, cost through contained quantity")
         << una << QList<QVM>{riga(1, 5), riga(10, 0.5, pezzi, 2, {})} << "C" << true << 7.5;
-    QTest::newRow("pieces with reference weight 0 cost nothing")
-        << una << QList<QVM>{riga(1, 5), riga(10, 0.5, pezzi, {}, 0)} << "C" << true << 5.0;
+    QTest::newRow("pieces with reference weight 0 cost as without one")
+        << una << QList<QVM>{riga(1, 5), riga(10, 0.5, pezzi, {}, 0)} << "C" << true << 10.0;
     QTest::newRow("no ingredients, no obtained weight") << quattro << QList<QVM>{} << "C" << false << 0.0;
     // A dish with no weight to share its cost by (8 pieces at 0.32 without a
     // reference weight, no obtained weight): each portion costs the total

@@ -89,6 +89,12 @@ void TestRegoleIngredienti::costoEPeso_data()
         << Opt(2.0) << Opt(6.0) << Opt(1.5) << false << vuoto << 4.0 << 8.0 << 0.0 << 1.5 << 1.5;
     QTest::newRow("reference weight ignored for kg") << Opt(2.0) << Opt(5.0) << vuoto << true << Opt(0.0)
                                                      << 5.0 << 10.0 << 2.0 << 1.0 << 1.0;
+    // A reference weight of 0 (no card stores one) reads as an empty one:
+    // the piece weighs nothing and is priced as without it, never at 0.
+    QTest::newRow("pieces, reference weight 0") << Opt(1.0) << Opt(6.0) << vuoto << false << Opt(0.0)
+                                                << 6.0 << 6.0 << 0.0 << 1.0 << 1.0;
+    QTest::newRow("pieces with contained quantity, reference weight 0")
+        << Opt(1.0) << Opt(6.0) << Opt(2.0) << false << Opt(0.0) << 3.0 << 3.0 << 0.0 << 2.0 << 2.0;
     // Casing by the metre, a bunch of 1,08 kg at 18,00, 0,012 kg a metre:
     // the bunch holds 90 m at 0,20 each.
     QTest::newRow("metres through contained kilograms") << Opt(2.5) << Opt(18.0) << Opt(1.08) << false
@@ -136,10 +142,6 @@ void TestRegoleIngredienti::costoEPesoFalliscono_data()
 
     // A unit cost with a zero divisor is no failure: the row costs 0.
     QTest::newRow("contained quantity 0") << Opt(1.0) << Opt(6.0) << Opt(0.0) << true << vuoto << 0 << 0;
-    QTest::newRow("reference weight 0 divides") << Opt(1.0) << Opt(6.0) << vuoto << false << Opt(0.0)
-                                                << 0 << 0;
-    QTest::newRow("reference weight 0 with contained quantity")
-        << Opt(1.0) << Opt(6.0) << Opt(2.0) << false << Opt(0.0) << 0 << 0;
     QTest::newRow("empty price") << Opt(1.0) << vuoto << vuoto << true << vuoto << 13 << 0;
     QTest::newRow("empty quantity") << vuoto << Opt(6.0) << vuoto << true << vuoto << 13 << 13;
 }

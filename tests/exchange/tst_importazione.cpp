@@ -299,6 +299,15 @@ private slots:
         QTest::newRow("peso di riferimento zero di un prodotto contato")
             << "UPDATE Prodotti SET Id_UnitaMisura = '040', PesoRiferimento = 0" + sale << 1121 << "Prodotti"
             << "PesoRiferimento" << QStringList{"Sale"} << "" << "";
+        // A piece that weighs nothing is refused for a product that needs no
+        // weight too: the card never stores it, and it would price the piece
+        // at nothing.
+        QTest::newRow("peso di riferimento zero del tipo 140")
+            << "UPDATE Prodotti SET Id_Tipo = '140', Id_UnitaMisura = '040', PesoRiferimento = 0" + sale << 1120
+            << "Prodotti" << "PesoRiferimento" << QStringList{"Sale"} << "" << "";
+        QTest::newRow("peso di riferimento zero di un prodotto pesato")
+            << "UPDATE Prodotti SET Id_UnitaMisura = '010', PesoRiferimento = 0" + sale << 1120 << "Prodotti"
+            << "PesoRiferimento" << QStringList{"Sale"} << "" << "";
         QTest::newRow("prodotto contato del tipo 140 senza peso di riferimento")
             << "UPDATE Prodotti SET Id_Tipo = '140', Id_UnitaMisura = '040', PesoRiferimento = NULL" + sale << 0 << ""
             << "" << QStringList{} << "SELECT ifnull(PesoRiferimento, 'vuoto') FROM Prodotti" + sale << "vuoto";

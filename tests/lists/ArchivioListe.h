@@ -31,10 +31,10 @@ public:
                   {{"Id_Tipo", "010"}, {"Id_SottoTipo", "001"}, {"Descrizione", "Formaggi"}});
 
         QStringList testi;
-        for (int n = 0; n <= 1124; ++n)
+        for (int n = 0; n <= lists::MsgPorzioneNegativa; ++n)
             testi << (n ? QStringLiteral("<%1>").arg(n) : QString());
         // the entries that name what they speak of
-        for (int n : {1107, 1123, 1124})
+        for (int n : {1107, 1123, 1124, lists::MsgPorzioneNegativa})
             testi[n] = QStringLiteral("<%1:%2>").arg(n).arg(QStringLiteral("%1"));
         G().TestiMessaggi = testi;
         G().MascheraBase = QStringLiteral(".00");

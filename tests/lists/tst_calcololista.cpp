@@ -382,33 +382,44 @@ private slots:
     {
         QTest::addColumn<QVariant>("riferimento");
         QTest::addColumn<QString>("acquisto");
+        QTest::addColumn<QVariant>("contenuta");
         QTest::addColumn<int>("scopo");
         QTest::addColumn<QStringList>("riga");
         QTest::addColumn<bool>("nominato");
         const QStringList trenta{"Uova", "30", "NR", "7,500"};
-        QTest::newRow("a pezzi, acquisto") << QVariant() << "040" << 0 << trenta << false;
-        QTest::newRow("a pezzi, consumo") << QVariant() << "040" << 1 << trenta << false;
-        QTest::newRow("peso 0, acquisto") << QVariant(0) << "040" << 0 << trenta << false;
-        QTest::newRow("peso 0, consumo") << QVariant(0) << "040" << 1 << trenta << false;
-        QTest::newRow("comprate a chili, consumo") << QVariant() << "010" << 1 << trenta << false;
+        const QVariant no;
+        QTest::newRow("a pezzi, acquisto") << no << "040" << no << 0 << trenta << false;
+        QTest::newRow("a pezzi, consumo") << no << "040" << no << 1 << trenta << false;
+        QTest::newRow("peso 0, acquisto") << QVariant(0) << "040" << no << 0 << trenta << false;
+        QTest::newRow("peso 0, consumo") << QVariant(0) << "040" << no << 1 << trenta << false;
+        QTest::newRow("comprate a chili, consumo") << no << "010" << no << 1 << trenta << false;
         // No quantity, and no cost: the row shows neither, never a 0.
         QTest::newRow("comprate a chili, acquisto")
-            << QVariant() << "010" << 0 << QStringList{"Uova", "", "Kg", ""} << true;
+            << no << "010" << no << 0 << QStringList{"Uova", "", "Kg", ""} << true;
         QTest::newRow("comprate a scatole, acquisto")
-            << QVariant() << "050" << 0 << QStringList{"Uova", "", "Conf", ""} << true;
-        QTest::newRow("comprate a scatole, consumo") << QVariant() << "050" << 1 << trenta << false;
+            << no << "050" << no << 0 << QStringList{"Uova", "", "Conf", ""} << true;
+        QTest::newRow("comprate a scatole, consumo") << no << "050" << no << 1 << trenta << false;
+        // A box holds kilograms (0,36 kg, six eggs of 60 g), never a count
+        // of eggs: without the weight of one egg, empty or 0, no number of
+        // boxes can be given, and the list names the eggs.
+        QTest::newRow("scatole di 0,36 kg, acquisto")
+            << no << "050" << QVariant(0.36) << 0 << QStringList{"Uova", "", "Conf", ""} << true;
+        QTest::newRow("scatole di 0,36 kg, peso 0, acquisto")
+            << QVariant(0) << "050" << QVariant(0.36) << 0 << QStringList{"Uova", "", "Conf", ""} << true;
     }
     void uovaSenzaPeso()
     {
         QFETCH(QVariant, riferimento);
         QFETCH(QString, acquisto);
+        QFETCH(QVariant, contenuta);
         QFETCH(int, scopo);
         QFETCH(QStringList, riga);
         QFETCH(bool, nominato);
         ArchivioListe a;
         const qint64 farina = a.articolo(QStringLiteral("Farina"), {{"Prezzo", 1.0}});
         const qint64 uova = a.articolo(QStringLiteral("Uova"), {{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", acquisto},
-                                                               {"PesoRiferimento", riferimento}, {"Prezzo", 0.25}});
+                                                               {"PesoRiferimento", riferimento}, {"Prezzo", 0.25},
+                                                               {"QtaContenuta", contenuta}});
         const qint64 r = a.ricetta({{"Porzioni", 10}}, {{farina, 0.5}, {uova, 6}});
         const qint64 m = a.menu({{"Coperti", 50}}, {{"R", r, 0, "1"}});
         const EsitoLista e = a.calcolaMenu(m, scopo ? Scopo::Consumo : Scopo::Acquisto);
@@ -505,10 +516,11 @@ private slots:
                                     {"PesoRiferimento", 0.012}};
         QTest::newRow("30 pieces priced a piece bought") << savoiardi << 30.0 << 0
                                                          << QStringList{"Savoiardi", "30", "Conf", "15,000"};
-        // Eggs without a weight in boxes of 6 at 3,00: 25 eggs are 5 boxes.
+        // Eggs without a weight in boxes at 3,00 are used at the recipes'
+        // price of one (a box read as 6 kg, an egg as 1 kg: 0,50); how many
+        // boxes to buy no figure says (uovaSenzaPeso).
         const QVariantMap uova{{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "050"}, {"Prezzo", 3.0},
                                {"QtaContenuta", 6}};
-        QTest::newRow("25 eggs in boxes of 6 bought") << uova << 25.0 << 0 << QStringList{"Uova", "5", "Conf", "15,000"};
         QTest::newRow("25 eggs in boxes of 6 used") << uova << 25.0 << 1 << QStringList{"Uova", "25", "NR", "12,500"};
     }
     void contenutoComeIlCosto()
@@ -788,8 +800,9 @@ private slots:
             const char* grammatura;
             double quantita;
             int codice;
-            const char* box;
+            QString box;
         };
+        const QString negativa = QStringLiteral("<%1:Risotto>").arg(lists::MsgPorzioneNegativa);
         const QList<Dose> dosi = {
             {"0 porzioni alla carta", {{"Descrizione", "Risotto"}, {"Porzioni", 0}}, "1", 0.1,
              Sospensione::SenzaPorzioni, "<1123:Risotto>"},
@@ -802,9 +815,14 @@ private slots:
             // rows of 0 another tool stored: no portion weight to derive
             {"righe di 0 a banchetto", {{"Descrizione", "Risotto"}, {"Porzioni", 4}, {"PesoBanchetto", 80}}, "2", 0,
              Sospensione::BanchettoSenzaPorzione, "<1124:Risotto>"},
+            // a portion weight the card refuses is said to be that, not
+            // missing, whether or not the rows weigh anything
             {"peso porzione negativo", {{"Descrizione", "Risotto"}, {"Porzioni", 4}, {"PesoBanchetto", 80},
                                         {"PesoPorzione", -40}, {"PesoOttenuto", 0}},
-             "2", 0, Sospensione::BanchettoSenzaPorzione, "<1124:Risotto>"},
+             "2", 0, Sospensione::PorzioneNegativa, negativa},
+            {"peso porzione negativo, righe pesate", {{"Descrizione", "Risotto"}, {"Porzioni", 4}, {"PesoBanchetto", 80},
+                                                      {"PesoPorzione", -40}},
+             "2", 0.1, Sospensione::PorzioneNegativa, negativa},
         };
         for (const Dose& d : dosi)
             QTest::newRow(d.nome) << Costruttore([=](ArchivioListe& a) {
@@ -1024,6 +1042,26 @@ private slots:
                    return ricetta(a, {{"Porzioni", 1}}, "1", {{"Id_UnitaMisuraAcq", "050"}, {"QtaContenuta", 0}});
                })
             << false << 0;
+        // The issue list counts kilograms: a unit holding nothing would
+        // price them at 0 (a row «814 gr 0,00» and a total without it).
+        QTest::newRow("0 contenuta in consumo a chili")
+            << Costruttore([=](ArchivioListe& a) {
+                   return ricetta(a, {{"Porzioni", 1}}, "1", {{"QtaContenuta", 0}, {"Prezzo", 3.5}}, 0.814);
+               })
+            << true << 0;
+        QTest::newRow("0 contenuta in acquisto a chili")
+            << Costruttore([=](ArchivioListe& a) {
+                   return ricetta(a, {{"Porzioni", 1}}, "1", {{"QtaContenuta", 0}, {"Prezzo", 3.5}}, 0.814);
+               })
+            << false << 0;
+        QTest::newRow("0 contenuta in consumo a pezzi")
+            << Costruttore([=](ArchivioListe& a) {
+                   return ricetta(a, {{"Porzioni", 1}}, "1",
+                                  {{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "050"}, {"QtaContenuta", 0},
+                                   {"PesoRiferimento", 0.06}},
+                                  6);
+               })
+            << true << 0;
         QTest::newRow("quantità vuota")
             << Costruttore([=](ArchivioListe& a) { return ricetta(a, {{"Porzioni", 1}}, "1", {}, QVariant()); })
             << false << 94;

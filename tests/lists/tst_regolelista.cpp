@@ -205,7 +205,6 @@ private slots:
         // 8.00 for a 2 kg pack: a kilogram costs 4.00 in both modes
         QTest::newRow("acq kg contenuta") << A << "010" << "" << 2350.0 << Opt(8.0) << Opt(2.0) << no << "Kg" << QVariant(2.35) << 9.4 << false;
         QTest::newRow("cons kg contenuta") << C << "010" << "" << 250.0 << Opt(8.0) << Opt(2.0) << no << "gr" << QVariant(250.0) << 1.0 << false;
-        QTest::newRow("cons kg contenuta 0") << C << "010" << "" << 250.0 << Opt(8.0) << Opt(0.0) << no << "gr" << QVariant(250.0) << 0.0 << false;
     }
     void prezzatura()
     {
@@ -270,6 +269,9 @@ private slots:
         QTest::newRow("unità assente") << Scopo::Acquisto << "999" << Opt() << Opt() << false << 3021;
         QTest::newRow("contenuta 0") << Scopo::Acquisto << "040" << Opt(0.0) << Opt() << true << 11;
         QTest::newRow("contenuta 0 conf") << Scopo::Acquisto << "050" << Opt(0.0) << Opt() << true << 11;
+        // the issue list in kilograms never prices a unit holding nothing at 0
+        QTest::newRow("contenuta 0 cons kg") << Scopo::Consumo << "010" << Opt(0.0) << Opt() << true << 11;
+        QTest::newRow("contenuta 0 cons pz") << Scopo::Consumo << "040" << Opt(0.0) << Opt(0.06) << true << 11;
         QTest::newRow("riferimento 0") << Scopo::Consumo << "040" << Opt() << Opt(0.0) << true << 11;
         QTest::newRow("riferimento 0 acq pz") << Scopo::Acquisto << "040" << Opt() << Opt(0.0) << true << 11;
     }

@@ -103,7 +103,8 @@ void TestRigheCarta::prezzoProdotto_data()
     // An egg of 60 g at 0.25 a piece: 1 kg costs 4.1667, a 120 g portion 0.50.
     QTest::newRow("piece of 60 g, no contained") << QVariant(0.25) << QVariant(false) << QVariant(120) << nullo << pz << QVariant(0.06) << 0.5;
     QTest::newRow("piece, no reference weight") << QVariant(0.25) << QVariant(false) << QVariant(120) << nullo << pz << nullo << 0.03;
-    QTest::newRow("piece, reference weight 0") << QVariant(0.25) << QVariant(false) << QVariant(120) << nullo << pz << QVariant(0) << 0.0;
+    // a weight of 0 no card stores is read as none, as above
+    QTest::newRow("piece, reference weight 0") << QVariant(0.25) << QVariant(false) << QVariant(120) << nullo << pz << QVariant(0) << 0.03;
     QTest::newRow("no price") << nullo << QVariant(false) << QVariant(150) << QVariant(2) << kg << nullo << 0.0;
     QTest::newRow("contained 0") << QVariant(10) << QVariant(false) << QVariant(150) << QVariant(0) << kg << nullo << 0.0;
 }

@@ -159,8 +159,8 @@ void TestSchedaRicetta::recipeWithoutLines()
 
 void TestSchedaRicetta::costThatCannotBeComputed()
 {
-    // a contained quantity of 0 cannot give a unit cost: the line costs 0,
-    // as everywhere a product's unit cost is read, and no box stops the print
+    // a contained quantity of 0 cannot give a unit cost: the line prints no
+    // cost (never one of 0), and no box stops the print
     ArchivioSchede a(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 0 WHERE Id_Prodotto = 2"));
     PreparaSchedaRicetta("10");
     QVERIFY(a.boxes.isEmpty());
@@ -168,7 +168,7 @@ void TestSchedaRicetta::costThatCannotBeComputed()
     QCOMPARE(l.size(), 5);
     QCOMPARE(l[2].testo, "        Uova");
     QCOMPARE(l[2].quantita, 6.0);
-    QCOMPARE(l[2].costo.toDouble(), 0.0);
+    QVERIFY(l[2].costo.isNull());
     QCOMPARE(l[4].costo.toDouble(), 6.0);
 }
 

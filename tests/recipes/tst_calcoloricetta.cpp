@@ -339,8 +339,11 @@ private slots:
         QTest::newRow("prezzo vuoto") << QVariant() << "010" << QVariant() << QVariant() << "500" << "0" << "100,00";
         QTest::newRow("quantità contenuta 0") << QVariant(12.0) << "010" << QVariant() << QVariant(0.0) << "500" << "0"
                                               << "100,00";
-        QTest::newRow("peso di riferimento 0") << QVariant(12.0) << "020" << QVariant(0.0) << QVariant() << "5" << "0"
-                                               << "0,00";
+        // a litre weighing 0 (no card stores it) is a litre without a
+        // weight: 5 ml at 12,00 a litre shared by the two portions, never
+        // free
+        QTest::newRow("peso di riferimento 0") << QVariant(12.0) << "020" << QVariant(0.0) << QVariant() << "5"
+                                               << "0,03" << "0,00";
         // nothing to weigh a portion by: the two portions share the 60,00
         QTest::newRow("pezzi senza peso: peso lordo 0") << QVariant(12.0) << "040" << QVariant() << QVariant()
                                                         << "5" << "30,00" << "0,00";
@@ -405,6 +408,12 @@ private slots:
         // the prices follow the portions' costs at a food cost of 32 %
         QCOMPARE(r.prezzoVPorzione.value_or(QString()), QStringLiteral("2,00"));
         QCOMPARE(r.pnl.value(13), banchetto == QLatin1String("0,64") ? QStringLiteral("2,00") : QStringLiteral("1,59"));
+        // Without a weight there is no kilogram to earn on: the margin a
+        // kilogram shows none (never the price less the whole batch's cost),
+        // the others stand.
+        QVERIFY(r.pnl.contains(25));
+        QCOMPARE(r.pnl.value(25).isEmpty(), pesoOttenuto != QLatin1String("400"));
+        QCOMPARE(r.pnl.value(24), QStringLiteral("1,36"));
     }
 
     void prodottoMancante()

@@ -62,7 +62,8 @@ void TestFormeProdotto::costoPorzione_data()
         {"piece through contained quantity", pezzo(6, 1.8, 0.06), 0.33, false},
         {"piece, no reference weight", pezzo(0.25, nullo, nullo), 0.35, false},
         {"piece, no reference weight, contained", pezzo(6, 1.5, nullo), 1.85, false},
-        {"piece, reference weight 0", pezzo(0.25, nullo, 0), 0.25, true},
+        // a weight of 0 no card stores reads as none, never as a free piece
+        {"piece, reference weight 0", pezzo(0.25, nullo, 0), 0.35, false},
         {"piece, contained 0", pezzo(6, 0, 0.06), 0.25, true},
         {"piece, no price", pezzo(nullo, nullo, 0.06), 0.25, false},
         {"piece, price 0", pezzo(0, nullo, 0.06), 0.25, false},
@@ -96,10 +97,13 @@ void TestFormeProdotto::costoPorzione()
     QCOMPARE(CostoRicettaGrammatura(id, QStringLiteral("C")), atteso);
     QCOMPARE(vb::Round(CostoRicettaGrammatura(id, QStringLiteral("C"), QStringLiteral("NoFormat")), 2), atteso);
 
-    // The cost per portion the recalculation after a product change stores.
+    // The cost per portion the recalculation after a product change stores;
+    // a purchase unit holding nothing is refused there in words, the stored
+    // cost left as it was rather than one without the product.
+    const bool contenutoZero = prodotto.value(QStringLiteral("QtaContenuta")) == QVariant(0);
     RicalcolaRicetteProdotto(QString::number(prova));
     QCOMPARE(b.valore(QStringLiteral("SELECT CostoPorzione FROM Ricette WHERE Id_Ricetta = ?"), {r}).toDouble(),
-             atteso);
+             contenutoZero ? 99.0 : atteso);
 
     // The recipe window's calculation on the rows it loads, the portion
     // weight box empty as the recipe was typed.
@@ -139,7 +143,8 @@ void TestFormeProdotto::costoPorzione()
         QCOMPARE(vb::Round(vb::CDbl(foglio.righe[i].costo), 2),
                  vb::Round(vb::CDbl(righe.riga(i + 1).costo), 2));
     QCOMPARE(foglio.senzaCosto, calcolo.senzaCosto);
-    QVERIFY(b.boxes.isEmpty());
+    // the recalculation's refusal is the one box
+    QCOMPARE(b.boxes.size(), contenutoZero ? 1 : 0);
 }
 
 QTEST_MAIN(TestFormeProdotto)

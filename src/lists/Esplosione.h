@@ -48,15 +48,22 @@ namespace lists {
 // rows cannot be shared out over its weight (1107, naming it), and for a
 // menu's recipe whose batch cannot be shared out over the menu's portions,
 // naming it: SenzaPorzioni without portions (1123), BanchettoSenzaPorzione
-// with a banquet weight and no portion weight to compare it with (1124).
+// with a banquet weight and no portion weight to compare it with (1124),
+// PorzioneNulla with a banquet weight and a weight of its own that its
+// portions share out into less than the card keeps, 0 (MsgPorzioneNulla,
+// naming its portions too).
 struct Sospensione {
     static constexpr int Ciclo = 12;
     static constexpr int SenzaPeso = 13;
     static constexpr int SenzaPorzioni = 14;
     static constexpr int BanchettoSenzaPorzione = 15;
+    static constexpr int PorzioneNulla = 16;
     int codice = 0;
     QString testo;
+    double porzioni = 0;   // PorzioneNulla: the recipe's portions
 };
+// The words of a PorzioneNulla stop: the recipe and its portions.
+constexpr int MsgPorzioneNulla = 1144;
 
 // One product of the list.
 struct RigaProdotto {

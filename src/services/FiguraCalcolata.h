@@ -15,6 +15,10 @@
 #include <functional>
 #include <stdexcept>
 
+// What a refusal calls a figure that is no number at all (a division by
+// nothing, a sum past any figure), where it would write the figure.
+constexpr int MsgCifraNonCalcolabile = 1143;
+
 class FiguraFuoriCasella : public std::runtime_error, public ErroreDetto {
 public:
     // `figura` names the figure and its record («Costo al Kg» of the recipe

@@ -42,9 +42,9 @@ inline constexpr int VoceEstranea = 100;
 // The words of the import's last box for the recipes it skipped because
 // today's dated copy of them is already in the archive: why (with the list),
 // one recipe and its copy, and how many more beyond those named.
-constexpr int MsgRicetteSaltateOggi = 1133;
-constexpr int MsgRicettaSaltata = 1134;
-constexpr int MsgAltreRicetteSaltate = 1135;
+constexpr int MsgRicetteSaltateOggi = 1138;
+constexpr int MsgRicettaSaltata = 1139;
+constexpr int MsgAltreRicetteSaltate = 1140;
 // The most skipped recipes the box names one by one.
 inline constexpr int kRicetteSaltateNominate = 10;
 

@@ -150,11 +150,11 @@ EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, cons
 // a fraction in a box of whole numbers; the record a figure belongs to, by
 // its package table (a recipe, a product, a product's stock, an ingredient
 // row named by its recipe and product).
-constexpr int MsgFiguraNonIntera = 1136;
-constexpr int MsgPacchettoRicetta = 1137;
-constexpr int MsgPacchettoProdotto = 1138;
-constexpr int MsgPacchettoMagazzino = 1139;
-constexpr int MsgPacchettoIngrediente = 1140;
+constexpr int MsgFiguraNonIntera = 1141;
+constexpr int MsgPacchettoRicetta = 1142;
+constexpr int MsgPacchettoProdotto = 1143;
+constexpr int MsgPacchettoMagazzino = 1144;
+constexpr int MsgPacchettoIngrediente = 1145;
 
 // The record of the package's table `tabella` a refusal names, in the
 // cook's words in the current language (the table's name for a table no

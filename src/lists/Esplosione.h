@@ -63,7 +63,7 @@ struct Sospensione {
     double porzioni = 0;   // PorzioneNulla: the recipe's portions
 };
 // The words of a PorzioneNulla stop: the recipe and its portions.
-constexpr int MsgPorzioneNulla = 1144;
+constexpr int MsgPorzioneNulla = 1149;
 
 // One product of the list.
 struct RigaProdotto {

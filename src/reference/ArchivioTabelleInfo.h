@@ -79,8 +79,8 @@ public:
     // A currency's decimals refused: beyond 0 to kMassimiDecimaliValuta, or
     // no number; never with an empty cell offered instead, which would give
     // the currency no decimals.
-    static constexpr int MsgDecimaliValutaFuoriLimiti = 1141;
-    static constexpr int MsgDecimaliValutaNonNumero = 1142;
+    static constexpr int MsgDecimaliValutaFuoriLimiti = 1146;
+    static constexpr int MsgDecimaliValutaNonNumero = 1147;
     static std::optional<QString> RifiutoCella(const QString& tabella, int colonna, dao::DataType tipo,
                                                const QString& nome, const QString& testo);
 

@@ -17,7 +17,7 @@
 
 // What a refusal calls a figure that is no number at all (a division by
 // nothing, a sum past any figure), where it would write the figure.
-constexpr int MsgCifraNonCalcolabile = 1143;
+constexpr int MsgCifraNonCalcolabile = 1148;
 
 class FiguraFuoriCasella : public std::runtime_error, public ErroreDetto {
 public:

@@ -5,6 +5,6 @@
 // A restore the cook declined (a question answered No, the media's
 // question cancelled): nothing was restored, the archive and the images
 // are those of now.
-constexpr int MsgNullaRipristinato = 1131;
+constexpr int MsgNullaRipristinato = 1136;
 // A backup the cook declined: no copy was made, nothing was written.
-constexpr int MsgNessunaCopiaFatta = 1132;
+constexpr int MsgNessunaCopiaFatta = 1137;

@@ -144,6 +144,18 @@ QString NomeDatato(const QString& nome, const QDate& oggi)
     return (nome.left(std::max(0, spazio)) + QLatin1Char('-') + data).trimmed();
 }
 
+QString ImportazioneRicette::TestoSaltate(const QList<Saltata>& saltate)
+{
+    if (saltate.isEmpty())
+        return QString();
+    QStringList nomi;
+    for (const Saltata& s : saltate.mid(0, kRicetteSaltateNominate))
+        nomi << TestoMessaggio(MsgRicettaSaltata).arg(ValoreMostrato(s.nome), ValoreMostrato(s.copia));
+    if (saltate.size() > kRicetteSaltateNominate)
+        nomi << TestoMessaggio(MsgAltreRicetteSaltate).arg(saltate.size() - kRicetteSaltateNominate);
+    return TestoMessaggio(MsgRicetteSaltateOggi).arg(nomi.join(QStringLiteral(", ")));
+}
+
 ImportazioneRicette::ImportazioneRicette(bool sovrascrivi, dao::Database archivio)
     : m_sovrascrivi(sovrascrivi)
     , m_archivio(archivio)
@@ -169,6 +181,7 @@ void ImportazioneRicette::Esegui(const QString& sql, const QVariantList& valori)
 int ImportazioneRicette::ImportaRicette()
 {
     m_scritte = m_esaminate = m_passi = 0;
+    m_saltate.clear();
     m_prodotti.clear();
     m_cascata.clear();
     m_foto.clear();
@@ -245,10 +258,14 @@ int ImportazioneRicette::ImportaRicette()
             const qint64 idPacchetto = r.value(0).toLongLong();
             QString nome = r.value(1).toString().trimmed();
 
-            // A dated copy of this recipe is already here: skipped.
-            if (PrimaRiga(m_archivio, QStringLiteral("SELECT Id_Ricetta FROM Ricette WHERE Descrizione = ?"),
-                          {NomeDatato(nome, oggi)}))
+            // A dated copy of this recipe is already here: skipped, and
+            // named in the last box with the copy that made it so.
+            if (const auto copia = PrimaRiga(
+                    m_archivio, QStringLiteral("SELECT Descrizione FROM Ricette WHERE Descrizione = ? ORDER BY Id_Ricetta"),
+                    {NomeDatato(nome, oggi)})) {
+                m_saltate.append({nome, copia->value(0).toString()});
                 continue;
+            }
             const auto trovata = PrimaRiga(
                 m_archivio,
                 QStringLiteral("SELECT Id_Ricetta, Descrizione FROM Ricette WHERE Descrizione = ? ORDER BY Id_Ricetta"),
@@ -394,7 +411,10 @@ int ImportazioneRicette::ImportaRicette()
         clessidra.reset();
         if (!mancate.isEmpty())
             MostraBox(TestoMessaggio(833) + QStringLiteral("\r\n") + mancate.join(QStringLiteral("\r\n")), 48);
-        MostraBoxSemplice(TestoMessaggio(220) + QString::number(m_scritte) + QLatin1Char('.'));
+        QString fine = TestoMessaggio(220) + QString::number(m_scritte) + QLatin1Char('.');
+        if (const QString saltate = TestoSaltate(m_saltate); !saltate.isEmpty())
+            fine += QStringLiteral("\r\n") + saltate;
+        MostraBoxSemplice(fine);
         std::sort(incontrati.begin(), incontrati.end());
         AvvisaCircolo(incontrati, m_archivio);
         risultato = m_esaminate;

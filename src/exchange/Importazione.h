@@ -39,6 +39,15 @@ namespace scambio {
 archiviozip::Esito DecomprimiPacchetto(const QString& file, const QString& codice);
 inline constexpr int VoceEstranea = 100;
 
+// The words of the import's last box for the recipes it skipped because
+// today's dated copy of them is already in the archive: why (with the list),
+// one recipe and its copy, and how many more beyond those named.
+constexpr int MsgRicetteSaltateOggi = 1138;
+constexpr int MsgRicettaSaltata = 1139;
+constexpr int MsgAltreRicetteSaltate = 1140;
+// The most skipped recipes the box names one by one.
+inline constexpr int kRicetteSaltateNominate = 10;
+
 // The dated name of a recipe: the name's first characters, "-", today's
 // date in the short date format, blanks removed at both ends; it fits the
 // 100 characters of a description.
@@ -58,6 +67,16 @@ public:
 
     // After an import: recipes inserted or overwritten.
     int Scritte() const { return m_scritte; }
+    // After an import: the package's recipes skipped because the archive
+    // holds today's dated copy of them, each with the name of that copy.
+    struct Saltata {
+        QString nome;
+        QString copia;
+    };
+    const QList<Saltata>& Saltate() const { return m_saltate; }
+    // The words the last box adds for the skipped recipes ("" for none),
+    // in the language spoken when called.
+    static QString TestoSaltate(const QList<Saltata>& saltate);
 
     // Tests: called before each write with a count of the writes so far; it
     // may raise to force a failure there.
@@ -83,6 +102,7 @@ private:
     dao::Database m_archivio;
     int m_scritte = 0;
     int m_esaminate = 0;
+    QList<Saltata> m_saltate;
     int m_passi = 0;
     QHash<qint64, qint64> m_prodotti;            // package product -> this archive's
     QSet<qint64> m_cascata;                      // products whose recipes are recomputed

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace scambio {
@@ -75,13 +76,6 @@ bool FiguraDellaCasella(int voce)
 QString TestoLimite(double v)
 {
     return QLocale(QLocale::Italian, QLocale::Italy).toString(v, 'f', QLocale::FloatingPointShortest);
-}
-
-// A figure refused: as an amount shows it, or with every decimal it holds
-// where an amount's two would hide them (0,0004 is no 0,00).
-QString TestoFigura(double v)
-{
-    return figure::DecimaliTenuti(v, 2) ? vb::Format(v, QStringLiteral("###,##0.#0")) : TestoLimite(v);
 }
 
 // The largest amount a currency value holds, and the largest single.
@@ -178,9 +172,19 @@ void CaratteriPacchetto(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, caratteri);
 }
 
-// The condition a value of a column of that Jet type and size breaks.
-QString ValoreFuoriTipo(const QString& c, const QString& nome, const dao::FieldDef& f)
+// The condition a value of a column of that Jet type and size breaks. With
+// `frazioni` a fraction within the whole-number type's range is left to the
+// figure check, which names it as the box shows it.
+QString ValoreFuoriTipo(const QString& c, const QString& nome, const dao::FieldDef& f, bool frazioni = false)
 {
+    auto intero = [&](const char* minimo, const char* massimo) {
+        if (frazioni)
+            return QStringLiteral("(typeof(%1) NOT IN ('integer', 'real') OR %1 < %2 OR %1 > %3 "
+                                  "OR (typeof(%1) = 'real' AND %1 = CAST(%1 AS INTEGER)))")
+                .arg(c, QLatin1String(minimo), QLatin1String(massimo));
+        return QStringLiteral("(typeof(%1) <> 'integer' OR %1 < %2 OR %1 > %3)")
+            .arg(c, QLatin1String(minimo), QLatin1String(massimo));
+    };
     auto numero = [&](double massimo) {
         return QStringLiteral("(typeof(%1) NOT IN ('integer', 'real') OR %1 > %2 OR %1 < -%2)")
             .arg(c, QString::number(massimo, 'g', 17));
@@ -189,11 +193,11 @@ QString ValoreFuoriTipo(const QString& c, const QString& nome, const dao::FieldD
     case dao::DataType::Boolean:
         return QStringLiteral("(typeof(%1) <> 'integer' OR %1 NOT IN (-1, 0, 1))").arg(c);
     case dao::DataType::Byte:
-        return QStringLiteral("(typeof(%1) <> 'integer' OR %1 < 0 OR %1 > 255)").arg(c);
+        return intero("0", "255");
     case dao::DataType::Integer:
-        return QStringLiteral("(typeof(%1) <> 'integer' OR %1 < -32768 OR %1 > 32767)").arg(c);
+        return intero("-32768", "32767");
     case dao::DataType::Long:
-        return QStringLiteral("(typeof(%1) <> 'integer' OR %1 < -2147483648 OR %1 > 2147483647)").arg(c);
+        return intero("-2147483648", "2147483647");
     case dao::DataType::Currency:
         return numero(kValutaMassima);
     case dao::DataType::Single:
@@ -268,17 +272,51 @@ QString EsitoControlloPacchetto::motivo() const
     const QStringList& a = oggetto.argomenti;
     if (FiguraDellaCasella(oggetto.voce) && a.size() >= 3) {
         const QString testa = TestoMessaggio(voce);
+        const QString record = NomeTabellaPacchetto(a[0]);
         const QString nome = NomeColonnaPacchetto(a[0], a[2]);
         if (oggetto.voce == kFiguraOltreCasella && a.size() == 6)
             return testa + TestoMessaggio(kFiguraOltreCasella)
-                               .arg(a[0], a[1], nome, TestoFigura(a[3].toDouble()),
+                               .arg(record, a[1], nome, TestoFiguraPacchetto(a[3].toDouble(), a[0], a[2]),
                                     TestoLimite(a[4].toDouble()), TestoLimite(a[5].toDouble()));
+        // a box of whole numbers keeps no decimals: it takes whole numbers
+        if (oggetto.voce == kFiguraConDecimali && a.size() == 5 && a[4] == QLatin1String("0"))
+            return testa + TestoMessaggio(MsgFiguraNonIntera).arg(record, a[1], nome, TestoLimite(a[3].toDouble()));
         if (oggetto.voce == kFiguraConDecimali && a.size() == 5)
-            return testa + TestoMessaggio(kFiguraConDecimali).arg(a[0], a[1], nome, TestoLimite(a[3].toDouble()), a[4]);
+            return testa + TestoMessaggio(kFiguraConDecimali).arg(record, a[1], nome, TestoLimite(a[3].toDouble()), a[4]);
         if (oggetto.voce == kFiguraZero || oggetto.voce == kFiguraMancante)
-            return testa + TestoMessaggio(oggetto.voce).arg(a[0], a[1], nome);
+            return testa + TestoMessaggio(oggetto.voce).arg(record, a[1], nome);
     }
     return TestoMessaggio(voce) + (oggetto.voce ? oggetto.testo() : dettaglio);
+}
+
+QString NomeTabellaPacchetto(const QString& tabella)
+{
+    static const struct {
+        const char* tabella;
+        int voce;
+    } kRecord[] = {{"Ricette", MsgPacchettoRicetta},
+                   {"Prodotti", MsgPacchettoProdotto},
+                   {"Prodotti_Ext", MsgPacchettoMagazzino},
+                   {"Ingredienti", MsgPacchettoIngrediente}};
+    for (const auto& r : kRecord)
+        if (tabella.compare(QLatin1String(r.tabella), Qt::CaseInsensitive) == 0)
+            return TestoMessaggio(r.voce);
+    return tabella;
+}
+
+QString TestoFiguraPacchetto(double valore, const QString& tabella, const QString& colonna)
+{
+    const std::optional<figure::Figura> f = figure::FiguraColonna(tabella, colonna);
+    std::optional<int> decimali;
+    if (f && f->regola && !f->regola->decimali)
+        decimali = 0;
+    else if (f && f->decimali >= 0)
+        decimali = f->decimali;
+    else if (Importo(colonna))
+        decimali = 2;
+    if (!decimali || !std::isfinite(valore) || !figure::DecimaliTenuti(valore, *decimali))
+        return TestoLimite(valore);
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(valore, 'f', *decimali);
 }
 
 QString NomeColonnaPacchetto(const QString& tabella, const QString& colonna)
@@ -715,7 +753,12 @@ EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, cons
             const dao::FieldDef* f = nel.field(c);
             if (!f)
                 return Rifiuto(ColonnaDiversa, t.tabella + QLatin1Char('.') + c);
-            condizioni << QStringLiteral("(%1 IS NOT NULL AND %2)").arg(Identificatore(c), ValoreFuoriTipo(Identificatore(c), c, *f));
+            // a fraction where a box of whole numbers shows the column is
+            // that box's figure to refuse, named as the cook sees it
+            const std::optional<figure::Figura> figura = figure::FiguraColonna(t.tabella, c);
+            const bool frazioni = figura && figura->regola && !figura->regola->decimali;
+            condizioni << QStringLiteral("(%1 IS NOT NULL AND %2)")
+                              .arg(Identificatore(c), ValoreFuoriTipo(Identificatore(c), c, *f, frazioni));
         }
     // Keys: present, whole numbers, once each.
         const QString chiave = Identificatore(t.chiave);

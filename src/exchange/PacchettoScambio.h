@@ -139,10 +139,33 @@ struct EsitoControlloPacchetto {
 // single's, texts no longer than the window's box takes: the defined size,
 // 65,535 characters for a memo); descriptions of recipes and products not
 // blank; every figure as the box that shows it takes it (figure::FiguraColonna:
-// the first one broken is refused by 829 with 1113, 1119, 1120 or 1121
-// naming its record, box and figure); photo file names bare. The catalogue's own read may bring down a
+// the first one broken is refused by 829 with 1113, 1119, 1120, 1121 or
+// MsgFiguraNonIntera naming its record, box and figure; a fraction in a
+// column of whole numbers that a box shows is such a figure, not a value
+// of another type); photo file names bare. The catalogue's own read may bring down a
 // vulnerable engine: run this where a crash costs nothing (ControlloPacchetto.h).
 EsitoControlloPacchetto ControllaDatabasePacchetto(dao::Database pacchetto, const CatalogoAtteso& atteso);
+
+// The words of a refused figure beyond those of 1113, 1119, 1120 and 1121:
+// a fraction in a box of whole numbers; the record a figure belongs to, by
+// its package table (a recipe, a product, a product's stock, an ingredient
+// row named by its recipe and product).
+constexpr int MsgFiguraNonIntera = 1141;
+constexpr int MsgPacchettoRicetta = 1142;
+constexpr int MsgPacchettoProdotto = 1143;
+constexpr int MsgPacchettoMagazzino = 1144;
+constexpr int MsgPacchettoIngrediente = 1145;
+
+// The record of the package's table `tabella` a refusal names, in the
+// cook's words in the current language (the table's name for a table no
+// figure of which is checked).
+QString NomeTabellaPacchetto(const QString& tabella);
+
+// A refused figure of column `colonna` of the package's table `tabella` as
+// its box writes it: with the decimals the box keeps (a quantity with its
+// three, a whole number with none, an amount with two), or with every
+// decimal it holds where those would hide some.
+QString TestoFiguraPacchetto(double valore, const QString& tabella, const QString& colonna);
 
 // The caption of the box that shows column `colonna` of the package's table
 // `tabella` (the recipe header's, the product card's) in the current

@@ -38,7 +38,8 @@ bool SospensioneInParole(const Sospensione& s)
 {
     return s.codice == Sospensione::Ciclo || s.codice == Sospensione::SenzaPeso
         || s.codice == Sospensione::SenzaPorzioni || s.codice == Sospensione::BanchettoSenzaPorzione
-        || s.codice == Sospensione::PorzioneNegativa;
+        || s.codice == Sospensione::PorzioneNegativa
+        || s.codice == Sospensione::PorzioneNulla;
 }
 
 void MostraSospensione(const Sospensione& s)
@@ -116,6 +117,9 @@ QString TestoSospensione(const Sospensione& s)
         return TestoMessaggio(MessaggioBanchettoSenzaPorzione).arg(ValoreMostrato(s.testo));
     if (s.codice == Sospensione::PorzioneNegativa)
         return TestoMessaggio(MsgPorzioneNegativa).arg(ValoreMostrato(s.testo));
+    if (s.codice == Sospensione::PorzioneNulla)
+        return TestoMessaggio(MsgPorzioneNulla)
+            .arg(ValoreMostrato(s.testo), vb::Format(s.porzioni, QStringLiteral("###,###,##0")));
     // The last stop has an entry of its own: entry 76, where its code points,
     // is the recipe window's base-recipe notice.
     if (s.codice == 11)

@@ -61,6 +61,7 @@ bool Esplosione::ferma(int codice, const QString& testo)
 {
     m_sospensione.codice = codice;
     m_sospensione.testo = testo;
+    m_sospensione.porzioni = 0;
     return false;
 }
 
@@ -179,6 +180,13 @@ bool Esplosione::quotaRicetta(const Ricetta& r, const RigaMenu& riga, Linea& l)
     // refuses: the words say so, naming the recipe.
     if (wp < 0)
         return ferma(Sospensione::PorzioneNegativa, nome);
+    // A recipe that weighs something, shared out over so many portions that
+    // each rounds to nothing, is no recipe without a weight: its words say so.
+    if (wp == 0 && r.pesoBase) {
+        ferma(Sospensione::PorzioneNulla, nome);
+        m_sospensione.porzioni = r.porzioni;
+        return false;
+    }
     if (!(wp > 0))
         return ferma(Sospensione::BanchettoSenzaPorzione, nome);
     l.banchetto = wb / wp;

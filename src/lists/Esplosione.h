@@ -54,15 +54,22 @@ constexpr int MsgPorzioneNegativa = 1135;
 // with a banquet weight and no portion weight to compare it with (1124),
 // PorzioneNegativa with a portion weight below zero, a figure the recipe's
 // card refuses (MsgPorzioneNegativa).
+// PorzioneNulla with a banquet weight and a weight of its own that its
+// portions share out into less than the card keeps, 0 (MsgPorzioneNulla,
+// naming its portions too).
 struct Sospensione {
     static constexpr int Ciclo = 12;
     static constexpr int SenzaPeso = 13;
     static constexpr int SenzaPorzioni = 14;
     static constexpr int BanchettoSenzaPorzione = 15;
     static constexpr int PorzioneNegativa = 16;
+    static constexpr int PorzioneNulla = 17;
     int codice = 0;
     QString testo;
+    double porzioni = 0;   // PorzioneNulla: the recipe's portions
 };
+// The words of a PorzioneNulla stop: the recipe and its portions.
+constexpr int MsgPorzioneNulla = 1149;
 
 // One product of the list.
 struct RigaProdotto {

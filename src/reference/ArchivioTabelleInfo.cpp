@@ -194,14 +194,25 @@ std::optional<QString> ArchivioTabelleInfo::RifiutoCella(const QString& tabella,
     if (!regola)
         return std::nullopt;
     const std::optional<QString> rifiuto = RifiutoTesto(nome, testo, *regola);
-    if (!rifiuto || regola->decimali)
+    if (!rifiuto)
         return rifiuto;
     // A fraction in a whole-number column is a figure, not a text that is
     // no number: the cook reads that the column takes whole numbers only.
-    RegolaNumero decimale = *regola;
-    decimale.decimali = true;
-    if (StatoTesto(testo, decimale) == StatoNumero::Valida)
-        return RifiutoSeparatore(960, PulisciDidascalia(nome));
+    if (!regola->decimali) {
+        RegolaNumero decimale = *regola;
+        decimale.decimali = true;
+        if (StatoTesto(testo, decimale) == StatoNumero::Valida)
+            return RifiutoSeparatore(960, PulisciDidascalia(nome));
+    }
+    if (tabella == QLatin1String("Valute") && colonna == kColonnaDecimali) {
+        // An empty cell is no way out here: it reads as a currency of no
+        // decimals, which every amount in it would then be rounded to. The
+        // words offer the figures alone.
+        const QString n = PulisciDidascalia(nome);
+        const int voce = *rifiuto == TestoMessaggio(957).arg(n) ? MsgDecimaliValutaNonNumero
+                                                                : MsgDecimaliValutaFuoriLimiti;
+        return TestoMessaggio(voce).arg(n, QString::number(int(regola->minimo)), QString::number(int(regola->massimo)));
+    }
     return rifiuto;
 }
 

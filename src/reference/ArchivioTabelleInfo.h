@@ -76,6 +76,11 @@ public:
     // fraction) or 964 (out of range); nullopt when the column takes it. A
     // text the archive would otherwise store as a figure no box shows
     // (1E+20), or round without a word, never reaches the table.
+    // A currency's decimals refused: beyond 0 to kMassimiDecimaliValuta, or
+    // no number; never with an empty cell offered instead, which would give
+    // the currency no decimals.
+    static constexpr int MsgDecimaliValutaFuoriLimiti = 1146;
+    static constexpr int MsgDecimaliValutaNonNumero = 1147;
     static std::optional<QString> RifiutoCella(const QString& tabella, int colonna, dao::DataType tipo,
                                                const QString& nome, const QString& testo);
 

@@ -9,8 +9,9 @@ namespace {
 
 QString Testo(double valore, const RegolaNumero& regola)
 {
+    // never an empty place in the sentence: the words say what it is
     if (!std::isfinite(valore))
-        return QString();
+        return TestoMessaggio(MsgCifraNonCalcolabile);
     return FormatoCifra(valore, regola.decimali ? QStringLiteral("###,###,##0.00") : QStringLiteral("###,###,##0"));
 }
 

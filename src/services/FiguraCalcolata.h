@@ -18,6 +18,9 @@
 // The figure, its value and the box's range, without what the refused save
 // says of itself: the reason a piece of work given up alone is told by.
 constexpr int MsgFiguraFuoriCasellaMotivo = 1133;
+// What a refusal calls a figure that is no number at all (a division by
+// nothing, a sum past any figure), where it would write the figure.
+constexpr int MsgCifraNonCalcolabile = 1148;
 
 class FiguraFuoriCasella : public std::runtime_error, public ErroreDetto {
 public:

@@ -7,6 +7,7 @@
 #include "services/Messaggi.h"
 #include "services/MessaggiZip.h"
 #include "services/SupportoRimovibile.h"
+#include "shell/MessaggiManutenzione.h"
 #include "platform/dao/dao.h"
 #include "platform/file/LetturaFile.h"
 #include "platform/zip/Zip.h"
@@ -1175,8 +1176,12 @@ bool SalvaSuDischetto(int risposta)
 {
     InCorso stato("186");
     const QString cartella = CartellaSupportoRimovibileScelta();
-    if (cartella.isEmpty())
-        return true;          // the user gave up choosing the media
+    if (cartella.isEmpty()) {
+        // the user gave up choosing the media: said as a No to a question is
+        stato.fine();
+        MostraBox(TestoMessaggio(MsgNessunaCopiaFatta), 64);
+        return true;
+    }
     QStringList file;
     if (risposta == vbYes) {
         const QString immagini = ConBarra(G().Impostazioni.PercorsoImmagini);
@@ -1201,8 +1206,11 @@ bool RipristinaDaDischetto()
 {
     InCorso stato("187");
     const QString cartella = CartellaSupportoRimovibileScelta();
-    if (cartella.isEmpty())
+    if (cartella.isEmpty()) {
+        stato.fine();
+        MostraBox(TestoMessaggio(MsgNullaRipristinato), 64);
         return true;
+    }
     const QString pacchetto = cartella + NomePacchettoBackup();
     const QString preparazione = CartellaPreparazione();
     std::optional<RipristinoInCorso> ripristino;

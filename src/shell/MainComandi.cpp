@@ -8,6 +8,7 @@
 #include "shell/Comandi.h"
 #include "shell/Informazioni.h"
 #include "shell/LettureFinestre.h"
+#include "shell/MessaggiManutenzione.h"
 #include "shell/SottoFinestra.h"
 #include "shell/Strumenti.h"
 #include "shell/VociFinestre.h"
@@ -27,6 +28,9 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
+#include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -556,6 +560,20 @@ bool nonNo(const QString& codice)
     return Messaggio(codice, vbTrue) != vbNo;
 }
 
+// The questions of a backup or a restore, asked in turn: the first one
+// declined ends the command with the words of what was not done (entry
+// `nonFatto`), so that an answer given with Return, which takes the
+// question's preselected No, is never taken for the work done.
+bool DomandeOppureNonFatto(std::initializer_list<std::function<bool()>> domande, int nonFatto)
+{
+    for (const std::function<bool()>& domanda : domande)
+        if (!domanda()) {
+            MostraBox(TestoMessaggio(nonFatto), 64);
+            return false;
+        }
+    return true;
+}
+
 // A compaction, with the archive file's size before and after for the
 // report that ends the command.
 struct Compattazione {
@@ -624,7 +642,7 @@ void Main::Menu_08_03_01_Click()
     int risposta = 0;
     manutenzione(
         [&risposta] {
-            if (!nonNo("029"))
+            if (!DomandeOppureNonFatto({[] { return nonNo("029"); }}, MsgNessunaCopiaFatta))
                 return false;
             risposta = Messaggio(QStringLiteral("102"), vbTrue);
             return true;
@@ -639,7 +657,11 @@ void Main::Menu_08_03_01_Click()
 void Main::Menu_08_03_03_Click()
 {
     manutenzione(
-        [] { return nonNo("030") && nonNo("031") && Messaggio(QStringLiteral("042"), vbTrue) != vbCancel; },
+        [] {
+            return DomandeOppureNonFatto({[] { return nonNo("030"); }, [] { return nonNo("031"); },
+                                          [] { return Messaggio(QStringLiteral("042"), vbTrue) != vbCancel; }},
+                                         MsgNullaRipristinato);
+        },
         [] {
             if (auto f = shell::AgganciImpostazioni().RipristinaDaDischetto)
                 f();
@@ -652,7 +674,9 @@ void Main::Menu_08_03_07_Click()
     // A folder not set or not reachable is said before any question names it.
     manutenzione([] {
                      return !CartellaAltroBackup().isEmpty()
-                            && nonNo(QStringLiteral("092 ") + G().Impostazioni.AltroBackup);
+                            && DomandeOppureNonFatto(
+                                {[] { return nonNo(QStringLiteral("092 ") + G().Impostazioni.AltroBackup); }},
+                                MsgNessunaCopiaFatta);
                  },
                  [] {
                      if (auto f = shell::AgganciImpostazioni().CopiaAltroBackup)
@@ -665,7 +689,10 @@ void Main::Menu_08_03_08_Click()
 {
     manutenzione([] {
                      return !CartellaAltroBackup().isEmpty()
-                            && nonNo(QStringLiteral("094 ") + G().Impostazioni.AltroBackup) && nonNo("031");
+                            && DomandeOppureNonFatto(
+                                {[] { return nonNo(QStringLiteral("094 ") + G().Impostazioni.AltroBackup); },
+                                 [] { return nonNo("031"); }},
+                                MsgNullaRipristinato);
                  },
                  [] {
                      if (auto f = shell::AgganciImpostazioni().RipristinaAltroBackup)

@@ -247,8 +247,9 @@ void TestCifreTabelleInfo::cifraOltreLaCasella()
 
 // A currency's decimals typed or pasted into «Valute» as a cook does, the
 // euro the configured base currency and the dollar the counter value: past
-// what an amount keeps (4) they are refused in the cell's own words (964
-// with the range 0 to 4) once the cell is left by Tab; the table, the
+// what an amount keeps (4) they are refused in the cell's own words (the
+// range 0 to 4, without the empty cell other boxes offer) once the cell is
+// left by Tab; the table, the
 // reports' support row, the settings file and the money mask stay as they
 // were. 4 and 0 are stored, and reach the support row.
 void TestCifreTabelleInfo::decimaliDellaValuta_data()
@@ -309,7 +310,10 @@ void TestCifreTabelleInfo::decimaliDellaValuta()
         return;
     }
     QVERIFY(supporto::Quando([&c] { return !c.amb.boxes.isEmpty(); }));
-    const QString rifiuto = TestoMessaggio(964).arg(nome, QStringLiteral("0"), QStringLiteral("4"));
+    // the figures alone: an empty cell would read as a currency of no decimals
+    const QString rifiuto = TestoMessaggio(reference::ArchivioTabelleInfo::MsgDecimaliValutaFuoriLimiti)
+                                .arg(nome, QStringLiteral("0"), QStringLiteral("4"));
+    QVERIFY(!TestoMessaggio(reference::ArchivioTabelleInfo::MsgDecimaliValutaFuoriLimiti).startsWith(QLatin1Char('(')));
     QCOMPARE(c.amb.testi(), QStringList{rifiuto});
     QCOMPARE(g->DirtyRow(), riga);
     QCOMPARE(g->Col(), colonna);

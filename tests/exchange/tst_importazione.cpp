@@ -234,9 +234,18 @@ private slots:
             // the refusal, the record, the box's caption (not the column's
             // name where the program shows one), the figure, in words
             QVERIFY2(testo.startsWith(TestoMessaggio(221) + TestoMessaggio(829)), qPrintable(testo));
-            QVERIFY2(testo.contains(QStringLiteral("«") + record + QStringLiteral("»")), qPrintable(testo));
+            // the record in the cook's words and quotation marks, never the
+            // archive's table
+            const bool inglese = QLatin1String(lingua) == QLatin1String("English");
+            const QString virgolettato = inglese ? QStringLiteral("“") + record + QStringLiteral("”")
+                                                 : QStringLiteral("«") + record + QStringLiteral("»");
+            QVERIFY2(testo.contains(NomeTabellaPacchetto(tabella) + QLatin1Char(' ') + virgolettato), qPrintable(testo));
+            QVERIFY2(NomeTabellaPacchetto(tabella) != tabella && !testo.contains(tabella + QLatin1Char(' ')),
+                     qPrintable(testo));
+            QVERIFY2(!inglese || (!testo.contains(QStringLiteral("«")) && !testo.contains(QStringLiteral("»"))),
+                     qPrintable(testo));
             QVERIFY2(testo.contains(NomeColonnaPacchetto(tabella, colonna)), qPrintable(testo));
-            QVERIFY2(testo.contains(vb::Format(valore, QStringLiteral("###,##0.#0"))), qPrintable(testo));
+            QVERIFY2(testo.contains(TestoFiguraPacchetto(valore, tabella, colonna)), qPrintable(testo));
             const QString frase = TestoMessaggio(1113).section(QStringLiteral("%4"), 1).section(QLatin1Char('('), 0, 0).trimmed();
             QVERIFY(frase.size() > 10);
             QVERIFY2(testo.contains(frase), qPrintable(testo));
@@ -274,14 +283,19 @@ private slots:
                                        << QStringList{"Pasta"} << "" << "";
         QTest::newRow("porzioni vuote") << "UPDATE Ricette SET Porzioni = NULL" + pasta << 1121 << "Ricette" << "Porzioni"
                                         << QStringList{"Pasta"} << "" << "";
-        QTest::newRow("porzioni con decimali") << "UPDATE Ricette SET Porzioni = 2.5" + pasta << 1119 << "Ricette" << "Porzioni"
-                                               << QStringList{"Pasta", "2,5", "0"} << "" << "";
+        // a fraction where the box takes whole numbers, whatever the
+        // column's type: said so, naming the box as the cook sees it
+        QTest::newRow("porzioni con decimali") << "UPDATE Ricette SET Porzioni = 2.5" + pasta << MsgFiguraNonIntera << "Ricette"
+                                               << "Porzioni" << QStringList{"Pasta", "2,5"} << "" << "";
+        QTest::newRow("minuti di preparazione con decimali")
+            << "UPDATE Ricette SET TempoPrepm = 2.5" + pasta << MsgFiguraNonIntera << "Ricette" << "TempoPrepm"
+            << QStringList{"Pasta", "2,5"} << "" << "";
         QTest::newRow("ricetta base senza porzioni")
             << "UPDATE Ricette SET Porzioni = NULL WHERE Descrizione = 'Ragù'" << 0 << "" << ""
             << QStringList{} << "SELECT ifnull(Porzioni, 'vuote') FROM Ricette WHERE Descrizione = 'Ragù'" << "vuote";
         QTest::newRow("peso ottenuto di mezzo grammo")
             << "UPDATE Ricette SET PesoOttenuto = 0.5" + pasta << 1113 << "Ricette" << "PesoOttenuto"
-            << QStringList{"Pasta", "0,50", "1", "999.999.999"} << "" << "";
+            << QStringList{"Pasta", "0,5", "1", "999.999.999"} << "" << "";
         QTest::newRow("peso ottenuto di quattro decimillesimi")
             << "UPDATE Ricette SET PesoOttenuto = 0.0004" + pasta << 1113 << "Ricette" << "PesoOttenuto"
             << QStringList{"Pasta", "0,0004", "1", "999.999.999"} << "" << "";
@@ -313,7 +327,11 @@ private slots:
             << "" << QStringList{} << "SELECT ifnull(PesoRiferimento, 'vuoto') FROM Prodotti" + sale << "vuoto";
         QTest::newRow("quantità al tetto del vecchio controllo")
             << "UPDATE Ingredienti SET Quantita = 999999999" + rigaSale << 1113 << "Ingredienti" << "Quantita"
-            << QStringList{"Pasta / Sale", "999.999.999,00", "0", "999.999,999"} << "" << "";
+            << QStringList{"Pasta / Sale", "999.999.999,000", "0", "999.999,999"} << "" << "";
+        // a quantity written as a quantity, with the three decimals its box keeps
+        QTest::newRow("quantità di un milione di chili")
+            << "UPDATE Ingredienti SET Quantita = 1100000" + rigaSale << 1113 << "Ingredienti" << "Quantita"
+            << QStringList{"Pasta / Sale", "1.100.000,000", "0", "999.999,999"} << "" << "";
         QTest::newRow("quantità di mezzo grammo")
             << "UPDATE Ingredienti SET Quantita = 0.0005" + rigaSale << 1119 << "Ingredienti" << "Quantita"
             << QStringList{"Pasta / Sale", "0,0005", "3"} << "" << "";
@@ -350,7 +368,8 @@ private slots:
         QCOMPARE(b->boxes.size(), 1);
         // the refusal's own words, naming the record, the box by its caption
         // and the figure as the box would show it
-        QString frase = TestoMessaggio(voce).arg(tabella, parole.value(0), NomeColonnaPacchetto(tabella, colonna));
+        QString frase = TestoMessaggio(voce).arg(NomeTabellaPacchetto(tabella), parole.value(0),
+                                                 NomeColonnaPacchetto(tabella, colonna));
         for (int n = 1; n < parole.size(); ++n)
             frase = frase.arg(parole.at(n));
         QCOMPARE(b->boxes.first().testo, TestoMessaggio(221) + TestoMessaggio(829) + frase);
@@ -838,6 +857,73 @@ private slots:
         QCOMPARE(b->importa(BancoScambio::Destinazione, false), 2);
         QVERIFY(b->boxCon(TestoMessaggio(220) + "0."));
         QCOMPARE(b->conta("SELECT Count(*) FROM Ricette"), 4);
+    }
+
+    // Utilità > Importa ricette with «Sovrascrivi le ricette esistenti»
+    // ticked, on a day the archive already holds the dated copies of the
+    // package's recipes (two earlier imports without it): nothing is
+    // written, and the last box says which recipes were skipped and why,
+    // naming each one's copy, in the language spoken.
+    void sovrascritturaConLeCopieDiOggi_data()
+    {
+        QTest::addColumn<QString>("lingua");
+        QTest::newRow("Italiano") << "Italiano";
+        QTest::newRow("English") << "English";
+    }
+    void sovrascritturaConLeCopieDiOggi()
+    {
+        QFETCH(QString, lingua);
+        pacchettoPiccolo();
+        b->usa(BancoScambio::Destinazione);
+        b->ricetta({{"Descrizione", "Pasta"}});
+        const QString data = vb::Format(QDate::currentDate(), QStringLiteral("Short Date"));
+        QCOMPARE(b->importa(BancoScambio::Destinazione, false), 2);
+        QCOMPARE(b->importa(BancoScambio::Destinazione, false), 2);
+        QCOMPARE(b->conta("SELECT Count(*) FROM Ricette WHERE Descrizione = ?", {"Ragù-" + data}), 1);
+        const QStringList prima = b->tabelle();
+
+        G().Impostazioni.Lingua = lingua;
+        CaricaMessaggi();
+        ImpostaEsecuzioneDialoghi([](QDialog* d) {
+            auto* importa = static_cast<frmImporta*>(d);
+            importa->controlli()->ChkSovrascriviRicette->setChecked(true);
+            importa->controlli()->cmdSi->click();
+        });
+        const QString pacchetto = b->pacchetto();
+        ImpostaSceltaPacchetto([pacchetto](const QString&, const QString&) { return pacchetto; });
+        b->azzera();
+        Menu_01_19_Click();
+        ImpostaEsecuzioneDialoghi({});
+        ImpostaSceltaPacchetto({});
+
+        QCOMPARE(b->tabelle(), prima);
+        const QString fine = b->boxes.isEmpty() ? QString() : b->boxes.last().testo;
+        const QStringList righe = fine.split(QStringLiteral("\r\n"));
+        QCOMPARE(righe.size(), 2);
+        QCOMPARE(righe.at(0), TestoMessaggio(220) + "0.");
+        // both recipes, each with the copy that stopped it, in the package's order
+        const QString elenco = TestoMessaggio(MsgRicettaSaltata).arg("Ragù", "Ragù-" + data) + ", "
+                               + TestoMessaggio(MsgRicettaSaltata).arg("Pasta", "Pasta-" + data);
+        QCOMPARE(righe.at(1), TestoMessaggio(MsgRicetteSaltateOggi).arg(elenco));
+        QVERIFY(!TestoMessaggio(MsgRicetteSaltateOggi).startsWith(QLatin1Char('(')));
+        G().Impostazioni.Lingua = QStringLiteral("Italiano");
+        CaricaMessaggi();
+    }
+
+    // Beyond the first ones the box names, the skipped recipes are counted.
+    void saltateOltreQuelleNominate()
+    {
+        QList<ImportazioneRicette::Saltata> saltate;
+        for (int i = 1; i <= kRicetteSaltateNominate + 3; ++i)
+            saltate.append({QStringLiteral("Ricetta %1").arg(i), QStringLiteral("Ricetta %1-oggi").arg(i)});
+        const QString testo = ImportazioneRicette::TestoSaltate(saltate);
+        QVERIFY(testo.contains(TestoMessaggio(MsgRicettaSaltata).arg("Ricetta 1", "Ricetta 1-oggi")));
+        QVERIFY(testo.contains(TestoMessaggio(MsgRicettaSaltata)
+                                   .arg(QStringLiteral("Ricetta %1").arg(kRicetteSaltateNominate),
+                                        QStringLiteral("Ricetta %1-oggi").arg(kRicetteSaltateNominate))));
+        QVERIFY(!testo.contains(QStringLiteral("Ricetta %1").arg(kRicetteSaltateNominate + 1)));
+        QVERIFY(testo.contains(TestoMessaggio(MsgAltreRicetteSaltate).arg(3)));
+        QVERIFY(ImportazioneRicette::TestoSaltate({}).isEmpty());
     }
 
     void ricollegamentoInEntrambiGliOrdini_data()

@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 class ArchivioListe : public ArchivioProva, public supporto::RegistroBox {
 public:
     ArchivioListe()
@@ -31,11 +33,12 @@ public:
                   {{"Id_Tipo", "010"}, {"Id_SottoTipo", "001"}, {"Descrizione", "Formaggi"}});
 
         QStringList testi;
-        for (int n = 0; n <= lists::MsgPorzioneNegativa; ++n)
+        for (int n = 0; n <= std::max({1124, lists::MsgPorzioneNegativa, lists::MsgPorzioneNulla}); ++n)
             testi << (n ? QStringLiteral("<%1>").arg(n) : QString());
         // the entries that name what they speak of
         for (int n : {1107, 1123, 1124, lists::MsgPorzioneNegativa})
             testi[n] = QStringLiteral("<%1:%2>").arg(n).arg(QStringLiteral("%1"));
+        testi[lists::MsgPorzioneNulla] = QStringLiteral("<%1:%2 %3>").arg(lists::MsgPorzioneNulla).arg(QStringLiteral("%1"), QStringLiteral("%2"));
         G().TestiMessaggi = testi;
         G().MascheraBase = QStringLiteral(".00");
     }

@@ -828,6 +828,17 @@ private slots:
             QTest::newRow(d.nome) << Costruttore([=](ArchivioListe& a) {
                 return dose(a, d.pesi, d.grammatura, d.quantita, QStringLiteral("Risotto della riga"));
             }) << false << d.codice << d.box;
+        // A recipe of a kilogram shared out over 999.999.999 portions: each
+        // weighs less than the card keeps and counts as 0. Its words name
+        // the portions, not a recipe without a weight.
+        QTest::newRow("porzione che arrotonda a 0 a banchetto")
+            << Costruttore([=](ArchivioListe& a) {
+                   return dose(a, {{"Descrizione", "Risotto"}, {"Porzioni", 999999999}, {"PesoBanchetto", 80},
+                                   {"PesoPorzione", 0}, {"PesoOttenuto", 1000}},
+                               "2");
+               })
+            << false << Sospensione::PorzioneNulla
+            << QStringLiteral("<%1:Risotto 999.999.999>").arg(MsgPorzioneNulla);
         // The dish of 8 pieces without a reference weight in 4 portions with
         // a banquet weight of 80: nothing to compare it with, in both lists.
         for (bool scarico : {false, true})

@@ -132,7 +132,8 @@ private slots:
     // Every number column of every information table, as the archive
     // defines it: a figure past what a box takes, or past what the column
     // holds where that is less (a currency's decimals: 4), is refused
-    // naming the column (964 with the range); the largest figure taken is taken; a fraction in a
+    // naming the column (964 with the range, a currency's decimals without
+    // the empty cell 964 offers); the largest figure taken is taken; a fraction in a
     // whole-number column says the column takes whole numbers (960); text
     // that is no number says so (957). Text columns and the exchange rate
     // (its own rule) are not judged here.
@@ -161,7 +162,16 @@ private slots:
                 const QString massimo = decimaliValuta ? QStringLiteral("4")
                                         : intero       ? QStringLiteral("32.767")
                                                        : QStringLiteral("999.999.999");
-                const QString oltre = TestoMessaggio(964).arg(nome, QStringLiteral("0"), massimo);
+                // a currency's decimals offer no empty cell: it would read
+                // as a currency of no decimals
+                const QString oltre = decimaliValuta
+                                          ? TestoMessaggio(ArchivioTabelleInfo::MsgDecimaliValutaFuoriLimiti)
+                                                .arg(nome, QStringLiteral("0"), massimo)
+                                          : TestoMessaggio(964).arg(nome, QStringLiteral("0"), massimo);
+                const QString nonNumero =
+                    decimaliValuta ? TestoMessaggio(ArchivioTabelleInfo::MsgDecimaliValutaNonNumero)
+                                         .arg(nome, QStringLiteral("0"), massimo)
+                                   : TestoMessaggio(957).arg(nome);
                 QCOMPARE(rifiuto(venti).value_or(QString()), oltre);
                 const QString primoOltre = decimaliValuta ? QStringLiteral("5")
                                            : intero       ? QStringLiteral("32768")
@@ -176,7 +186,7 @@ private slots:
                 // pasted: a sign the grid types nothing of, an exponent
                 QCOMPARE(rifiuto(QStringLiteral("-5")).value_or(QString()), oltre);
                 QCOMPARE(rifiuto(QStringLiteral("1E+20")).value_or(QString()), oltre);
-                QCOMPARE(rifiuto(QStringLiteral("12a")).value_or(QString()), TestoMessaggio(957).arg(nome));
+                QCOMPARE(rifiuto(QStringLiteral("12a")).value_or(QString()), nonNumero);
                 if (intero)
                     QCOMPARE(rifiuto(QStringLiteral("1,5")).value_or(QString()), TestoMessaggio(960).arg(nome));
             }

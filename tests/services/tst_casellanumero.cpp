@@ -19,6 +19,8 @@
 #include <QMimeData>
 #include <QTabWidget>
 #include <QTest>
+
+#include <limits>
 #include <QVBoxLayout>
 
 Q_DECLARE_METATYPE(RegolaNumero)
@@ -211,6 +213,44 @@ private slots:
         G().TestiMessaggi = prima;
         QVERIFY2(e.testoBox().contains(QStringLiteral(" 1E+300")), qPrintable(e.testoBox()));
         QVERIFY2(e.testoBox().size() < 300, qPrintable(e.testoBox()));
+    }
+
+    // A figure that is no number at all (a division by nothing, a sum past
+    // any figure) is said in words where the figure stands, in each
+    // refusal that names one and in either language: never an empty place
+    // and a double blank.
+    void figuraNonCalcolabile_data()
+    {
+        QTest::addColumn<double>("valore");
+        QTest::addColumn<int>("colonna");
+        QTest::newRow("infinite, Italian") << std::numeric_limits<double>::infinity() << 1;
+        QTest::newRow("not a number, English") << std::numeric_limits<double>::quiet_NaN() << 2;
+        QTest::newRow("below any figure, Italian") << -std::numeric_limits<double>::infinity() << 1;
+    }
+    void figuraNonCalcolabile()
+    {
+        QFETCH(double, valore);
+        QFETCH(int, colonna);
+        const QStringList prima = G().TestiMessaggi;
+        G().TestiMessaggi = supporto::TestiSorgente(colonna);
+        const QString parole = TestoMessaggio(MsgCifraNonCalcolabile);
+        const QStringList testi{
+            FiguraFuoriCasella(QStringLiteral("«Costo al Kg»"), QStringLiteral("«Prezzo»"), valore,
+                               RegolaNumero::Importo())
+                .testoBox(),
+            FiguraFuoriCasella::DallaRicetta(QStringLiteral("«Prezzo»"), QStringLiteral("Risotto"), valore,
+                                             RegolaNumero::Importo(), 1127)
+                .testoBox(),
+            FiguraFuoriCasella::DallaRicetta(QStringLiteral("«Prezzo»"), QStringLiteral("Risotto"), valore,
+                                             RegolaNumero::Importo(), 1130)
+                .testoBox()};
+        G().TestiMessaggi = prima;
+        QVERIFY(!parole.isEmpty());
+        for (const QString& t : testi) {
+            QVERIFY2(t.contains(QLatin1Char(' ') + parole + QLatin1Char(' ')) || t.contains(QLatin1Char(' ') + parole + QLatin1Char(':')),
+                     qPrintable(t));
+            QVERIFY2(!t.contains(QStringLiteral("  ")), qPrintable(t));
+        }
     }
 
     // A figure beyond fifteen digits a window wrote (loaded from the

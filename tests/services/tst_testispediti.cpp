@@ -2,7 +2,8 @@
 // caption of data/lingue.tsv and data/lingue/*.tsv, in the words and figures
 // a cook reads: a figure is written as the boxes show and take it, the
 // Italian way, in either language (999.999.999, 0,5); words are parted by
-// one blank; the Italian yes is «Sì».
+// one blank; the Italian yes is «Sì»; each language quotes with its own
+// marks; a figure outside a range is never said to be beyond it.
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +79,14 @@ private slots:
             << int(Entrambe) << QStringLiteral("\\S {2,}\\S")
             << QStringList{QStringLiteral("AnalisiCosti.tsv AnalisiCosti.Label1.2.C"),
                            QStringLiteral("AnalisiCosti.tsv AnalisiCosti.Label1.3.C")};
+        // each language its own quotation marks: «…» in Italian, “…” in
+        // English
+        QTest::newRow("Italian quotation marks in English") << int(Inglese) << QStringLiteral("[«»]") << QStringList{};
+        QTest::newRow("English quotation marks in Italian") << int(Italiano) << QStringLiteral("[“”]") << QStringList{};
+        // a range from a least to a largest figure: a figure outside it may
+        // be below the least, so the words never say it is beyond
+        QTest::newRow("beyond a range that has a least figure")
+            << int(Entrambe) << QStringLiteral("(oltre|beyond)[^.;:]*\\((da|from) [^)]* (a|to) [^)]*\\)") << QStringList{};
         QTest::newRow("yes without its accent")
             << int(Italiano) << QStringLiteral("^\\s*&?[Ss]&?[Ii]\\s*$|[«\"“]&?S[Ii][»\"”]") << QStringList{};
     }

@@ -10,6 +10,7 @@
 #include "platform/zip/Zip.h"
 #include "services/Manutenzione.h"
 #include "services/SupportoRimovibile.h"
+#include "shell/MessaggiManutenzione.h"
 #include "support/Archivi.h"
 #include "support/Tempi.h"
 
@@ -132,6 +133,8 @@ private slots:
         QCOMPARE(Contenuto(b.pacchetto()), vecchio);
     }
 
+    // No media chosen: nothing is written or restored, and each command
+    // says so, as a No to its question does.
     void senzaSupportoNonFaNulla()
     {
         Banco b;
@@ -139,7 +142,7 @@ private slots:
         const QByteArray archivio = Contenuto(b.a.archivio());
         QVERIFY(SalvaSuDischetto(vbYes));
         QVERIFY(RipristinaDaDischetto());
-        QVERIFY(b.a.boxes.isEmpty());
+        QCOMPARE(b.a.testi(), (QStringList{TestoMessaggio(MsgNessunaCopiaFatta), TestoMessaggio(MsgNullaRipristinato)}));
         QVERIFY(!QFileInfo::exists(b.pacchetto()));
         QCOMPARE(Contenuto(b.a.archivio()), archivio);
     }

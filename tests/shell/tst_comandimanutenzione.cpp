@@ -9,6 +9,7 @@
 
 #include "services/Manutenzione.h"
 #include "services/Messaggi.h"
+#include "shell/MessaggiManutenzione.h"
 #include "support/Tempi.h"
 
 #include <QAction>
@@ -63,19 +64,24 @@ void TestManutenzione::cornice_data()
     QTest::addColumn<QList<int>>("risposte");
     QTest::addColumn<int>("domande");
     QTest::addColumn<bool>("lavoro");
+    QTest::addColumn<int>("nonFatto");   // the entry of the last box, what a No left undone; 0: none
 
-    QTest::newRow("backup to the second folder, Yes") << "Menu_08_03_07" << false << QList<int>{6} << 1 << true;
-    QTest::newRow("backup to the second folder, No") << "Menu_08_03_07" << false << QList<int>{7} << 1 << false;
-    QTest::newRow("a working window is open") << "Menu_08_03_07" << true << QList<int>{} << 1 << false;
-    QTest::newRow("restore: Yes, then No to the warning") << "Menu_08_03_08" << false << QList<int>{6, 7} << 2
-                                                          << false;
-    QTest::newRow("restore: Yes, Yes") << "Menu_08_03_08" << false << QList<int>{6, 6} << 2 << true;
+    // A backup or a restore declined says, in a box of its own, what it did
+    // not do.
+    QTest::newRow("backup to the second folder, Yes") << "Menu_08_03_07" << false << QList<int>{6} << 1 << true << 0;
+    QTest::newRow("backup to the second folder, No")
+        << "Menu_08_03_07" << false << QList<int>{7} << 2 << false << MsgNessunaCopiaFatta;
+    QTest::newRow("a working window is open") << "Menu_08_03_07" << true << QList<int>{} << 1 << false << 0;
+    QTest::newRow("restore: Yes, then No to the warning")
+        << "Menu_08_03_08" << false << QList<int>{6, 7} << 3 << false << MsgNullaRipristinato;
+    QTest::newRow("restore: No") << "Menu_08_03_08" << false << QList<int>{7} << 2 << false << MsgNullaRipristinato;
+    QTest::newRow("restore: Yes, Yes") << "Menu_08_03_08" << false << QList<int>{6, 6} << 2 << true << 0;
     // The question, then the box that says it is done.
-    QTest::newRow("compact, Yes") << "Menu_08_01_01" << false << QList<int>{6} << 2 << false;
-    QTest::newRow("compact, No") << "Menu_08_01_01" << false << QList<int>{7} << 1 << false;
-    QTest::newRow("repair, Yes") << "Menu_08_01_03" << false << QList<int>{6} << 2 << false;
-    QTest::newRow("repair, No") << "Menu_08_01_03" << false << QList<int>{7} << 1 << false;
-    QTest::newRow("repair with a working window open") << "Menu_08_01_03" << true << QList<int>{} << 1 << false;
+    QTest::newRow("compact, Yes") << "Menu_08_01_01" << false << QList<int>{6} << 2 << false << 0;
+    QTest::newRow("compact, No") << "Menu_08_01_01" << false << QList<int>{7} << 1 << false << 0;
+    QTest::newRow("repair, Yes") << "Menu_08_01_03" << false << QList<int>{6} << 2 << false << 0;
+    QTest::newRow("repair, No") << "Menu_08_01_03" << false << QList<int>{7} << 1 << false << 0;
+    QTest::newRow("repair with a working window open") << "Menu_08_01_03" << true << QList<int>{} << 1 << false << 0;
 }
 
 void TestManutenzione::cornice()
@@ -85,6 +91,7 @@ void TestManutenzione::cornice()
     QFETCH(QList<int>, risposte);
     QFETCH(int, domande);
     QFETCH(bool, lavoro);
+    QFETCH(int, nonFatto);
 
     Ambiente amb;
     // The second folder is reachable: one that is not is said before any
@@ -123,6 +130,10 @@ void TestManutenzione::cornice()
     QCOMPARE(lavori, lavoro ? 1 : 0);
     if (lavoro)
         QVERIFY(archivioChiusoAlLavoro);
+    if (nonFatto) {
+        QVERIFY(!TestoMessaggio(nonFatto).isEmpty());
+        QCOMPARE(amb.boxes.last().testo, TestoMessaggio(nonFatto));
+    }
     // The archive is open again in every case.
     QVERIFY(G().DB.isOpen());
     QVERIFY(!m.Terminato());

@@ -32,7 +32,7 @@ constexpr int MsgDecimaliQuantita = 1012;    // kilograms typed beyond whole gra
 constexpr int MsgRiparametraOltre = 1014;    // a rescale beyond what a figure holds
 constexpr int MsgRiparametraZero = 1125;     // a rescale that would empty a row
 constexpr int MsgRiparametraAppiattita = 1126;  // rows brought to one smallest step
-constexpr int MsgRiparametraQuantitaOltre = 1131;  // a rescaled row beyond what a row's quantity holds
+constexpr int MsgRiparametraQuantitaOltre = 1150;  // a rescaled row beyond what a row's quantity holds
 
 // The text of a refusal's message entry, a product's name in place of %1.
 QString TestoAvviso(int messaggio, const QString& prodotto = QString());

@@ -57,15 +57,6 @@ RegolaNumero Sconto()
     return r;
 }
 
-// An ingredient row's quantity, stored in kilograms (or pieces): the
-// quantity box takes whole grams up to its largest figure, so a stored
-// quantity keeps three decimals and reaches a thousandth of that figure.
-RegolaNumero Quantita()
-{
-    RegolaNumero r = RegolaNumero::Importo();
-    r.massimo = MassimoCifra / 1000;
-    return r;
-}
 
 Figura Casella(RegolaNumero r, int decimali = -1, Zero zero = Zero::Figura, Obbligo obbligo = Obbligo::Nessuno)
 {
@@ -190,7 +181,9 @@ const Voce kVoci[] = {
     {"Ingredienti", "Id_Ricetta", SenzaCasella},
     {"Ingredienti", "Id_Prodotto", SenzaCasella},
     {"Ingredienti", "Posizione", SenzaCasella},
-    {"Ingredienti", "Quantita", Casella(Quantita(), 3)},
+    // kilograms of a weighed row; a counted row's pieces are whole
+    // (FiguraQuantita(true)), which the package check reads by the product
+    {"Ingredienti", "Quantita", FiguraQuantita(false)},
     {"Ingredienti", "Percentuale", Casella(Quota())},
 
     {"Ingredienti_T", "Id_Titolo", SenzaCasella},
@@ -354,6 +347,32 @@ bool Uguale(QStringView a, const char* b)
 
 } // namespace
 
+Figura FiguraQuantita(bool pezzi)
+{
+    // The quantity box takes whole grams (or pieces) up to the largest
+    // figure a box shows: a stored weight keeps three decimals and reaches
+    // a thousandth of that figure; pieces stop at the whole number below.
+    RegolaNumero r = pezzi ? RegolaNumero::Intero(std::floor(MassimoQuantita)) : RegolaNumero::Importo();
+    if (!pezzi)
+        r.massimo = MassimoQuantita;
+    return Figura{r, pezzi ? 0 : 3, Zero::Figura, Obbligo::Sempre};
+}
+
+RegolaNumero RegolaCasellaQuantita(bool pezzi, int um)
+{
+    RegolaNumero r = *FiguraQuantita(pezzi).regola;
+    if (!pezzi && um != 1) {
+        r.decimali = false;
+        r.massimo = std::round(MassimoQuantita * 1000);
+    }
+    return r;
+}
+
+bool UnitaPezzi(QStringView unita)
+{
+    return unita.trimmed() == u"040";
+}
+
 std::optional<Figura> FiguraColonna(QStringView tabella, QStringView colonna)
 {
     for (const Voce& v : kVoci)
@@ -403,9 +422,9 @@ bool DecimaliTenuti(double valore, int decimali)
 
 Difetto DifettoFigura(const Figura& f, std::optional<double> valore, bool obbligato)
 {
-    const bool obbligo = obbligato && f.obbligo != Obbligo::Nessuno;
+    const bool obbligo = obbligato && f.obbligo != Obbligo::Nessuno && f.obbligo != Obbligo::Sempre;
     if (!valore)
-        return obbligo ? Difetto::Mancante : Difetto::Nessuno;
+        return obbligo || f.obbligo == Obbligo::Sempre ? Difetto::Mancante : Difetto::Nessuno;
     const double v = *valore;
     if (v == 0) {
         if (obbligo)

@@ -34,6 +34,7 @@ enum class Zero {
 // The records that must hold a figure in the column (neither empty nor 0).
 enum class Obbligo {
     Nessuno,
+    Sempre,           // every record (a row's quantity): empty refused, 0 as the column reads it
     RicettaServita,   // a recipe that is no base recipe (its course is not "200")
     ProdottoContato,  // a product not of type "140" counted in a unit other than the kilogram
 };
@@ -61,6 +62,19 @@ QStringList TabelleFigure();
 // `unita` is not the kilogram ("010"). Codes are read trimmed.
 bool RicettaServita(QStringView portata);
 bool ProdottoContato(QStringView tipo, QStringView unita);
+
+// An ingredient row's quantity (Ingredienti.Quantita): a weighed row holds
+// kilograms to three decimals (whole grams), a counted row whole pieces,
+// both up to the column's largest figure (MassimoQuantita). Every box that
+// writes one, the rescale, the table and the package check read it here.
+inline constexpr double MassimoQuantita = 999999.999;
+Figura FiguraQuantita(bool pezzi);
+// The rule of a box typing that quantity in unit mode `um` (1: kilograms,
+// otherwise grams): a weighed row's grams whole up to a thousand times the
+// column's figure, its kilograms with decimals, pieces whole in either mode.
+RegolaNumero RegolaCasellaQuantita(bool pezzi, int um);
+// A row of the product's recipe unit `unita` is counted in pieces ("040").
+bool UnitaPezzi(QStringView unita);
 
 // Why a stored value breaks its column's figure.
 enum class Difetto {

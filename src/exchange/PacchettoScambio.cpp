@@ -653,6 +653,11 @@ EsitoControlloPacchetto ControllaFigure(sqlite3* db, const TabellaScambio& t, co
         obbligo1 = QStringLiteral("t.Id_Tipo");
         obbligo2 = QStringLiteral("t.Id_UnitaMisura");
     }
+    // A row's quantity is weighed or counted by its product's unit.
+    const bool quantita = t.tabella.compare(QLatin1String("Ingredienti"), Qt::CaseInsensitive) == 0
+                          && colonna.compare(QLatin1String("Quantita"), Qt::CaseInsensitive) == 0;
+    if (quantita)
+        obbligo1 = QStringLiteral("(SELECT p.Id_UnitaMisura FROM Prodotti p WHERE p.Id_Prodotto = t.Id_Prodotto)");
     const QByteArray sql = QStringLiteral("SELECT t.%1, t.%2, %3, %4 FROM %5 t ORDER BY t.%2")
                                .arg(Identificatore(colonna), Identificatore(t.chiave), obbligo1, obbligo2,
                                     Identificatore(t.tabella))
@@ -673,7 +678,8 @@ EsitoControlloPacchetto ControllaFigure(sqlite3* db, const TabellaScambio& t, co
             obbligato = figure::RicettaServita(testo(2));
         else if (figura->obbligo == figure::Obbligo::ProdottoContato)
             obbligato = figure::ProdottoContato(testo(2), testo(3));
-        const figure::Difetto d = figure::DifettoFigura(*figura, valore, obbligato);
+        const figure::Figura riga = quantita ? figure::FiguraQuantita(figure::UnitaPezzi(testo(2))) : *figura;
+        const figure::Difetto d = figure::DifettoFigura(riga, valore, obbligato);
         if (d == figure::Difetto::Nessuno)
             continue;
         // the keys were found whole numbers
@@ -692,13 +698,13 @@ EsitoControlloPacchetto ControllaFigure(sqlite3* db, const TabellaScambio& t, co
         switch (d) {
         case figure::Difetto::FuoriLimiti:
             r.oggetto = {kFiguraOltreCasella,
-                         {t.tabella, chi, colonna, cifra, QString::number(figura->regola->minimo, 'g', 17),
-                          QString::number(figura->regola->massimo, 'g', 17)}};
+                         {t.tabella, chi, colonna, cifra, QString::number(riga.regola->minimo, 'g', 17),
+                          QString::number(riga.regola->massimo, 'g', 17)}};
             break;
         case figure::Difetto::Decimali:
             r.oggetto = {kFiguraConDecimali,
                          {t.tabella, chi, colonna, cifra,
-                          QString::number(figura->regola->decimali ? std::max(figura->decimali, 0) : 0)}};
+                          QString::number(riga.regola->decimali ? std::max(riga.decimali, 0) : 0)}};
             break;
         case figure::Difetto::Zero:
             r.oggetto = {kFiguraZero, {t.tabella, chi, colonna}};

@@ -6,6 +6,7 @@
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
 #include "costing/Costi.h"
+#include "costing/FigureArchivio.h"
 #include "costing/RegoleIngredienti.h"
 #include "services/FiguraCalcolata.h"
 
@@ -107,10 +108,13 @@ QString TestoAvviso(int messaggio, const QString& prodotto)
 TestiRiga TestiQuantita(const QString& nome, const QString& letto, bool pezzi, int um, double u)
 {
     TestiRiga t;
-    // The box's own rule, as it holds while the cook types: grams whole,
-    // kilograms (and counts typed in kilogram mode) with the decimal comma,
-    // never negative, never beyond what a box shows.
-    const RegolaNumero regola = um == 1 ? RegolaNumero::Importo() : RegolaNumero::Intero();
+    // The box's own rule, the column's in the unit shown: grams and pieces
+    // whole, kilograms with the decimal comma, never negative, never beyond
+    // what the row's quantity holds. A fraction of a gram or of a piece is
+    // read, to be named as such below rather than as a text that is no
+    // figure.
+    RegolaNumero regola = figure::RegolaCasellaQuantita(pezzi, um);
+    regola.decimali = true;
     if (const std::optional<QString> rifiuto = RifiutoTesto(nome, letto, regola)) {
         t.rifiuto = rifiuto->isEmpty() ? TestoMessaggio(957).arg(nome) : *rifiuto;
         return t;
@@ -130,14 +134,18 @@ TestiRiga TestiQuantita(const QString& nome, const QString& letto, bool pezzi, i
     } else {
         t.quantitaArchivio = um == 1 ? *v : *v / 1000;
         // The list shows, and the save stores, whole grams: a figure with
-        // more decimals would be stored as another (0,0001 kg as 0).
+        // more decimals would be stored as another (0,0001 kg as 0) or
+        // shown as another (1,5 g as 2).
         const double grammi = vb::Round(t.quantitaArchivio, 3);
-        if (um == 1 && grammi != t.quantitaArchivio) {
+        if (!figure::DecimaliTenuti(t.quantitaArchivio, 3)) {
             t.rifiuto = TestoMessaggio(MsgDecimaliQuantita)
-                            .arg(nome, letto.trimmed(), vb::Format(grammi, QStringLiteral("###,##0.000")));
+                            .arg(nome, letto.trimmed(),
+                                 um == 1 ? vb::Format(grammi, QStringLiteral("###,##0.000"))
+                                         : vb::Format(grammi * 1000, QStringLiteral("###,##0")));
             t.quantitaArchivio = 0;
             return t;
         }
+        t.quantitaArchivio = grammi;
     }
     // The row's cost is a figure of the list and of the recipe's costs: one
     // beyond what they hold is refused by the box it comes from.
@@ -364,6 +372,22 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
         const bool grammi = !r.pezzi() && um == 1;
         const double esatta = grammi ? q * 1000 / O * N : q / O * N;
         scalate.push_back({i, q, esatta, std::floor(esatta + 0.999), r.pezzi()});
+    }
+    // A row rescaled beyond what a row's quantity holds (the column's
+    // rule, in kilograms or pieces) is refused, with nothing changed: the
+    // recipe's own export would then be refused by its import.
+    for (const Scalata& s : scalate) {
+        const double archivio = s.pezzi ? s.nuova : s.nuova / 1000;
+        const double massimo = figure::FiguraQuantita(s.pezzi).regola->massimo;
+        if (archivio > massimo) {
+            const QString sigla = QLatin1Char(' ') + righe[s.riga].sigla.trimmed();
+            out = EsitoRiparametra();
+            out.messaggio = MsgRiparametraQuantitaOltre;
+            out.oltre = righe[s.riga].testo;
+            out.quantita1 = TestoQuantita(archivio, s.pezzi, um).trimmed() + sigla;
+            out.massimo = TestoQuantita(massimo, s.pezzi, um).trimmed() + sigla;
+            return out;
+        }
     }
     // A rescale that would lose what the recipe holds is refused, with
     // nothing changed: a row holding a quantity that would come to 0 (a

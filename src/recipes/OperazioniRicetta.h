@@ -34,6 +34,7 @@ constexpr int MsgRiparametraZero = 1125;     // a rescale that would empty a row
 constexpr int MsgRiparametraAppiattita = 1126;  // rows brought to one smallest step
 constexpr int MsgNomeRiparametra = 1131;     // the rescale box named by its frame and caption
 constexpr int MsgPercentualeZero = 1132;     // a share that would empty a row
+constexpr int MsgRiparametraQuantitaOltre = 1150;  // a rescaled row beyond what a row's quantity holds
 
 // The text of a refusal's message entry, a product's name in place of %1.
 QString TestoAvviso(int messaggio, const QString& prodotto = QString());
@@ -86,6 +87,11 @@ struct EsitoRiparametra {
     QString oltre;
     QString accanto;
     QString passo;
+    // With MsgRiparametraQuantitaOltre: the product in `oltre`, the
+    // quantity it would come to and the largest a row holds, as the list
+    // shows them with the row's unit.
+    QString quantita1;
+    QString massimo;
 };
 // Scales every product row from the current count (portions, or the final
 // weight for a base recipe) to `obiettivo`, rounding up to whole grams (or

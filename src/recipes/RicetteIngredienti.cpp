@@ -9,6 +9,7 @@
 #include "ui_Ricette.h"
 
 #include "costing/Costi.h"
+#include "costing/FigureArchivio.h"
 #include "costing/NumeroDelRecord.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/GuardedDialog.h"
@@ -109,6 +110,14 @@ bool FiltraNumero(QLineEdit* e, QEvent* ev, bool decimali, const std::function<v
 }
 
 
+// The quantity box takes the rule of the row it writes: the column's, in
+// the unit shown for a product of recipe unit `unita` (a counted row
+// whole pieces, a weighed row grams or kilograms).
+RegolaNumero RegolaStriscia(const QString& unita)
+{
+    return figure::RegolaCasellaQuantita(figure::UnitaPezzi(unita), G().Impostazioni.UM);
+}
+
 } // namespace
 
 void Ricette::collegaIngredienti()
@@ -168,11 +177,12 @@ void Ricette::collegaIngredienti()
         if (e->type() == QEvent::FocusIn) {
             for (QPushButton* b : {SSCommand2(1), SSCommand2(2), m_ui->SSCommand3})
                 b->setEnabled(false);
-            // grams are typed whole, kilograms with decimals
+            // grams and pieces are typed whole, kilograms with decimals
             if (CasellaNumero* n = CasellaNumero::di(m_ui->txtI))
-                n->impostaRegola(G().Impostazioni.UM == 1 ? RegolaNumero::Importo() : RegolaNumero::Intero());
+                n->impostaRegola(RegolaStriscia(m_unitaStriscia));
         }
-        return FiltraNumero(m_ui->txtI, e, G().Impostazioni.UM == 1, [this] { m_ui->txtPerc->clear(); });
+        return FiltraNumero(m_ui->txtI, e, RegolaStriscia(m_unitaStriscia).decimali,
+                            [this] { m_ui->txtPerc->clear(); });
     });
     // The quantity is a number box named by its caption; its own filter
     // above applies the separators (and clears the percentage after them).
@@ -182,8 +192,7 @@ void Ricette::collegaIngredienti()
             return l ? l->text() : QString();
         };
     };
-    CasellaNumero::installa(m_ui->txtI, G().Impostazioni.UM == 1 ? RegolaNumero::Importo() : RegolaNumero::Intero(),
-                            etichetta("Label1_1"))
+    CasellaNumero::installa(m_ui->txtI, RegolaStriscia(m_unitaStriscia), etichetta("Label1_1"))
         ->tastiDellaFinestra();
     // A figure typed in full stays whole (1.000.000,5 is not cut into
     // "1.000.000,", no figure); the box's range refuses what lies beyond.
@@ -405,6 +414,8 @@ void Ricette::cboIng_LostFocus()
         if (x.unita == UnitaPezzi)
             m_ui->lblUM->setText(x.sigla1);
         m_unitaStriscia = x.unita;
+        if (CasellaNumero* n = CasellaNumero::di(m_ui->txtI))
+            n->impostaRegola(RegolaStriscia(m_unitaStriscia));
         cbo->setListIndex(0);
         m_testoRisolto = cbo->currentText();
     }
@@ -528,6 +539,8 @@ void Ricette::SSCommand2_Click(int indice)
                                    ? QString()
                                    : vb::CStr(operazioni::NumeroTesto(r.percentuale)));
         m_unitaStriscia = r.unita;
+        if (CasellaNumero* n = CasellaNumero::di(m_ui->txtI))
+            n->impostaRegola(RegolaStriscia(m_unitaStriscia));
         SSCommand2(3)->setEnabled(true);
         ColoreSfondo(m_ui->cboIng, kGrigio);
         m_ui->cboIng->setLocked(true);
@@ -739,6 +752,13 @@ void Ricette::SSCommand5_Click()
         MostraBox(TestoMessaggio(e.messaggio)
                       .arg(CasellaNumero::NomeCasella(m_ui->TxtIRip),
                            e.oltre.isEmpty() ? CasellaNumero::NomeCasella(txt1(PesoOttenuto)) : e.oltre.trimmed()),
+                  48);
+        MostraControllo(m_ui->TxtIRip);
+        return;
+    }
+    if (e.messaggio == operazioni::MsgRiparametraQuantitaOltre) {
+        MostraBox(TestoMessaggio(e.messaggio)
+                      .arg(CasellaNumero::NomeCasella(m_ui->TxtIRip), e.oltre.trimmed(), e.quantita1, e.massimo),
                   48);
         MostraControllo(m_ui->TxtIRip);
         return;

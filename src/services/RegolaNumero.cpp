@@ -17,7 +17,11 @@ QString CifraLimite(double v, bool decimali)
     const QLocale it(QLocale::Italian, QLocale::Italy);
     if (!decimali || v == std::floor(v))
         return it.toString(v, 'f', 0);
-    return it.toString(v, 'f', 2);
+    // as many decimals as the bound has (999.999,999 is no 1.000.000,00)
+    int d = 2;
+    while (d < 6 && std::fabs(std::round(v * std::pow(10.0, d)) / std::pow(10.0, d) - v) > 1e-9 * std::fabs(v))
+        ++d;
+    return it.toString(v, 'f', d);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "wizards/frmWizard.h"
 
+#include "costing/FigureArchivio.h"
 #include "costing/NumeroDelRecord.h"
 #include "services/Colori.h"
 #include "ui_frmWizard.h"
@@ -7,6 +8,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
+#include "recipes/OperazioniRicetta.h"
 #include "recipes/Ricette.h"
 #include "recipes/SceltaProdotto.h"
 #include "services/CasellaNumero.h"
@@ -44,6 +46,18 @@
 std::function<QString(QWidget*, const QString&, const QString&, const QString&)> frmWizard::DialogoApriFile;
 
 namespace {
+
+// A row's quantity box: the column's rule in the unit shown. Grams take
+// the comma typed, so that a fraction of a gram is refused in words at
+// Aggiungi rather than its comma dropped as the keys come.
+RegolaNumero RegolaQuantita(bool pezzi, int um)
+{
+    RegolaNumero r = figure::RegolaCasellaQuantita(pezzi, um);
+    if (!pezzi)
+        r.decimali = true;
+    return r;
+}
+
 
 
 // Message entries of the page captions (page 0 has its designed caption
@@ -103,7 +117,10 @@ frmWizard::frmWizard(QWidget* parent)
     txt1(9)->setMaxLength(wizards::LunghezzaPeso);
     CasellaNumero::installa(txt1(5), wizards::RegolaPeso(), [this] { return m_ui->pnl1_20->text(); });
     CasellaNumero::installa(txt1(9), wizards::RegolaPesoOttenuto(), [this] { return m_ui->pnl1_21->text(); });
-    CasellaNumero::installa(m_ui->txtI, RegolaNumero::Importo(), [this] { return m_ui->Label1_2->text(); });
+    // a row's quantity: the column's rule in the unit shown, weighed until
+    // the picker names a counted product
+    CasellaNumero::installa(m_ui->txtI, RegolaQuantita(false, G().Impostazioni.UM),
+                            [this] { return m_ui->Label1_2->text(); });
     MeccanicaInput::installa(this);
     MeccanicaInput::escludiSelezione(m_ui->txtE);
     for (QPushButton* b : {m_ui->cmdAvanti, m_ui->cmdIndietro, m_ui->cmdAnnulla, m_ui->cmdFine})
@@ -644,6 +661,7 @@ void frmWizard::cboIng_LostFocus()
         m_ui->lblIng->setText(p->id);
         m_ui->lblCosto->setText(QString::number(p->prezzoUnitario, 'g', 15));
         m_ui->lblUM->setText(p->sigla);
+        CasellaNumero::di(m_ui->txtI)->impostaRegola(RegolaQuantita(wizards::SiglaPezzi(p->sigla), G().Impostazioni.UM));
         const QSignalBlocker fermo(cbo);
         cbo->Clear();
         cbo->AddItem(p->descrizione);
@@ -697,12 +715,21 @@ void frmWizard::cmdAggiungi_Click()
         m_ui->lblCosto->setText(QString::number(p->prezzoUnitario, 'g', 15));
         m_ui->lblUM->setText(p->sigla);
     }
-    // A text that is no figure, or one beyond the box's range, is refused
-    // naming the box, its text kept; a figure that shows as nothing in the
-    // row's unit is asked for again.
+    // The row is held to the recipe window's rule, the column's: a text
+    // that is no figure, one beyond what the row's quantity holds, a
+    // fraction of a gram or of a piece, or a row whose cost no figure holds
+    // is refused naming the box, its text kept; a figure that shows as
+    // nothing in the row's unit is asked for again.
+    const bool pezzi = wizards::SiglaPezzi(p->sigla);
     CasellaNumero* quantita = CasellaNumero::di(m_ui->txtI);
-    if (!quantita->controlla())
+    quantita->impostaRegola(RegolaQuantita(pezzi, um));
+    const operazioni::TestiRiga testi = operazioni::TestiQuantita(CasellaNumero::NomeCasella(m_ui->txtI),
+                                                                  TestoLetto(m_ui->txtI), pezzi, um, p->prezzoUnitario);
+    if (!testi.rifiuto.isEmpty()) {
+        MostraBox(testi.rifiuto, 48);
+        MostraControllo(m_ui->txtI);
         return;
+    }
     const std::optional<double> q = wizards::QuantitaRiga(quantita->valore(), p->sigla, um);
     if (!q) {
         Messaggio(QStringLiteral("002") + m_ui->Label1_2->text().trimmed(), false);

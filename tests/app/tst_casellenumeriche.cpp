@@ -1698,9 +1698,11 @@ void TestCaselleNumeriche::procedureGuidate()
                     }
                 }
                 rimetti(box, originale);
-                // the figure Fine stores, typed
-                const QString finale = r.decimali ? QStringLiteral("%1,5").arg(20 + figure.size())
-                                                  : QString::number(20 + figure.size());
+                // the figure Fine stores, typed (a line's quantity in whole
+                // grams, as a row stores it: a fraction of a gram is refused)
+                const bool grammi = box->objectName() == QLatin1String("txtI") && G().Impostazioni.UM != 1;
+                const QString finale = r.decimali && !grammi ? QStringLiteral("%1,5").arg(20 + figure.size())
+                                                             : QString::number(20 + figure.size());
                 rimetti(box, QString());
                 QTest::keyClicks(box, finale);
                 QTest::keyClick(box, Qt::Key_Tab);

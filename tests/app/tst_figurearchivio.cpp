@@ -11,8 +11,16 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "support/Cornice.h"
+#include "support/Digitare.h"
+#include "support/NelDialogo.h"
+#include "ui_frmWizard.h"
+#include "wizards/frmWizard.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include <cmath>
@@ -38,11 +46,11 @@ QString Testo(const RegolaNumero& r)
 // `tabella`.`colonna` takes (a box typing grams of a column of kilograms
 // scaled by `scala`): a box may type fewer decimals than the stored figure
 // keeps, never another range. Empty when it does; what differs otherwise.
-QString Diversa(QWidget* w, const QString& box, const QString& tabella, const QString& colonna, double scala = 1)
+QString DiversaDa(QWidget* w, const QString& box, const std::optional<figure::Figura>& f, const QString& cosa,
+                  double scala = 1)
 {
     auto* e = w->findChild<QLineEdit*>(box);
     CasellaNumero* n = e ? CasellaNumero::di(e) : nullptr;
-    const std::optional<figure::Figura> f = figure::FiguraColonna(tabella, colonna);
     if (!n || !f || !f->regola)
         return box + QStringLiteral(": no box or no rule");
     RegolaNumero atteso = *f->regola;
@@ -52,8 +60,35 @@ QString Diversa(QWidget* w, const QString& box, const QString& tabella, const QS
     auto uguale = [](double a, double b) { return a == b || std::fabs(a - b) <= 1e-9 * std::fabs(b); };
     if (!uguale(r.minimo, atteso.minimo) || !uguale(r.massimo, atteso.massimo) || r.segno != atteso.segno
         || (r.decimali && !atteso.decimali) || r.cifreDecimali != atteso.cifreDecimali)
-        return QStringLiteral("%1 (%2.%3): %4 / %5").arg(box, tabella, colonna, Testo(r), Testo(atteso));
+        return QStringLiteral("%1 (%2): %3 / %4").arg(box, cosa, Testo(r), Testo(atteso));
     return QString();
+}
+
+QString Diversa(QWidget* w, const QString& box, const QString& tabella, const QString& colonna, double scala = 1)
+{
+    return DiversaDa(w, box, figure::FiguraColonna(tabella, colonna), tabella + QLatin1Char('.') + colonna, scala);
+}
+
+// The boxes of `w` named in `caselle` (box, table, column, ...) that take
+// another rule than their column's.
+QStringList Diverse(QWidget* w, const QStringList& caselle)
+{
+    QStringList diverse;
+    for (int i = 0; i + 2 < caselle.size(); i += 3) {
+        const QString d = Diversa(w, caselle[i], caselle[i + 1], caselle[i + 2]);
+        if (!d.isEmpty())
+            diverse << d;
+    }
+    return diverse;
+}
+
+// The quantity box `box` of `w` against a row's quantity in the unit
+// shown: grams (a thousand to a stored kilogram), kilograms or pieces.
+QString QuantitaDiversa(QWidget* w, const QString& box, bool pezzi, int um)
+{
+    return DiversaDa(w, box, figure::FiguraQuantita(pezzi),
+                     QStringLiteral("Ingredienti.Quantita %1").arg(pezzi ? "pieces" : um == 1 ? "kg" : "g"),
+                     !pezzi && um != 1 ? 1000 : 1);
 }
 
 } // namespace
@@ -186,6 +221,168 @@ private slots:
                 diverse << d;
         }
         QVERIFY2(diverse.isEmpty(), qPrintable(diverse.join(QLatin1Char('\n'))));
+    }
+
+    // The recipe window's quantity box, in each unit mode of the settings
+    // and for a weighed and a counted product picked in its strip, holds
+    // the rule of a row's quantity in the unit it shows.
+    void quantitaInOgniUnita_data()
+    {
+        QTest::addColumn<int>("um");
+        QTest::addColumn<QString>("prodotto");
+        QTest::addColumn<bool>("pezzi");
+        QTest::newRow("grams, butter") << 0 << "Burro" << false;
+        QTest::newRow("grams, eggs") << 0 << "Uova" << true;
+        QTest::newRow("kilograms, butter") << 1 << "Burro" << false;
+        QTest::newRow("kilograms, eggs") << 1 << "Uova" << true;
+    }
+    void quantitaInOgniUnita()
+    {
+        QFETCH(int, um);
+        QFETCH(QString, prodotto);
+        QFETCH(bool, pezzi);
+        Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("UM=%1").arg(um)});
+        CaricaMessaggi();
+        supporto::CucinaManuale();
+        QCOMPARE(int(G().Impostazioni.UM), um);
+        QWidget* ricetta = ApriDaVoce(c, QStringLiteral("Menu_06_02"), QStringLiteral("Pasta frolla"));
+        QVERIFY(ricetta);
+        // before a product is picked the box types a weight
+        QVERIFY2(QuantitaDiversa(ricetta, QStringLiteral("txtI"), false, um).isEmpty(),
+                 qPrintable(QuantitaDiversa(ricetta, QStringLiteral("txtI"), false, um)));
+        auto* cbo = ricetta->findChild<QComboBox*>(QStringLiteral("cboIng"));
+        auto* quantita = ricetta->findChild<QLineEdit*>(QStringLiteral("txtI"));
+        auto* sigla = ricetta->findChild<QLabel*>(QStringLiteral("lblUM"));
+        QVERIFY(cbo && quantita && sigla);
+        supporto::Digita(cbo, prodotto);
+        QTRY_VERIFY(!sigla->text().isEmpty());
+        quantita->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(quantita->hasFocus());
+        QVERIFY2(QuantitaDiversa(ricetta, QStringLiteral("txtI"), pezzi, um).isEmpty(),
+                 qPrintable(QuantitaDiversa(ricetta, QStringLiteral("txtI"), pezzi, um)));
+    }
+
+    // The wizards, started as a cook starts them (the window's Nuovo with
+    // the setting on), in each unit mode: every box that writes a stored
+    // figure holds its column's rule; the recipe wizard's quantity that of
+    // a weighed row, then of a counted one once the picker names eggs.
+    void procedureGuidate_data()
+    {
+        QTest::addColumn<QString>("voce");
+        QTest::addColumn<QString>("chiave");
+        QTest::addColumn<QString>("dialogo");
+        QTest::addColumn<int>("um");
+        QTest::addColumn<QStringList>("caselle");
+        // (the portions' box apart: see below)
+        const QStringList ricetta{"txt1_5", "Ricette", "PesoBanchetto", "txt1_9", "Ricette", "PesoOttenuto"};
+        // (the food cost apart: see below)
+        const QStringList menu{"txtNumPorz", "Menu", "Coperti", "txtIva", "Menu", "AliquotaIVA"};
+        for (int um : {0, 1}) {
+            QTest::addRow("recipe wizard, UM %d", um) << "Menu_06_02" << "Wizard" << "frmWizard" << um << ricetta;
+            QTest::addRow("menu wizard, UM %d", um) << "Menu_06_03" << "WizardMenu" << "frmWizardMenu" << um << menu;
+        }
+    }
+    void procedureGuidate()
+    {
+        QFETCH(QString, voce);
+        QFETCH(QString, chiave);
+        QFETCH(QString, dialogo);
+        QFETCH(int, um);
+        QFETCH(QStringList, caselle);
+        Cornice c({QStringLiteral("[PREFERENZE]"), chiave + QStringLiteral("=1"), QStringLiteral("UM=%1").arg(um)});
+        CaricaMessaggi();
+        supporto::CucinaManuale();
+        QVERIFY(c.comando(voce));
+        QStringList diverse;
+        QString porzioni;
+        bool visto = false;
+        const auto guardia = supporto::NelDialogo(c.m.get(), dialogo, [&](QDialog* d) {
+            visto = true;
+            diverse = Diverse(d, caselle);
+            if (qobject_cast<frmWizard*>(d))
+                porzioni = Diversa(d, QStringLiteral("txtNumPorz"), QStringLiteral("Ricette"), QStringLiteral("Porzioni"));
+            else
+                porzioni = Diversa(d, QStringLiteral("txtDoruVaze"), QStringLiteral("Menu"), QStringLiteral("DoruVaze"));
+            auto* w = qobject_cast<frmWizard*>(d);
+            if (!w)
+                return;
+            for (bool pezzi : {false, true}) {
+                if (pezzi) {
+                    // the ingredients' page, eggs picked
+                    Ui::frmWizard& u = w->ui();
+                    u.txtDescr->setText(QStringLiteral("Torta della walk"));
+                    u.txtNumPorz->setText(QStringLiteral("4"));
+                    u.cmdAvanti->click();
+                    u.cboCategoria->setListIndex(0);
+                    for (int i = 0; i < u.cboPortata->ListCount(); ++i)
+                        if (u.cboPortata->Code(i) == QLatin1String("020"))
+                            u.cboPortata->setListIndex(i);
+                    u.cboStagione->setListIndex(0);
+                    u.cmdAvanti->click();
+                    if (w->PaginaVisibile() != 2) {
+                        diverse << QStringLiteral("the ingredients' page not reached");
+                        return;
+                    }
+                    u.cboIng->setEditText(QStringLiteral("Uova"));
+                    w->cboIng_LostFocus();
+                }
+                const QString q = QuantitaDiversa(d, QStringLiteral("txtI"), pezzi, um);
+                if (!q.isEmpty())
+                    diverse << q;
+            }
+        });
+        QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")) || visto);
+        QTRY_VERIFY(visto);
+        QVERIFY2(diverse.isEmpty(), qPrintable(diverse.join(QLatin1Char('\n'))));
+        if (dialogo == QLatin1String("frmWizard"))
+            QEXPECT_FAIL("", "the recipe wizard's portions box takes 1 to 999, the recipe window's and the column's "
+                             "0 to 999.999.999", Continue);
+        else
+            QEXPECT_FAIL("", "the menu wizard's food cost box takes 0 to 100, the menu window's and the column's "
+                             "0 to 999.999.999", Continue);
+        QVERIFY2(porzioni.isEmpty(), qPrintable(porzioni));
+    }
+
+    // The bulk price update, the receipt's line and the stock adjustment's
+    // line, opened from their menu entries: every box that writes a stored
+    // figure (a price, a movement's quantity and costs, a stock) holds its
+    // column's rule.
+    void prezziEMagazzino()
+    {
+        Cornice c;
+        CaricaMessaggi();
+        supporto::CucinaManuale();
+        QStringList diverse;
+        QMdiSubWindow* carico = c.comando(QStringLiteral("Menu_09_02"));
+        QVERIFY(carico);
+        diverse << Diverse(carico->widget(), {"txt1_10", "Movimenti", "M_Quantita", "txt1_12", "Movimenti",
+                                              "M_CostoUnitario", "txt1_7", "Carico", "Importo"});
+        const QString totale = Diversa(carico->widget(), QStringLiteral("txt1_13"), QStringLiteral("Movimenti"),
+                                       QStringLiteral("M_CostoTotale"));
+        QMdiSubWindow* rettifiche = c.comando(QStringLiteral("Menu_09_03"));
+        QVERIFY(rettifiche);
+        diverse << Diverse(rettifiche->widget(), {"txt1_12", "RettificaMov", "R_NuovaGiacenza", "txt1_10",
+                                                  "RettificaMov", "R_GiacenzaAttuale"});
+        QStringList prezzi;
+        bool visto = false;
+        {
+            const auto guardia = supporto::NelDialogo(c.m.get(), QStringLiteral("AggiornaPrezzo"), [&](QDialog* d) {
+                visto = true;
+                // the amount of a change and the range of prices are prices
+                prezzi = Diverse(d, {"txt1_1", "Prodotti", "Prezzo", "txt1_2", "Prodotti", "Prezzo", "txt1_3",
+                                     "Prodotti", "Prezzo"});
+            });
+            QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_02_05")) || visto);
+            QTRY_VERIFY(visto);
+        }
+        QVERIFY2(diverse.isEmpty(), qPrintable(diverse.join(QLatin1Char('\n'))));
+        QEXPECT_FAIL("", "the receipt line's total cost box takes up to 999.999.999, the column fourteen digits",
+                     Continue);
+        QVERIFY2(totale.isEmpty(), qPrintable(totale));
+        QEXPECT_FAIL("", "the bulk price update's price boxes take up to 999.999.999, a product's price fourteen "
+                         "digits",
+                     Continue);
+        QVERIFY2(prezzi.isEmpty(), qPrintable(prezzi.join(QLatin1Char('\n'))));
     }
 };
 

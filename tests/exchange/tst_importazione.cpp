@@ -279,6 +279,9 @@ private slots:
         const QString pasta = QStringLiteral(" WHERE Descrizione = 'Pasta'");
         const QString rigaSale = QStringLiteral(" WHERE Id_Ricetta = (SELECT Id_Ricetta FROM Ricette WHERE Descrizione = 'Pasta')"
                                                 " AND Id_Prodotto = (SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Sale')");
+        // the salt counted in pieces: every row of it a whole count
+        const QString saleIntero = QStringLiteral(" UPDATE Ingredienti SET Quantita = 2 WHERE Id_Prodotto = "
+                                                  "(SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Sale')");
         QTest::newRow("porzioni zero") << "UPDATE Ricette SET Porzioni = 0" + pasta << 1121 << "Ricette" << "Porzioni"
                                        << QStringList{"Pasta"} << "" << "";
         QTest::newRow("porzioni vuote") << "UPDATE Ricette SET Porzioni = NULL" + pasta << 1121 << "Ricette" << "Porzioni"
@@ -323,7 +326,8 @@ private slots:
             << "UPDATE Prodotti SET Id_UnitaMisura = '010', PesoRiferimento = 0" + sale << 1120 << "Prodotti"
             << "PesoRiferimento" << QStringList{"Sale"} << "" << "";
         QTest::newRow("prodotto contato del tipo 140 senza peso di riferimento")
-            << "UPDATE Prodotti SET Id_Tipo = '140', Id_UnitaMisura = '040', PesoRiferimento = NULL" + sale << 0 << ""
+            << "UPDATE Prodotti SET Id_Tipo = '140', Id_UnitaMisura = '040', PesoRiferimento = NULL" + sale + ";" + saleIntero
+            << 0 << ""
             << "" << QStringList{} << "SELECT ifnull(PesoRiferimento, 'vuoto') FROM Prodotti" + sale << "vuoto";
         QTest::newRow("quantità al tetto del vecchio controllo")
             << "UPDATE Ingredienti SET Quantita = 999999999" + rigaSale << 1113 << "Ingredienti" << "Quantita"
@@ -335,6 +339,28 @@ private slots:
         QTest::newRow("quantità di mezzo grammo")
             << "UPDATE Ingredienti SET Quantita = 0.0005" + rigaSale << 1119 << "Ingredienti" << "Quantita"
             << QStringList{"Pasta / Sale", "0,0005", "3"} << "" << "";
+        // a row's quantity is a figure the record must hold
+        QTest::newRow("quantità vuota")
+            << "UPDATE Ingredienti SET Quantita = NULL" + rigaSale << 1121 << "Ingredienti" << "Quantita"
+            << QStringList{"Pasta / Sale"} << "" << "";
+        // a counted row holds whole pieces, up to the whole figure below
+        // the column's largest
+        QTest::newRow("pezzi frazionari")
+            << "UPDATE Prodotti SET Id_UnitaMisura = '040', PesoRiferimento = 0.05" + sale + ";" + saleIntero
+                   + "; UPDATE Ingredienti SET Quantita = 1.5" + rigaSale
+            << 1119 << "Ingredienti" << "Quantita" << QStringList{"Pasta / Sale", "1,5", "0"} << "" << "";
+        QTest::newRow("pezzi oltre la riga")
+            << "UPDATE Prodotti SET Id_UnitaMisura = '040', PesoRiferimento = 0.05" + sale + ";" + saleIntero
+                   + "; UPDATE Ingredienti SET Quantita = 1000000" + rigaSale
+            << 1113 << "Ingredienti" << "Quantita" << QStringList{"Pasta / Sale", "1.000.000,00", "0", "999.999"}
+            << "" << "";
+        QTest::newRow("pezzi al massimo")
+            << "UPDATE Prodotti SET Id_UnitaMisura = '040', PesoRiferimento = 0.05" + sale + ";" + saleIntero
+                   + "; UPDATE Ingredienti SET Quantita = 999999" + rigaSale
+            << 0 << "" << "" << QStringList{}
+            << "SELECT Quantita FROM Ingredienti i JOIN Prodotti p ON p.Id_Prodotto = i.Id_Prodotto "
+               "JOIN Ricette r ON r.Id_Ricetta = i.Id_Ricetta WHERE r.Descrizione = 'Pasta' AND p.Descrizione = 'Sale'"
+            << "999999";
         QTest::newRow("quantità di un grammo intero")
             << "UPDATE Ingredienti SET Quantita = 0.001" + rigaSale << 0 << "" << "" << QStringList{}
             << "SELECT Quantita * 1000 FROM Ingredienti i JOIN Prodotti p ON p.Id_Prodotto = i.Id_Prodotto "
@@ -1115,9 +1141,9 @@ private slots:
         QCOMPARE(G().WS.TransactionLevel(), 0);
     }
 
-    // A package another tool left with a row of salt without quantity and
-    // the salt and the wine without price: the row and a new product are
-    // stored as this archive's windows store them (0), an own price is
+    // A package another tool left with rows of salt of quantity 0 and the
+    // salt and the wine without price: a new product is stored as this
+    // archive's windows store it (0), the rows as they stand, an own price is
     // never emptied, and a later save of the salt's price costs every
     // recipe holding it without a refusal.
     void figureVuoteDelPacchetto_data()
@@ -1133,7 +1159,7 @@ private slots:
         b->usa(BancoScambio::Destinazione);
         const qint64 barolo = b->prodotto({{"Descrizione", "Barolo"}, {"Prezzo", 18.0}});
         QVERIFY(b->spacchetta(BancoScambio::Destinazione));
-        ModificaPacchetto("UPDATE Ingredienti SET Quantita = NULL WHERE Id_Prodotto = "
+        ModificaPacchetto("UPDATE Ingredienti SET Quantita = 0 WHERE Id_Prodotto = "
                           "(SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = 'Sale'); "
                           "UPDATE Prodotti SET Prezzo = NULL WHERE Descrizione IN ('Sale', 'Barolo')");
         b->azzera();

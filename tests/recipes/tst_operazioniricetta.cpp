@@ -65,25 +65,41 @@ private slots:
         QTest::addColumn<bool>("pezzi");
         QTest::addColumn<int>("um");
         QTest::addColumn<QString>("quantita");
-        QTest::addColumn<QString>("costo");     // unit cost 2
+        QTest::addColumn<QString>("costo");
         QTest::addColumn<int>("messaggio");     // the refusal's entry, 0 for none
+        QTest::addColumn<double>("u");          // the unit cost
 
-        QTest::newRow("grammi") << "1500" << false << 0 << "1.500" << "3,000" << 0;
-        QTest::newRow("grammi 0 mostra 0") << "0" << false << 0 << "0" << "0" << 0;
-        QTest::newRow("chilogrammi") << "0,25" << false << 1 << "0,250" << "0,500" << 0;
-        QTest::newRow("grammi interi in chili") << "0,001" << false << 1 << "0,001" << "0,002" << 0;
-        QTest::newRow("pezzi in grammi") << "3" << true << 0 << "3" << "6,000" << 0;
-        QTest::newRow("pezzi in chili") << "3" << true << 1 << "3       " << "6,000" << 0;
-        QTest::newRow("pezzi frazionari") << "1,5" << true << 1 << "" << "" << int(MsgPezziInteri);
-        QTest::newRow("non è un numero") << "1,2,3" << false << 1 << "" << "" << 957;
-        QTest::newRow("punti che non raggruppano") << "1.000.0" << false << 1 << "" << "" << 957;
-        QTest::newRow("decimali in grammi") << "1,5" << false << 0 << "" << "" << 957;
-        QTest::newRow("oltre la casella, grammi") << "9999999999" << false << 0 << "" << "" << 964;
-        QTest::newRow("oltre la casella, chili") << "1000000000" << false << 1 << "" << "" << 964;
-        QTest::newRow("negativa") << "-5" << false << 1 << "" << "" << 964;
-        QTest::newRow("meno di un grammo") << "0,0001" << false << 1 << "" << "" << int(MsgDecimaliQuantita);
-        QTest::newRow("un grammo e mezzo") << "0,0015" << false << 1 << "" << "" << int(MsgDecimaliQuantita);
-        QTest::newRow("costo oltre il massimo") << "999999999" << false << 1 << "" << "" << int(MsgCostoRigaOltre);
+        QTest::newRow("grammi") << "1500" << false << 0 << "1.500" << "3,000" << 0 << 2.0;
+        QTest::newRow("grammi 0 mostra 0") << "0" << false << 0 << "0" << "0" << 0 << 2.0;
+        QTest::newRow("chilogrammi") << "0,25" << false << 1 << "0,250" << "0,500" << 0 << 2.0;
+        QTest::newRow("grammi interi in chili") << "0,001" << false << 1 << "0,001" << "0,002" << 0 << 2.0;
+        QTest::newRow("pezzi in grammi") << "3" << true << 0 << "3" << "6,000" << 0 << 2.0;
+        QTest::newRow("pezzi in chili") << "3" << true << 1 << "3       " << "6,000" << 0 << 2.0;
+        QTest::newRow("pezzi frazionari") << "1,5" << true << 1 << "" << "" << int(MsgPezziInteri) << 2.0;
+        QTest::newRow("non è un numero") << "1,2,3" << false << 1 << "" << "" << 957 << 2.0;
+        QTest::newRow("punti che non raggruppano") << "1.000.0" << false << 1 << "" << "" << 957 << 2.0;
+        // a fraction of a gram would show as another figure than it costs
+        QTest::newRow("decimali in grammi") << "1,5" << false << 0 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
+        QTest::newRow("decimi di milligrammo") << "2,0004" << false << 0 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
+        QTest::newRow("oltre la casella, grammi") << "9999999999" << false << 0 << "" << "" << 964 << 2.0;
+        QTest::newRow("oltre la casella, chili") << "1000000000" << false << 1 << "" << "" << 964 << 2.0;
+        QTest::newRow("negativa") << "-5" << false << 1 << "" << "" << 964 << 2.0;
+        QTest::newRow("meno di un grammo") << "0,0001" << false << 1 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
+        QTest::newRow("un grammo e mezzo") << "0,0015" << false << 1 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
+        QTest::newRow("costo oltre il massimo") << "999999" << false << 1 << "" << "" << int(MsgCostoRigaOltre)
+                                                << 1001.0;
+        QTest::newRow("costo oltre il massimo, grammi")
+            << "999999999" << false << 0 << "" << "" << int(MsgCostoRigaOltre) << 4000.0;
+        // The edges of what a row's quantity holds, in each unit shown:
+        // 999.999,999 kg, 999.999.999 g, 999.999 pieces.
+        QTest::newRow("il più grande, chili") << "999999,999" << false << 1 << "999.999,999" << "1.999.999,998" << 0 << 2.0;
+        QTest::newRow("il più grande, grammi") << "999999999" << false << 0 << "999.999.999" << "1.999.999,998" << 0 << 2.0;
+        QTest::newRow("il più grande, pezzi") << "999999" << true << 0 << "999.999" << "1.999.998,000" << 0 << 2.0;
+        QTest::newRow("il più piccolo, grammi") << "1" << false << 0 << "1" << "0,002" << 0 << 2.0;
+        QTest::newRow("oltre la riga, chili") << "1000000" << false << 1 << "" << "" << 964 << 2.0;
+        QTest::newRow("oltre la riga, grammi") << "1000000000" << false << 0 << "" << "" << 964 << 2.0;
+        QTest::newRow("oltre la riga, pezzi in grammi") << "1000000" << true << 0 << "" << "" << 964 << 2.0;
+        QTest::newRow("oltre la riga, pezzi in chili") << "1800000" << true << 1 << "" << "" << 964 << 2.0;
     }
     void testiQuantita()
     {
@@ -93,7 +109,8 @@ private slots:
         QFETCH(QString, quantita);
         QFETCH(QString, costo);
         QFETCH(int, messaggio);
-        const TestiRiga t = TestiQuantita(QStringLiteral("Quantità"), q, pezzi, um, 2);
+        QFETCH(double, u);
+        const TestiRiga t = TestiQuantita(QStringLiteral("Quantità"), q, pezzi, um, u);
         QCOMPARE(t.quantita, quantita);
         QCOMPARE(t.costo, costo);
         if (messaggio == 0) {
@@ -460,6 +477,47 @@ private slots:
         QCOMPARE(e.messaggio, 0);
         QCOMPARE(e.quantita.value(1), QStringLiteral("998999001"));
         QCOMPARE(e.porzioni.value_or(QString()), QStringLiteral("999"));
+    }
+
+    // A rescale never takes a row past what a row's quantity holds, in
+    // the unit each row is stored in: refused naming the product, the
+    // figure it would come to and the largest, nothing given to write.
+    void riparametraOltreLaRiga_data()
+    {
+        QTest::addColumn<QString>("quantita");
+        QTest::addColumn<QString>("unita");
+        QTest::addColumn<int>("um");
+        QTest::addColumn<QString>("obiettivo");   // from 1 portion
+        QTest::addColumn<QString>("arriva");      // the figure it would come to, empty when taken
+        QTest::addColumn<QString>("massimo");
+
+        QTest::newRow("uova a 200.000 porzioni") << "9" << "040" << 0 << "200000" << "1.800.000 NR" << "999.999 NR";
+        QTest::newRow("uova fino al massimo") << "9" << "040" << 0 << "111111" << "" << "";
+        QTest::newRow("acqua in chili") << "5,000" << "010" << 1 << "1000000" << "5.000.000,000 kg"
+                                        << "999.999,999 kg";
+        QTest::newRow("grammi fino al massimo") << "999" << "010" << 0 << "1001001" << "" << "";
+    }
+    void riparametraOltreLaRiga()
+    {
+        QFETCH(QString, quantita);
+        QFETCH(QString, unita);
+        QFETCH(int, um);
+        QFETCH(QString, obiettivo);
+        QFETCH(QString, arriva);
+        QFETCH(QString, massimo);
+        RigaIngrediente r = R(1, quantita, unita, QStringLiteral("Uova"));
+        r.sigla = unita == QLatin1String("040") ? QStringLiteral("NR") : um == 1 ? QStringLiteral("kg") : QStringLiteral("gr");
+        const EsitoRiparametra e = Riparametra({r}, false, QStringLiteral("1"), QString(), obiettivo, um);
+        if (arriva.isEmpty()) {
+            QCOMPARE(e.messaggio, 0);
+            QCOMPARE(e.quantita.size(), 1);
+            return;
+        }
+        QCOMPARE(e.messaggio, int(MsgRiparametraQuantitaOltre));
+        QCOMPARE(e.oltre, QStringLiteral("Uova"));
+        QCOMPARE(e.quantita1, arriva);
+        QCOMPARE(e.massimo, massimo);
+        QVERIFY(e.quantita.isEmpty() && !e.porzioni && !e.pesoOttenuto);
     }
 
     void percentuali_data()

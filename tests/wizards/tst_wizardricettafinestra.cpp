@@ -8,6 +8,7 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
+#include "recipes/OperazioniRicetta.h"
 #include "recipes/Registra.h"
 #include "recipes/Ricette.h"
 #include "services/CasellaNumero.h"
@@ -33,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -122,6 +124,17 @@ QStringList Codici(frmWizard& w)
     for (int i = 0; i < w.ui().lstCodici->count(); ++i)
         t << w.ui().lstCodici->item(i)->text();
     return t;
+}
+
+// The words of a message a box shows: the longest piece of its text
+// between the figures and names it puts in.
+QString Parola(int messaggio)
+{
+    QString parte;
+    for (const QString& p : TestoMessaggio(messaggio).split(QRegularExpression(QStringLiteral("%\\d"))))
+        if (p.size() > parte.size())
+            parte = p;
+    return parte;
 }
 
 // Answers the title box that the next event loop turn opens.
@@ -302,7 +315,7 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         FinoAgliIngredienti(w, QStringLiteral("Tartufi"), QStringLiteral("20"), QStringLiteral("020"));
-        Aggiungi(w, nome, QStringLiteral("0,5"));
+        Aggiungi(w, nome, QStringLiteral("5"));
         QCOMPARE(w.ListView1()->topLevelItemCount(), 1);
         for (const char* lingua : {"English", "Italiano"}) {
             QVERIFY(supporto::Assestato(&w));
@@ -354,7 +367,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const int largo = w.width();
         FinoAgliIngredienti(w, QStringLiteral("Tagliata"), QStringLiteral("10"), QStringLiteral("020"));
-        Aggiungi(w, nome, QStringLiteral("1,8"));
+        Aggiungi(w, nome, QStringLiteral("1800"));
         QCOMPARE(w.ListView1()->topLevelItemCount(), 1);
         QVERIFY(supporto::Assestato(&w));
         widgets::KeyedList* l = w.ListView1();
@@ -682,7 +695,8 @@ private slots:
         QTest::newRow("looked up afresh") << "Farina 00" << "1.500" << "Farina 00" << 0;
         QTest::newRow("no product") << "Caviale" << "100" << "" << 6;
         QTest::newRow("quantity 0") << "Burro" << "0" << "" << 2;
-        QTest::newRow("shows 0 g") << "Burro" << "0,3" << "" << 2;
+        // a fraction of a gram is no whole gram: named as such
+        QTest::newRow("shows 0 g") << "Burro" << "0,3" << "" << int(operazioni::MsgDecimaliQuantita);
     }
     void aggiungi()
     {
@@ -703,7 +717,7 @@ private slots:
         w.cmdAggiungi_Click();
         QCOMPARE(Colonna(w, 0), descrizione.isEmpty() ? QStringList() : QStringList{descrizione});
         if (messaggio)
-            QVERIFY(c.boxCon(TestoMessaggio(messaggio)));
+            QVERIFY2(c.boxCon(Parola(messaggio)), qPrintable(Parola(messaggio)));
         else
             QVERIFY(c.boxes.isEmpty());
         if (!descrizione.isEmpty()) {
@@ -713,6 +727,62 @@ private slots:
             QCOMPARE(u.lblPnl_10->text(), QStringLiteral("1.500"));
             QCOMPARE(u.lblPnl_5->text(), QStringLiteral("375"));
         }
+    }
+
+    // A row's quantity is held on the page to the recipe window's rule,
+    // the column's, in each unit shown: a fraction of a gram or of a
+    // piece, a figure past what a row holds, or a row whose cost no figure
+    // holds is refused in words at the box, nothing added; the largest
+    // figure of each unit is taken and shown as it is stored.
+    void quantitaDellaRiga_data()
+    {
+        QTest::addColumn<int>("um");
+        QTest::addColumn<QString>("prodotto");
+        QTest::addColumn<QString>("quantita");
+        QTest::addColumn<QString>("mostrata");    // "" refused
+        QTest::addColumn<double>("archivio");     // what the row stores
+        QTest::addColumn<int>("messaggio");       // the refusal's entry
+        QTest::newRow("1,5 g") << 0 << "Burro" << "1,5" << "" << 0.0 << int(operazioni::MsgDecimaliQuantita);
+        QTest::newRow("2,0004 g") << 0 << "Burro" << "2,0004" << "" << 0.0 << int(operazioni::MsgDecimaliQuantita);
+        QTest::newRow("0,0015 kg") << 1 << "Burro" << "0,0015" << "" << 0.0 << int(operazioni::MsgDecimaliQuantita);
+        QTest::newRow("1 g") << 0 << "Burro" << "1" << "1" << 0.001 << 0;
+        QTest::newRow("999.999.999 g") << 0 << "Burro" << "999999999" << "999.999.999" << 999999.999 << 0;
+        QTest::newRow("1.000.000.000 g") << 0 << "Burro" << "1000000000" << "" << 0.0 << 964;
+        QTest::newRow("999.999,999 kg") << 1 << "Burro" << "999999,999" << "999.999,999" << 999999.999 << 0;
+        QTest::newRow("999.999.999 kg") << 1 << "Farina 00" << "999999999" << "" << 0.0 << 964;
+        QTest::newRow("999.999 eggs") << 0 << "Uova" << "999999" << "999.999" << 999999.0 << 0;
+        QTest::newRow("1.800.000 eggs") << 0 << "Uova" << "1800000" << "" << 0.0 << 964;
+        QTest::newRow("1,5 eggs") << 1 << "Uova" << "1,5" << "" << 0.0 << int(operazioni::MsgPezziInteri);
+        QTest::newRow("a row no cost holds") << 0 << "Tartufo" << "999999999" << "" << 0.0
+                                             << int(operazioni::MsgCostoRigaOltre);
+    }
+    void quantitaDellaRiga()
+    {
+        QFETCH(int, um);
+        QFETCH(QString, prodotto);
+        QFETCH(QString, quantita);
+        QFETCH(QString, mostrata);
+        QFETCH(double, archivio);
+        QFETCH(int, messaggio);
+        Cucina c;
+        CaricaMessaggi();
+        c.prodotto({{"Descrizione", "Tartufo"}, {"Prezzo", 4000.0}});
+        G().Impostazioni.UM = qint16(um);
+        frmWizard w;
+        Ui::frmWizard& u = w.ui();
+        FinoAgliIngredienti(w, QStringLiteral("Beta"), QStringLiteral("4"), QStringLiteral("020"));
+        Aggiungi(w, prodotto, quantita);
+        if (mostrata.isEmpty()) {
+            QCOMPARE(w.ListView1()->Items().size(), 0);
+            QVERIFY2(c.boxCon(Parola(messaggio)), qPrintable(Parola(messaggio)));
+            // the text is kept for correcting
+            QCOMPARE(u.txtI->text(), quantita);
+            return;
+        }
+        QVERIFY2(c.boxes.isEmpty(), qPrintable(c.boxes.isEmpty() ? QString() : c.boxes.first().testo));
+        QCOMPARE(Colonna(w, 1).value(0).trimmed(), mostrata);
+        const RigaIngrediente r = w.Righe().riga(1);
+        QCOMPARE(r.quantitaLetta.toDouble(), archivio);
     }
 
     // Rows, titles, moves and the header click keep the list, the codes

@@ -14,6 +14,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -89,12 +90,6 @@ EsitoTasto FiltraTasti(int indice, const QString& testo, bool tutto, QChar tasto
 // every number box; no decimal limit, nothing emptied.
 EsitoTasto FiltraTastiRiferimento(const QString& testo, QChar tasto);
 
-// The card's money figures (net price, selling price, gross cost, a
-// movement's total cost) are stored as doubles and shown whole up to
-// fourteen digits; a base-currency change that would carry one beyond what
-// the archive keeps is stopped by the change itself.
-inline constexpr double kMassimoDenaroScheda = figure::MassimoDenaro;
-
 // The rule of the card's number box `indice` (what it takes, what the save
 // stores in its column: the stored figure's, figure::FiguraColonna), nullopt
 // for a box that holds no figure; the table of its column ("Prodotti",
@@ -103,5 +98,13 @@ inline constexpr double kMassimoDenaroScheda = figure::MassimoDenaro;
 std::optional<RegolaNumero> RegolaCasella(int indice);
 QString TabellaCasella(int indice);
 int PannelloCasella(int indice);
+
+// The figures at the edges of the rule of the card's number box `indice`
+// (its largest, and its smallest where it takes a sign), written as the
+// card writes them at their widest: grouped, with the three decimals of the
+// amounts the card formats, two for the markup it works out, the column's
+// own where it keeps a number of them. The box is held wide enough to show
+// each whole. Empty for a box that holds no figure.
+QStringList CifreAiMargini(int indice);
 
 } // namespace products

@@ -1368,8 +1368,8 @@ void TestCaselleNumeriche::prezzoKgOltre()
     QVERIFY(DellaRicetta(e.frolla, QStringLiteral("PrezzoV")) <= MassimoCifra);
 }
 
-// The product card's money boxes show fourteen digits and take ten by
-// typing or pasting. A figure whose partners (the discount from the gross
+// The product card's money boxes hold the most a price holds anywhere
+// (nine digits) and take ten by typing or pasting. A figure whose partners (the discount from the gross
 // cost, the markup from the selling price) or whose recipes (their costs
 // per kg and per portion, their selling prices) would lie beyond their
 // boxes is refused by Applica as when the box was left: the box the figure

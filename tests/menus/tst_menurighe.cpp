@@ -210,6 +210,7 @@ private slots:
     void dettaglioRiga();
     void allaCarta();
     void rigaNuovaAllaCarta();
+    void prezzoOltreIDecimali();
     void guasti();
     void guastoCalcoli();
     void statoDellaLista_data();
@@ -524,6 +525,39 @@ void TestMenuRighe::rigaNuovaAllaCarta()
     QCOMPARE(b.casella("txtFinale")->text(), QStringLiteral("22,00"));
     QCOMPARE(r->Perc, 30.0);
     QCOMPARE(r->Finale, 22.0);
+}
+
+// A line's final price typed with more decimals than the base currency
+// keeps is shown as it is stored, and the food cost the line takes is the
+// one of the price shown: 0,001 showed 0,00 while the line kept a food cost
+// of thousands of per cent.
+void TestMenuRighe::prezzoOltreIDecimali()
+{
+    Banco b;
+    b.w->ApriMenu(QString::number(b.carta));
+    b.clicca(QStringLiteral("R%1").arg(b.risotto));
+    QLineEdit* fin = b.casella("txtFinale");
+    fin->setFocus();
+    fin->selectAll();
+    QTest::keyClicks(fin, QStringLiteral("16,504"));
+    b.casella("txtCp")->setFocus();
+    const RigaMenu* r = b.w->modello.righe.Riga(QString::number(b.risotto));
+    QVERIFY(r);
+    QCOMPARE(fin->text(), QStringLiteral("16,50"));
+    QCOMPARE(r->Finale, 16.5);
+    // 16,50 with VAT 10 of a 3.00 serving: 20 %
+    QCOMPARE(r->Perc, 20.0);
+    QCOMPARE(b.casella("txtPerc")->text(), vb::Format(20, QStringLiteral("##0.#0")));
+
+    fin->setFocus();
+    fin->selectAll();
+    QTest::keyClicks(fin, QStringLiteral("0,001"));
+    b.casella("txtCp")->setFocus();
+    r = b.w->modello.righe.Riga(QString::number(b.risotto));
+    QVERIFY(r);
+    QCOMPARE(fin->text(), FormattaNumero(r->Finale, G().MascheraBase));
+    QVERIFY2(r->Perc <= 100, qPrintable(QString::number(r->Perc)));
+    QCOMPARE(b.casella("txtPerc")->text(), vb::Format(r->Perc, QStringLiteral("##0.#0")));
 }
 
 void TestMenuRighe::guasti()

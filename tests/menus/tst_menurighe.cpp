@@ -528,9 +528,9 @@ void TestMenuRighe::rigaNuovaAllaCarta()
 }
 
 // A line's final price typed with more decimals than the base currency
-// keeps is shown as it is stored, and the food cost the line takes is the
-// one of the price shown: 0,001 showed 0,00 while the line kept a food cost
-// of thousands of per cent.
+// keeps is rounded to them as the box is left, and the line stores and
+// prices what the box shows: 0,001 showed 0,00 while the line kept a food
+// cost of thousands of per cent.
 void TestMenuRighe::prezzoOltreIDecimali()
 {
     Banco b;
@@ -555,9 +555,12 @@ void TestMenuRighe::prezzoOltreIDecimali()
     b.casella("txtCp")->setFocus();
     r = b.w->modello.righe.Riga(QString::number(b.risotto));
     QVERIFY(r);
-    QCOMPARE(fin->text(), FormattaNumero(r->Finale, G().MascheraBase));
-    QVERIFY2(r->Perc <= 100, qPrintable(QString::number(r->Perc)));
-    QCOMPARE(b.casella("txtPerc")->text(), vb::Format(r->Perc, QStringLiteral("##0.#0")));
+    // 0,001 is 0,00 in the currency: no price, so no food cost, and the
+    // line sells at cost, 3,30 with its VAT, as a line at 0 % does
+    QCOMPARE(r->Perc, 0.0);
+    QCOMPARE(r->Finale, 3.3);
+    QCOMPARE(fin->text(), QStringLiteral("3,30"));
+    QCOMPARE(b.casella("txtPerc")->text(), vb::Format(0, QStringLiteral("##0.#0")));
 }
 
 void TestMenuRighe::guasti()

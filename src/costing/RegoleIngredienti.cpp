@@ -295,9 +295,9 @@ double PrezzoKgRicarico(double costoKg, const std::optional<double>& ricarico)
 
 double PrezzoVenditaServizio(double costo, double doruVaze)
 {
-    // No food cost (0, the most a stored food cost of nothing can mean) puts
-    // no price on the cost: the dish sells at cost. The recipe, the menu
-    // line, the menu's covers and the quote all price by this one reading.
+    // A food cost of 0 is no food cost: nothing marks the cost up, and the
+    // dish sells at cost. The recipe, the menu line, the menu's covers and
+    // the quote all price by this one reading.
     if (!(doruVaze > 0))
         return costo;
     const double prezzo = 100 / doruVaze * costo;

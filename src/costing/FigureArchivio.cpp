@@ -19,12 +19,6 @@ struct Voce {
 // The rules the boxes share.
 RegolaNumero Intero(double massimo = MassimoCifra) { return RegolaNumero::Intero(massimo); }
 RegolaNumero Importo() { return RegolaNumero::Importo(); }
-RegolaNumero Denaro()
-{
-    RegolaNumero r = RegolaNumero::Importo();
-    r.massimo = MassimoDenaro;
-    return r;
-}
 RegolaNumero Segno() { return RegolaNumero::ConSegno(); }
 RegolaNumero Quota() { return RegolaNumero::Percentuale(); }
 
@@ -95,7 +89,10 @@ const Voce kVoci[] = {
     {"Ricette", "PrezzoVBanchetto", Casella(Importo())},
     {"Ricette", "Ricarico", Casella(Ricarico())},
     // A food cost above 100 is a price below the cost, stored as worked out.
-    {"Ricette", "DoruVaze", Casella(RegolaNumero::DoruVaze())},
+    // A food cost of 0 is none: a price worked out from it is the cost
+    // itself, in the recipe, a menu, a menu line and a quote alike
+    // (costing::PrezzoVenditaServizio).
+    {"Ricette", "DoruVaze", Casella(RegolaNumero::DoruVaze(), -1, Zero::Nessuna)},
     {"Ricette", "AliquotaIVA", Casella(Quota())},
     // The nutrition values are worked out from the rows.
     {"Ricette", "KiloCalorie", SenzaCasella},
@@ -129,7 +126,11 @@ const Voce kVoci[] = {
     // One purchase unit's contents divides its price in every recipe and
     // list: a 0 prices nothing. The box keeps three decimals.
     {"Prodotti", "QtaContenuta", Casella(Importo(), 3, Zero::Rifiutata)},
-    {"Prodotti", "Prezzo", Casella(Denaro())},
+    // A price (net, gross, selling) holds up to the largest figure a box
+    // takes, wherever it is typed (the card, the bulk price update) or
+    // worked out (the card's partners, a recipe's costs, a menu's), so that
+    // every box and print shows it whole.
+    {"Prodotti", "Prezzo", Casella(Importo())},
     // The weight of one piece (a litre, a metre) of a counted product: its
     // kilograms in every recipe and list. The card stores none for a product
     // that needs none (weighed, or of type "140") and refuses a 0 for one that
@@ -146,8 +147,8 @@ const Voce kVoci[] = {
     {"Prodotti", "Iva", Casella(Quota())},
     // a selling price under cost makes a negative markup
     {"Prodotti", "Ricarico", Casella(Segno())},
-    {"Prodotti", "PrezzoV", Casella(Denaro())},
-    {"Prodotti", "CostoLordo", Casella(Denaro())},
+    {"Prodotti", "PrezzoV", Casella(Importo())},
+    {"Prodotti", "CostoLordo", Casella(Importo())},
     {"Prodotti", "PercSconto", Casella(Sconto())},
     {"Prodotti", "GrassiSaturi", Casella(Importo())},
     {"Prodotti", "GrassiMonoinsaturi", Casella(Importo())},
@@ -170,7 +171,9 @@ const Voce kVoci[] = {
     {"Movimenti", "M_Id_Rettifica", SenzaCasella},
     {"Movimenti", "M_CodFornitore", SenzaCasella},
     {"Movimenti", "M_Quantita", Casella(Importo())},
-    {"Movimenti", "M_CostoTotale", Casella(Denaro())},
+    // a movement's total cost, typed on the card or worked out on a
+    // receipt's line, holds what a price holds
+    {"Movimenti", "M_CostoTotale", Casella(Importo())},
     // a receipt's line types the unit cost
     {"Movimenti", "M_CostoUnitario", Casella(Importo())},
     {"Movimenti", "M_Qta_Usata", SenzaCasella},
@@ -222,7 +225,7 @@ const Voce kVoci[] = {
     {"Menu", "Id_Menu", SenzaCasella},
     {"Menu", "Coperti", Casella(RegolaNumero::Porzioni())},
     {"Menu", "AliquotaIVA", Casella(Intero(100))},
-    {"Menu", "DoruVaze", Casella(RegolaNumero::DoruVaze())},
+    {"Menu", "DoruVaze", Casella(RegolaNumero::DoruVaze(), -1, Zero::Nessuna)},
     {"Menu", "PrezzoVCop", Casella(Importo())},
     {"Menu", "PrezzoVMenu", Casella(Importo())},
     {"Menu", "CostoCoperto", SenzaCasella},
@@ -237,13 +240,17 @@ const Voce kVoci[] = {
     {"Menu_Ricette", "Id_Ricetta", SenzaCasella},
     {"Menu_Ricette", "Porzioni_Coperti", Casella(Intero())},
     {"Menu_Ricette", "Posizione", SenzaCasella},
-    {"Menu_Ricette", "Perc", Casella(RegolaNumero::DoruVaze())},
-    {"Menu_Ricette", "Importo", Casella(Importo())},
+    {"Menu_Ricette", "Perc", Casella(RegolaNumero::DoruVaze(), -1, Zero::Nessuna)},
+    // the line's final price keeps the base currency's decimals, as a
+    // quote's amounts do: a figure typed with more is shown and stored
+    // rounded to them, so the food cost worked out from it is the stored
+    // price's
+    {"Menu_Ricette", "Importo", Casella(Importo()), true},
 
     // A quote's figures: the amounts keep the base currency's decimals.
     {"Preventivi", "Id_Preventivo", SenzaCasella},
     {"Preventivi", "AliquotaIva", Casella(Intero(100))},
-    {"Preventivi", "PercDoruVaze", Casella(RegolaNumero::DoruVaze())},
+    {"Preventivi", "PercDoruVaze", Casella(RegolaNumero::DoruVaze(), -1, Zero::Nessuna)},
     {"Preventivi", "PercCostiFissi", Casella(Quota())},
     {"Preventivi", "ImportoCostiFissi", Casella(Importo()), true},
     {"Preventivi", "PercCostiVariabili", Casella(Quota())},

@@ -19,15 +19,10 @@
 
 namespace figure {
 
-// The card's money figures (net price, selling price, gross cost, a
-// movement's total cost) are stored as doubles and shown whole up to
-// fourteen digits.
-inline constexpr double MassimoDenaro = 99999999999999.0;
-
 // How the program reads a stored 0 in a column.
 enum class Zero {
     Figura,      // a figure like any other, held to the box's range
-    Nessuna,     // no figure at all (a final weight of 0): stored as it is
+    Nessuna,     // no figure at all (a final weight of 0, a food cost of 0): stored as it is
     Rifiutata,   // a figure the box refuses (a purchase unit holding nothing)
 };
 

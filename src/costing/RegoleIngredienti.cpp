@@ -308,7 +308,10 @@ double PrezzoKgRicarico(double costoKg, const std::optional<double>& ricarico)
 
 double PrezzoVenditaServizio(double costo, double doruVaze)
 {
-    if (doruVaze == 0)
+    // A food cost of 0 is no food cost: nothing marks the cost up, and the
+    // dish sells at cost. The recipe, the menu line, the menu's covers and
+    // the quote all price by this one reading.
+    if (!(doruVaze > 0))
         return costo;
     const double prezzo = 100 / doruVaze * costo;
     return std::isfinite(prezzo) ? vb::Round(prezzo, 2) : 0.0;

@@ -235,8 +235,9 @@ double PrezzoKgRicarico(double costoKg, const std::optional<double>& ricarico);
 // A serving's selling price from its cost and the food-cost percentage (the
 // share of the price the cost is): 100 / food cost x cost, rounded to two
 // decimals, halves to the even neighbour; the cost itself without a food
-// cost (0); 0 for a price beyond what a double holds. The recipe window
-// prices its portions by it, and so does every print of those prices.
+// cost (0, or no figure above it); 0 for a price beyond what a double
+// holds. The recipe window prices its portions by it, and so does every
+// print of those prices, a menu line, a menu's covers and a quote.
 double PrezzoVenditaServizio(double costo, double doruVaze);
 
 // Porzioni read as a count: the whole number, half to even, decided on the

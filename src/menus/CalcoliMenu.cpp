@@ -58,7 +58,7 @@ FigureRiga Prezzi(double costo, double fc, double aliquota)
 {
     FigureRiga f;
     f.costo = costo;
-    f.prezzo = fc == 0 ? costo : vb::Round(100 / fc * costo, 2);
+    f.prezzo = costing::PrezzoVenditaServizio(costo, fc);
     f.iva = vb::Round(f.prezzo / 100 * aliquota, 2);
     f.finale = f.prezzo + f.iva;
     f.controvalore = CalcolaImporto(f.finale, G().FattoreCambio).toDouble();

@@ -230,7 +230,7 @@ double CostoServizioRiga(const QString& codice, const QString& tipo, dao::Databa
 
 double PrezzoCarta(double costo, double perc)
 {
-    return perc <= 0 ? costo : vb::Round(100 / perc * costo, 2);
+    return costing::PrezzoVenditaServizio(costo, perc);
 }
 
 double FinaleConIva(double prezzo, double aliquota)

@@ -1,11 +1,14 @@
 #include "products/AggiornamentoPrezzi.h"
 
 #include "costing/Costi.h"
+#include "costing/FigureArchivio.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
 #include "services/Riprova.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace products {
@@ -29,7 +32,9 @@ QString TestoPrezzo(double v)
 
 RegolaNumero RegolaAggiornamento()
 {
-    return RegolaNumero::Importo();
+    // the price's own rule: a bound or an amount is a price, and a new price
+    // holds what the card takes
+    return figure::RegolaColonna(u"Prodotti", u"Prezzo");
 }
 
 SqlAggiornamento CreaSql(const SceltaAggiornamento& s)
@@ -62,9 +67,14 @@ double NuovoPrezzo(double prezzo, const SceltaAggiornamento& s, const QString& m
                                   ? prezzo * cifra(s.percentuale) / 100
                                   : cifra(s.valore);
     double nuovo = s.direzione < 0 ? prezzo - variazione : prezzo + variazione;
-    if (nuovo < 0.01)
-        nuovo = 0.01;
     const QString maschera = mascheraBase == QLatin1String(".00") ? QStringLiteral(".000") : mascheraBase;
+    // No update prices a product at nothing: a new price below a cent, or
+    // below the smallest amount the base currency writes (a whole unit when
+    // it has no decimals), is that smallest amount, so the menus and recipes
+    // it goes into never cost 0.
+    const double minimo = std::max(0.01, std::pow(10.0, -CifreMaschera(maschera)));
+    if (!(nuovo >= minimo))
+        nuovo = minimo;
     return vb::CDbl(FormattaNumero(nuovo, maschera));
 }
 

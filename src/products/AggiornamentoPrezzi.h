@@ -26,8 +26,9 @@ struct SceltaAggiornamento {
     QString nomi[4];
 };
 
-// The rule of the four boxes: a figure with decimals, never negative, up to
-// the largest figure a box takes. A new price beyond it is refused too.
+// The rule of the four boxes: the rule of a product's price (the one table
+// of stored figures), so a bound or an amount reads as a price does. A new
+// price beyond it is refused too.
 RegolaNumero RegolaAggiornamento();
 
 // The selection: a statement with '?' for every code and bound.
@@ -44,8 +45,10 @@ struct EsitoAggiornamento {
 };
 
 // The new price of one product: p changed by the percentage (when its box is
-// not empty) or the amount, raised or lowered; at least 0.01; rounded to
-// three decimals when the base currency shows two, else to its own decimals.
+// not empty) or the amount, raised or lowered; rounded to three decimals
+// when the base currency shows two, else to its own decimals; never below
+// 0.01 nor below the smallest amount that rounding keeps (1 in a currency
+// of no decimals, 0.1 in one of one), so no price becomes 0.
 double NuovoPrezzo(double prezzo, const SceltaAggiornamento& s, const QString& mascheraBase);
 
 // Checks the choices (a box that is no figure or out of range, named by its

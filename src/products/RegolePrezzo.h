@@ -89,12 +89,6 @@ EsitoTasto FiltraTasti(int indice, const QString& testo, bool tutto, QChar tasto
 // every number box; no decimal limit, nothing emptied.
 EsitoTasto FiltraTastiRiferimento(const QString& testo, QChar tasto);
 
-// The card's money figures (net price, selling price, gross cost, a
-// movement's total cost) are stored as doubles and shown whole up to
-// fourteen digits; a base-currency change that would carry one beyond what
-// the archive keeps is stopped by the change itself.
-inline constexpr double kMassimoDenaroScheda = figure::MassimoDenaro;
-
 // The rule of the card's number box `indice` (what it takes, what the save
 // stores in its column: the stored figure's, figure::FiguraColonna), nullopt
 // for a box that holds no figure; the table of its column ("Prodotti",

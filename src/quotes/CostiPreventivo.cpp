@@ -47,8 +47,8 @@ double Dec2(double x)
 PrezzoVendita PrezzoDaDoruVaze(double costo, double doruVaze, double aliquota)
 {
     PrezzoVendita p;
-    if (doruVaze > 0)
-        p.prezzo = Dec2(100 / doruVaze * costo);
+    // read as every window reads a food cost: none sells at cost
+    p.prezzo = costing::PrezzoVenditaServizio(costo, doruVaze);
     p.iva = Dec2(p.prezzo / 100 * aliquota);
     return p;
 }

@@ -26,7 +26,9 @@ double Dec2(double x);
 
 // The selling price of a cost at a food-cost percentage, and its VAT at a
 // rate: each rounded to the cent, so that price plus VAT is the price with
-// VAT the quote shows. A food cost of 0 or less sells at 0.
+// VAT the quote shows. A food cost of 0 (none) sells at cost, as a recipe's
+// portion and a menu line do: the one reading of the cost engine
+// (PrezzoVenditaServizio).
 struct PrezzoVendita {
     double prezzo = 0, iva = 0;
     double ivato() const { return prezzo + iva; }

@@ -2,6 +2,7 @@
 
 #include "warehouse/Lotti.h"
 
+#include "costing/FigureArchivio.h"
 #include "platform/dao/dao.h"
 #include "services/CasellaNumero.h"
 #include "services/ChiaveRecord.h"
@@ -69,9 +70,9 @@ EsitoCarico manca(int voce, CampoCarico campo, int riga = -1)
 
 // A figure beyond what the window's boxes and columns show: it would be
 // stored, then shown empty or cut when the document is opened again.
-bool oltreCasella(double v)
+bool oltreCasella(double v, double massimo = MassimoCifra)
 {
-    return !std::isfinite(v) || std::fabs(v) > MassimoCifra;
+    return !std::isfinite(v) || std::fabs(v) > massimo;
 }
 
 // The caption of a column of the line list, in the language shown.
@@ -94,17 +95,24 @@ EsitoCarico ControllaCifreDocumento(const DocumentoCarico& doc)
     // Each line's figures, by the column that shows them.
     for (int i = 0; i < doc.righe.size(); ++i) {
         const RigaMovimento& r = doc.righe[i];
-        const struct { std::optional<double> valore; int colonna; const char* nome; const char* formato; } cifre[] = {
-            {r.quantita, 2, "Quantit\u00e0", "###,##0.000"},
-            {r.costoUnitario, 4, "Costo Unitario", "###,##0.00"},
-            {r.costoTotale, 5, "Costo Totale", "###,##0.00"},
+        // each held to the rule of the movement's column it is stored in,
+        // as the product card's movement boxes are
+        const struct {
+            std::optional<double> valore; int colonna; const char* nome; const char* formato; const char16_t* campo;
+        } cifre[] = {
+            {r.quantita, 2, "Quantit\u00e0", "###,##0.000", u"M_Quantita"},
+            {r.costoUnitario, 4, "Costo Unitario", "###,##0.00", u"M_CostoUnitario"},
+            {r.costoTotale, 5, "Costo Totale", "###,##0.00", u"M_CostoTotale"},
         };
-        for (const auto& c : cifre)
-            if (c.valore && oltreCasella(*c.valore))
+        for (const auto& c : cifre) {
+            const double limite = figure::RegolaColonna(u"Movimenti", c.campo).massimo;
+            if (c.valore && oltreCasella(*c.valore, limite))
                 return rifiuta(1061, TestoMessaggio(1061).arg(QString::number(i + 1), r.descrizione,
                                                         colonnaRighe(c.colonna, c.nome),
-                                                        vb::Format(*c.valore, QLatin1String(c.formato)), massimo),
+                                                        vb::Format(*c.valore, QLatin1String(c.formato)),
+                                                        vb::Format(limite, QStringLiteral("###,##0.00"))),
                                i);
+        }
     }
     // The total: the one the header stores and, for a receipt, the sum of
     // its lines the window shows in its place when the document is opened

@@ -86,7 +86,7 @@ void TestCalcolatiOltreCasella::schedaProdotto_data()
     // -449.900 % (the box takes -100 to 100)
     const QStringList sconto{QStringLiteral("txt1_1"), QStringLiteral("txt1_22")};
     // a net price of ten million and a markup of a billion per cent: a
-    // selling price past the box's fourteen digits
+    // selling price past the most a price holds
     const QStringList vendita{QStringLiteral("txt1_1"), QStringLiteral("txt1_19")};
     for (bool applica : {false, true}) {
         const char* poi = applica ? "Applica" : "Annulla";
@@ -96,7 +96,7 @@ void TestCalcolatiOltreCasella::schedaProdotto_data()
             << applica;
         QTest::newRow(qPrintable(QStringLiteral("selling price from the markup, %1").arg(QLatin1String(poi))))
             << vendita << QStringList{QStringLiteral("10000000"), QStringLiteral("999999999")} << "txt1_20"
-            << "Prezzo di vendita EUR" << "100.000.009.900.000,000" << "0" << "99.999.999.999.999"
+            << "Prezzo di vendita EUR" << "100.000.009.900.000,000" << "0" << "999.999.999"
             << QStringList{QStringLiteral("txt1_1"), QStringLiteral("txt1_21"), QStringLiteral("txt1_19")}
             << applica;
     }

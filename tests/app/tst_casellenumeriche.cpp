@@ -1368,8 +1368,8 @@ void TestCaselleNumeriche::prezzoKgOltre()
     QVERIFY(DellaRicetta(e.frolla, QStringLiteral("PrezzoV")) <= MassimoCifra);
 }
 
-// The product card's money boxes show fourteen digits and take ten by
-// typing or pasting. A figure whose partners (the discount from the gross
+// The product card's money boxes hold the most a price holds anywhere
+// (nine digits) and take ten by typing or pasting. A figure whose partners (the discount from the gross
 // cost, the markup from the selling price) or whose recipes (their costs
 // per kg and per portion, their selling prices) would lie beyond their
 // boxes is refused by Applica as when the box was left: the box the figure
@@ -1387,8 +1387,9 @@ void TestCaselleNumeriche::prodottoOltreLeCaselle_data()
         << QStringList{"txt1_1"} << QStringList{"paste:9999999999"} << "txt1_1" << "";
     QTest::newRow("selling price of ten digits typed")
         << QStringList{"txt1_20"} << QStringList{"9999999999"} << "txt1_20" << "";
-    QTest::newRow("gross and net 999999999, each inside its box")
-        << QStringList{"txt1_22", "txt1_1"} << QStringList{"999999999", "999999999"} << "txt1_1"
+    // (a price whose selling price, VAT added, stays inside its box)
+    QTest::newRow("gross and net 961538460, each inside its box")
+        << QStringList{"txt1_22", "txt1_1"} << QStringList{"961538460", "961538460"} << "txt1_1"
         << "Pasta frolla";
 }
 

@@ -210,6 +210,7 @@ private slots:
     void dettaglioRiga();
     void allaCarta();
     void rigaNuovaAllaCarta();
+    void prezzoOltreIDecimali();
     void guasti();
     void guastoCalcoli();
     void statoDellaLista_data();
@@ -524,6 +525,42 @@ void TestMenuRighe::rigaNuovaAllaCarta()
     QCOMPARE(b.casella("txtFinale")->text(), QStringLiteral("22,00"));
     QCOMPARE(r->Perc, 30.0);
     QCOMPARE(r->Finale, 22.0);
+}
+
+// A line's final price typed with more decimals than the base currency
+// keeps is rounded to them as the box is left, and the line stores and
+// prices what the box shows: 0,001 showed 0,00 while the line kept a food
+// cost of thousands of per cent.
+void TestMenuRighe::prezzoOltreIDecimali()
+{
+    Banco b;
+    b.w->ApriMenu(QString::number(b.carta));
+    b.clicca(QStringLiteral("R%1").arg(b.risotto));
+    QLineEdit* fin = b.casella("txtFinale");
+    fin->setFocus();
+    fin->selectAll();
+    QTest::keyClicks(fin, QStringLiteral("16,504"));
+    b.casella("txtCp")->setFocus();
+    const RigaMenu* r = b.w->modello.righe.Riga(QString::number(b.risotto));
+    QVERIFY(r);
+    QCOMPARE(fin->text(), QStringLiteral("16,50"));
+    QCOMPARE(r->Finale, 16.5);
+    // 16,50 with VAT 10 of a 3.00 serving: 20 %
+    QCOMPARE(r->Perc, 20.0);
+    QCOMPARE(b.casella("txtPerc")->text(), vb::Format(20, QStringLiteral("##0.#0")));
+
+    fin->setFocus();
+    fin->selectAll();
+    QTest::keyClicks(fin, QStringLiteral("0,001"));
+    b.casella("txtCp")->setFocus();
+    r = b.w->modello.righe.Riga(QString::number(b.risotto));
+    QVERIFY(r);
+    // 0,001 is 0,00 in the currency: no price, so no food cost, and the
+    // line sells at cost, 3,30 with its VAT, as a line at 0 % does
+    QCOMPARE(r->Perc, 0.0);
+    QCOMPARE(r->Finale, 3.3);
+    QCOMPARE(fin->text(), QStringLiteral("3,30"));
+    QCOMPARE(b.casella("txtPerc")->text(), vb::Format(0, QStringLiteral("##0.#0")));
 }
 
 void TestMenuRighe::guasti()

@@ -6,6 +6,7 @@
 #include "ArchivioMenuProva.h"
 
 #include "menus/RigheCarta.h"
+#include "costing/RegoleIngredienti.h"
 #include "services/Formato.h"
 
 #include <QTest>
@@ -17,6 +18,24 @@ Q_DECLARE_METATYPE(menus::PannelloRiga)
 class TestRigheCarta : public QObject {
     Q_OBJECT
 private slots:
+    // A menu line prices its serving as the recipe window prices a portion:
+    // no food cost (0) sells at cost.
+    void prezzoComeLaRicetta_data()
+    {
+        QTest::addColumn<double>("costo");
+        QTest::addColumn<double>("perc");
+        QTest::addColumn<double>("prezzo");
+        QTest::newRow("no food cost") << 10.0 << 0.0 << 10.0;
+        QTest::newRow("a quarter") << 10.0 << 25.0 << 40.0;
+        QTest::newRow("rounded to the cent") << 0.33 << 30.0 << 1.1;
+    }
+    void prezzoComeLaRicetta()
+    {
+        QFETCH(double, costo);
+        QFETCH(double, perc);
+        QTEST(menus::PrezzoCarta(costo, perc), "prezzo");
+        QCOMPARE(menus::PrezzoCarta(costo, perc), costing::PrezzoVenditaServizio(costo, perc));
+    }
     void init()
     {
         G().MascheraBase = QStringLiteral(".00");

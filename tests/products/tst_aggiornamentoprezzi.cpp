@@ -60,7 +60,15 @@ private slots:
         QTest::newRow("amount up") << 3.0 << "" << "0,75" << 1 << ".00" << 3.75;
         QTest::newRow("down 150%: 0,01") << 5.0 << "150" << "" << -1 << ".00" << 0.01;
         QTest::newRow("amount above the price: 0,01") << 5.0 << "" << "9" << -1 << ".00" << 0.01;
-        QTest::newRow("whole units: below 0,5 stored as 0") << 1.0 << "" << "0,7" << -1 << "" << 0.0;
+        // no update prices a product at nothing: the floor is the smallest
+        // amount the currency writes
+        QTest::newRow("whole units: below 0,5 stays at one unit") << 1.0 << "" << "0,7" << -1 << "" << 1.0;
+        QTest::newRow("whole units: 1 down 60%") << 1.0 << "60" << "" << -1 << "" << 1.0;
+        QTest::newRow("whole units: 7 down 99%") << 7.0 << "99" << "" << -1 << "" << 1.0;
+        QTest::newRow("whole units: 3 down 60% rounds to 1") << 3.0 << "60" << "" << -1 << "" << 1.0;
+        QTest::newRow("whole units: 5 down 60%") << 5.0 << "60" << "" << -1 << "" << 2.0;
+        QTest::newRow("one decimal: 1 down 99%") << 1.0 << "99" << "" << -1 << ".0" << 0.1;
+        QTest::newRow("two decimals: 1 down 99,9%") << 1.0 << "99,9" << "" << -1 << ".00" << 0.01;
         QTest::newRow("whole units: rounded") << 10.0 << "4" << "" << 1 << "" << 10.0;
         QTest::newRow("one decimal mask") << 10.0 << "1,5" << "" << 1 << ".0" << 10.2;
     }
@@ -246,6 +254,32 @@ private slots:
         QCOMPARE(ApplicaAggiornamento(scelta("50", ""), arc.db()).aggiornati, 1);
         QCOMPARE(arc.campoProdotto("Prezzo", p), 18.0);
         QCOMPARE(arc.campoMenu("CostoMenu", banchetto), 13.5);
+    }
+
+    // In a base currency of no decimals a steep cut leaves every price at
+    // one unit, never at 0: the menus the products go into still cost
+    // something a cover (99 % took every price, and every menu, to 0).
+    void wholeUnitsNeverPriceAtNothing()
+    {
+        ArchivioProdotti arc;
+        BoxRegistrati box;
+        const QString maschera = G().MascheraBase;
+        G().MascheraBase = QString();
+        const struct Ripristina {
+            QString m;
+            ~Ripristina() { G().MascheraBase = m; }
+        } ripristina{maschera};
+        const qint64 uno = arc.prodotto({{"Prezzo", 1}, {"QtaContenuta", 1}, {"QtaPorzione", 100}});
+        const qint64 mille = arc.prodotto({{"Prezzo", 1000}, {"QtaContenuta", 1}, {"QtaPorzione", 100}});
+        const qint64 banchetto = arc.menu({{"Id_TipoMenu", "020"}, {"Coperti", 10}}, {{"P", uno, 10}});
+        box.risposte << vbYes << 1 << vbYes;
+        QCOMPARE(ApplicaAggiornamento(scelta("60", "", -1), arc.db()).aggiornati, 2);
+        QCOMPARE(arc.campoProdotto("Prezzo", uno), 1.0);
+        QCOMPARE(arc.campoProdotto("Prezzo", mille), 400.0);
+        QCOMPARE(ApplicaAggiornamento(scelta("99", "", -1), arc.db()).aggiornati, 2);
+        QCOMPARE(arc.campoProdotto("Prezzo", uno), 1.0);
+        QCOMPARE(arc.campoProdotto("Prezzo", mille), 4.0);
+        QVERIFY2(arc.campoMenu("CostoMenu", banchetto) > 0, qPrintable(box.testi().join('|')));
     }
 
     // A menu whose cost the new prices would carry beyond what its boxes

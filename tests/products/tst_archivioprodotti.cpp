@@ -567,19 +567,22 @@ private slots:
         QTest::addColumn<QString>("prezzo");
         QTest::addColumn<double>("ricarico");
         QTest::addColumn<bool>("base");
+        QTest::addColumn<double>("chili");          // of the product in the recipe
         QTest::addColumn<QString>("figura");
-        QTest::newRow("a price of ten digits: the cost per portion")
-            << "9999999999" << 0.0 << false << "Costo porz. a la carte";
+        // (a price beyond the most a price holds is refused by its own box)
+        QTest::newRow("the most a price holds, two kilos a portion: the cost per portion")
+            << "999999999" << 0.0 << false << 2.0 << "Costo porz. a la carte";
         QTest::newRow("a price inside its box: the selling price the markup doubles")
-            << "999999999" << 100.0 << false << "Prezzo vendita Kg";
-        QTest::newRow("a price of ten digits: a base recipe's cost per kg")
-            << "9999999999" << 0.0 << true << "Costo al Kg";
+            << "999999999" << 100.0 << false << 1.0 << "Prezzo vendita Kg";
+        QTest::newRow("the most a price holds, two kilos a kilo: a base recipe's cost per kg")
+            << "999999999" << 0.0 << true << 2.0 << "Costo al Kg";
     }
     void cascadeBeyondItsBoxRefused()
     {
         QFETCH(QString, prezzo);
         QFETCH(double, ricarico);
         QFETCH(bool, base);
+        QFETCH(double, chili);
         QFETCH(QString, figura);
 
         ArchivioProdotti a;
@@ -587,10 +590,10 @@ private slots:
         TestiFiguraOltre();
         const qint64 id = a.prodottoCompleto(QStringLiteral("Manzo"), 10);
         if (base)
-            a.ricettaBase({{"Descrizione", "Fondo bruno"}, {"Porzioni", 1}, {"PesoOttenuto", 1000}}, {{id, 1}});
+            a.ricettaBase({{"Descrizione", "Fondo bruno"}, {"Porzioni", 1}, {"PesoOttenuto", 1000}}, {{id, chili}});
         else
             a.ricetta({{"Descrizione", "Bollito"}, {"Porzioni", 1}, {"PesoPorzione", 1000}, {"Ricarico", ricarico}},
-                      {{id, 1}});
+                      {{id, chili}});
         auto archivio = [&a] {
             return a.righe(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"))
                    + a.righe(QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"))

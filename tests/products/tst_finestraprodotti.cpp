@@ -516,8 +516,8 @@ private slots:
             << int(kPrezzo) << "Prezzo" << 1234567.891 << "1.234.567,891" << 1234567.891;
         QTest::newRow("stored price of a hundred thousand million")
             << int(kPrezzo) << "Prezzo" << 99999999999999.0 << "99.999.999.999.999,000" << 99999999999999.0;
-        QTest::newRow("price typed with fourteen nines")
-            << int(kPrezzo) << "Prezzo" << digitato << "9.999.999.999,000" << 9999999999.0;
+        QTest::newRow("price typed with fourteen nines, then the most a price holds")
+            << int(kPrezzo) << "Prezzo" << digitato << "999.999.999,000" << 999999999.0;
         QTest::newRow("stored selling price")
             << int(kPrezzoV) << "PrezzoV" << 2345678.5 << "2.345.678,500" << 2345678.5;
     }
@@ -533,11 +533,21 @@ private slots:
             t.arc.db().Execute(QStringLiteral("UPDATE Prodotti SET %1 = ? WHERE Id_Prodotto = ?").arg(colonna),
                                QVariantList{memorizzato, t.a}, dao::dbFailOnError);
         t.clicca(t.a);
+        const double prezzoPrima = t.prezzo(t.a);
         if (std::isnan(memorizzato)) {
             t.txt(casella)->setFocus();
             t.txt(casella)->selectAll();
             QTest::keyClicks(t.txt(casella), QStringLiteral("99999999999999"));
             QCOMPARE(t.txt(casella)->text(), QStringLiteral("9999999999"));
+            // beyond the most a price holds, wherever it is typed: refused,
+            // nothing stored
+            QVERIFY(!t.w->cmdApplica_Click());
+            QCOMPARE(t.box.conta(), 1);
+            QCOMPARE(t.prezzo(t.a), prezzoPrima);
+            t.box.azzera();
+            t.txt(casella)->setFocus();
+            t.txt(casella)->selectAll();
+            QTest::keyClicks(t.txt(casella), QStringLiteral("999999999"));
             QVERIFY(t.w->cmdApplica_Click());
         }
         QCOMPARE(t.txt(casella)->text(), mostrato);
@@ -564,7 +574,8 @@ private slots:
         QTest::addColumn<QString>("vendita");       // with a 30 % markup
         QTest::addColumn<double>("memorizzato");
         QTest::newRow("nine digits") << "123456789" << "123.456.789,000" << "160.493.825,700" << 123456789.0;
-        QTest::newRow("ten digits") << "9999999999" << "9.999.999.999,000" << "12.999.999.998,700" << 9999999999.0;
+        QTest::newRow("the most a selling price holds")
+            << "769230768" << "769.230.768,000" << "999.999.998,400" << 769230768.0;
     }
     void computedFiguresShownWhole()
     {

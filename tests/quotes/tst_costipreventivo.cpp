@@ -5,6 +5,7 @@
 #include "CucinaPreventivi.h"
 
 #include "costing/Costi.h"
+#include "costing/RegoleIngredienti.h"
 #include "quotes/CostiPreventivo.h"
 
 #include <QTest>
@@ -52,6 +53,29 @@ private slots:
         G().FattoreCambio = 2;
     }
 
+    // The quote prices a cost at a food cost as the recipe window does:
+    // none (0) sells at cost, VAT added.
+    void prezzoComeLaRicetta_data()
+    {
+        QTest::addColumn<double>("costo");
+        QTest::addColumn<double>("doruVaze");
+        QTest::addColumn<double>("prezzo");
+        QTest::addColumn<double>("iva");
+        QTest::newRow("no food cost") << 10.0 << 0.0 << 10.0 << 1.0;
+        QTest::newRow("a quarter") << 10.0 << 25.0 << 40.0 << 4.0;
+        QTest::newRow("rounded to the cent") << 0.33 << 30.0 << 1.1 << 0.11;
+        QTest::newRow("nothing costs nothing") << 0.0 << 0.0 << 0.0 << 0.0;
+    }
+    void prezzoComeLaRicetta()
+    {
+        QFETCH(double, costo);
+        QFETCH(double, doruVaze);
+        const PrezzoVendita p = PrezzoDaDoruVaze(costo, doruVaze, 10);
+        QTEST(p.prezzo, "prezzo");
+        QTEST(p.iva, "iva");
+        QCOMPARE(p.prezzo, costing::PrezzoVenditaServizio(costo, doruVaze));
+    }
+
     void figure_data()
     {
         QTest::addColumn<QVector<LineaMenu>>("linee");
@@ -64,22 +88,23 @@ private slots:
             << dueDaUno << 3 << QStringList{"10", "30", "", "", "", ""}
             << QList<double>{0.66, 2.20, 0.22, 1.98, 6.60, 0.66};
         const QVector<LineaMenu> cento{ricetta(10, 6), prodotto(10, 4)};
+        // no food cost sells at cost, as a recipe's portion and a menu line do
         QTest::newRow("fixed percentage") << cento << 10 << QStringList{"10", "", "10", "", "", ""}
-                                          << QList<double>{11, 0, 0, 110, 0, 0};
+                                          << QList<double>{11, 11, 1.1, 110, 110, 11};
         QTest::newRow("fixed percentage then a variable amount")
-            << cento << 10 << QStringList{"10", "", "10", "", "", "50"} << QList<double>{16, 0, 0, 160, 0, 0};
+            << cento << 10 << QStringList{"10", "", "10", "", "", "50"} << QList<double>{16, 16, 1.6, 160, 160, 16};
         QTest::newRow("variable percentage on the cost with the fixed costs")
-            << cento << 10 << QStringList{"", "", "10", "", "10", ""} << QList<double>{12.1, 0, 0, 121, 0, 0};
+            << cento << 10 << QStringList{"", "", "10", "", "10", ""} << QList<double>{12.1, 12.1, 0, 121, 121, 0};
         QTest::newRow("fixed amount shared by the covers")
             << cento << 10 << QStringList{"", "50", "", "200", "", ""} << QList<double>{30, 60, 0, 300, 600, 0};
-        QTest::newRow("no food cost: no prices, costs shown")
-            << cento << 10 << QStringList{"10", "0", "", "", "", ""} << QList<double>{10, 0, 0, 100, 0, 0};
+        QTest::newRow("food cost 0: sold at cost, with its VAT")
+            << cento << 10 << QStringList{"10", "0", "", "", "", ""} << QList<double>{10, 10, 1, 100, 100, 10};
         QTest::newRow("product portion rounded to cents")
             << QVector<LineaMenu>{prodotto(3, 0.333)} << 3 << QStringList{"", "", "", "", "", ""}
-            << QList<double>{0.33, 0, 0, 0.99, 0, 0};
+            << QList<double>{0.33, 0.33, 0, 0.99, 0.99, 0};
         QTest::newRow("product not found and groups add nothing")
             << QVector<LineaMenu>{gruppo(), prodotto(5, std::nullopt), ricetta(2, 5)} << 2
-            << QStringList{"", "", "", "", "", ""} << QList<double>{5, 0, 0, 10, 0, 0};
+            << QStringList{"", "", "", "", "", ""} << QList<double>{5, 5, 0, 10, 10, 0};
         QTest::newRow("no covers: nothing divides")
             << cento << 0 << QStringList{"10", "30", "10", "20", "", ""} << QList<double>{0, 0, 0, 20, 66.67, 6.67};
         QTest::newRow("a field that is no number counts 0")

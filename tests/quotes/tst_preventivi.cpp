@@ -4,6 +4,7 @@
 
 #include "CucinaPreventivi.h"
 
+#include "quotes/CostiPreventivo.h"
 #include "quotes/Preventivi.h"
 #include "quotes/SelMenu.h"
 
@@ -341,6 +342,30 @@ private slots:
         QCOMPARE(b.valore(QStringLiteral("SELECT DescrizioneMenu FROM Preventivi WHERE Id_Preventivo = ") + id).toString(),
                  QStringLiteral("Pranzo di nozze"));
         QVERIFY(!b.p->cmdApplica()->isEnabled());
+    }
+
+    // A default food cost of 0 (the configuration takes it) is no food
+    // cost, read as the recipe window and the menu read it: a new quote
+    // sells its menu at cost, VAT added, never at 0.
+    void newQuoteAtNoDefaultFoodCost()
+    {
+        Banco b;
+        G().Impostazioni.DoruVaze = 0;
+        b.clicca(QStringLiteral("Radice"));
+        QCOMPARE(b.box(3)->text(), QStringLiteral("0"));
+        b.conPicker([](SelMenu* d) {
+            Banco::scegli(d, QStringLiteral("M5"));
+            d->cmdConferma()->click();
+        });
+        QCOMPARE(b.p->lblMenu()->text(), QStringLiteral("5"));
+        b.scrivi(2, QStringLiteral("10"));
+        b.box(0)->setFocus();
+        const double costo = quotes::NumeroCampo(b.p->lblPnl(1)->text());
+        QVERIFY2(costo > 0, qPrintable(b.p->lblPnl(1)->text()));
+        // price per cover and per menu without VAT: the costs themselves
+        QCOMPARE(b.p->lblPnl(13)->text(), b.p->lblPnl(1)->text());
+        QCOMPARE(b.p->lblPnl(15)->text(), b.p->lblPnl(7)->text());
+        QCOMPARE(quotes::NumeroCampo(b.p->lblPnl(3)->text()), costo + vb::Round(costo / 10, 2));
     }
 
     void finalPriceBelowThePriceAsks()

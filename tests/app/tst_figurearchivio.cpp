@@ -376,12 +376,7 @@ private slots:
             QTRY_VERIFY(visto);
         }
         QVERIFY2(diverse.isEmpty(), qPrintable(diverse.join(QLatin1Char('\n'))));
-        QEXPECT_FAIL("", "the receipt line's total cost box takes up to 999.999.999, the column fourteen digits",
-                     Continue);
         QVERIFY2(totale.isEmpty(), qPrintable(totale));
-        QEXPECT_FAIL("", "the bulk price update's price boxes take up to 999.999.999, a product's price fourteen "
-                         "digits",
-                     Continue);
         QVERIFY2(prezzi.isEmpty(), qPrintable(prezzi.join(QLatin1Char('\n'))));
     }
 };

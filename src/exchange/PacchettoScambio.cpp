@@ -274,10 +274,18 @@ QString EsitoControlloPacchetto::motivo() const
         const QString testa = TestoMessaggio(voce);
         const QString record = NomeTabellaPacchetto(a[0]);
         const QString nome = NomeColonnaPacchetto(a[0], a[2]);
-        if (oggetto.voce == kFiguraOltreCasella && a.size() == 6)
+        if (oggetto.voce == kFiguraOltreCasella && (a.size() == 6 || a.size() == 7)) {
+            const double v = a[3].toDouble();
+            // written with the decimals of the rule it was held to, where the
+            // check names them (a row's quantity is weighed or counted)
+            const int dec = a.size() == 7 ? a[6].toInt() : -1;
+            const QString cifra = dec >= 0 && std::isfinite(v) && figure::DecimaliTenuti(v, dec)
+                                      ? QLocale(QLocale::Italian, QLocale::Italy).toString(v, 'f', dec)
+                                      : TestoFiguraPacchetto(v, a[0], a[2]);
             return testa + TestoMessaggio(kFiguraOltreCasella)
-                               .arg(record, a[1], nome, TestoFiguraPacchetto(a[3].toDouble(), a[0], a[2]),
-                                    TestoLimite(a[4].toDouble()), TestoLimite(a[5].toDouble()));
+                               .arg(record, a[1], nome, cifra, TestoLimite(a[4].toDouble()),
+                                    TestoLimite(a[5].toDouble()));
+        }
         // a box of whole numbers keeps no decimals: it takes whole numbers
         if (oggetto.voce == kFiguraConDecimali && a.size() == 5 && a[4] == QLatin1String("0"))
             return testa + TestoMessaggio(MsgFiguraNonIntera).arg(record, a[1], nome, TestoLimite(a[3].toDouble()));
@@ -700,6 +708,10 @@ EsitoControlloPacchetto ControllaFigure(sqlite3* db, const TabellaScambio& t, co
             r.oggetto = {kFiguraOltreCasella,
                          {t.tabella, chi, colonna, cifra, QString::number(riga.regola->minimo, 'g', 17),
                           QString::number(riga.regola->massimo, 'g', 17)}};
+            // a row's quantity is written with its own rule's decimals: a
+            // counted row holds whole pieces
+            if (quantita)
+                r.oggetto.argomenti << QString::number(riga.regola->decimali ? std::max(riga.decimali, 0) : 0);
             break;
         case figure::Difetto::Decimali:
             r.oggetto = {kFiguraConDecimali,

@@ -16,6 +16,7 @@
 #include "services/Messaggi.h"
 #include "services/Riprova.h"
 #include "settings/ConversioneValuta.h"
+#include "support/Guasti.h"
 #include "support/Cornice.h"
 #include "support/Interrogazioni.h"
 
@@ -96,12 +97,7 @@ void TestTransazioniIntere::fallimentoAllaFine()
     ImpostaPrimaDellaConferma([=](int l) {
         if (l != livello || ++*volte > 1)
             return;
-        if (tipo == 0)
-            throw FiguraFuoriCasella(QStringLiteral("«Costo»"), QStringLiteral("«Prezzo»"), 1e12,
-                                     RegolaNumero::ConSegno());
-        if (tipo == 1)
-            throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("Type mismatch"));
-        throw std::runtime_error("guasto");
+        supporto::SollevaGuasto(tipo);
     });
     c.amb.azzera();
     bool riuscito = true, passato = false;

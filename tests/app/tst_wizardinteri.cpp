@@ -19,6 +19,7 @@
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
 #include "services/Riprova.h"
+#include "support/Guasti.h"
 #include "support/Attese.h"
 #include "support/Cornice.h"
 #include "support/Digitare.h"
@@ -74,12 +75,7 @@ void Guasto(int livello, int volta, int tipo)
     ImpostaPrimaDellaConferma([=](int l) {
         if (l != livello || ++*contate != volta)
             return;
-        if (tipo == 0)
-            throw FiguraFuoriCasella(QStringLiteral("«Costo»"), QStringLiteral("«Prezzo»"), 1e12,
-                                     RegolaNumero::ConSegno());
-        if (tipo == 1)
-            throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("Type mismatch"));
-        throw std::runtime_error("guasto");
+        supporto::SollevaGuasto(tipo);
     });
 }
 

@@ -348,11 +348,11 @@ private slots:
         QTest::newRow("pezzi frazionari")
             << "UPDATE Prodotti SET Id_UnitaMisura = '040', PesoRiferimento = 0.05" + sale + ";" + saleIntero
                    + "; UPDATE Ingredienti SET Quantita = 1.5" + rigaSale
-            << 1119 << "Ingredienti" << "Quantita" << QStringList{"Pasta / Sale", "1,5", "0"} << "" << "";
+            << MsgFiguraNonIntera << "Ingredienti" << "Quantita" << QStringList{"Pasta / Sale", "1,5"} << "" << "";
         QTest::newRow("pezzi oltre la riga")
             << "UPDATE Prodotti SET Id_UnitaMisura = '040', PesoRiferimento = 0.05" + sale + ";" + saleIntero
                    + "; UPDATE Ingredienti SET Quantita = 1000000" + rigaSale
-            << 1113 << "Ingredienti" << "Quantita" << QStringList{"Pasta / Sale", "1.000.000,00", "0", "999.999"}
+            << 1113 << "Ingredienti" << "Quantita" << QStringList{"Pasta / Sale", "1.000.000", "0", "999.999"}
             << "" << "";
         QTest::newRow("pezzi al massimo")
             << "UPDATE Prodotti SET Id_UnitaMisura = '040', PesoRiferimento = 0.05" + sale + ";" + saleIntero

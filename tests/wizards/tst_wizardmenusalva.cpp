@@ -9,6 +9,7 @@
 #include "menus/RigheCarta.h"
 #include "services/FiguraCalcolata.h"
 #include "services/Riprova.h"
+#include "support/Guasti.h"
 #include "wizards/SalvaWizardMenu.h"
 
 #include <QDateTime>
@@ -376,12 +377,7 @@ void TstWizardMenuSalva::fallimentoNelSalvataggio()
         ImpostaPrimaDellaConferma([dove, tipo](int livello) {
             if (livello != dove)
                 return;
-            if (tipo == 0)
-                throw FiguraFuoriCasella(QStringLiteral("«Costo»"), QStringLiteral("«Prezzo»"), 1e12,
-                                         RegolaNumero::ConSegno());
-            if (tipo == 1)
-                throw dao::DaoError(dao::err::TypeMismatch, QStringLiteral("Type mismatch"));
-            throw std::runtime_error("guasto");
+            supporto::SollevaGuasto(tipo);
         });
     const int prima = a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu"));
 

@@ -1241,7 +1241,9 @@ private slots:
         // Armed at the question that comes right before the transaction.
         const auto presentatore = G().Presentatore;
         G().Presentatore = [&](const QString& testo, int stile, const QString& titolo) {
-            QTimer::singleShot(1, [&] { timer = true; });
+            // bound to the window, so that a timer armed by a later box
+            // dies with this test instead of firing into the next one
+            QTimer::singleShot(1, &tela, [&] { timer = true; });
             return presentatore(testo, stile, titolo);
         };
         bool servito = false, timerDurante = false, attivataDurante = false;

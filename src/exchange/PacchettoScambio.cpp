@@ -78,6 +78,15 @@ QString TestoLimite(double v)
     return QLocale(QLocale::Italian, QLocale::Italy).toString(v, 'f', QLocale::FloatingPointShortest);
 }
 
+// A figure with the decimals its box keeps, or with every decimal it holds
+// where those would hide some (or no box names them).
+QString TestoConDecimali(double v, std::optional<int> decimali)
+{
+    if (!decimali || !std::isfinite(v) || !figure::DecimaliTenuti(v, *decimali))
+        return TestoLimite(v);
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(v, 'f', *decimali);
+}
+
 // The largest amount a currency value holds, and the largest single.
 constexpr double kValutaMassima = 922337203685477.5807;
 constexpr double kSingolaMassima = 3.4028234663852886e38;
@@ -278,10 +287,7 @@ QString EsitoControlloPacchetto::motivo() const
             const double v = a[3].toDouble();
             // written with the decimals of the rule it was held to, where the
             // check names them (a row's quantity is weighed or counted)
-            const int dec = a.size() == 7 ? a[6].toInt() : -1;
-            const QString cifra = dec >= 0 && std::isfinite(v) && figure::DecimaliTenuti(v, dec)
-                                      ? QLocale(QLocale::Italian, QLocale::Italy).toString(v, 'f', dec)
-                                      : TestoFiguraPacchetto(v, a[0], a[2]);
+            const QString cifra = a.size() == 7 ? TestoConDecimali(v, a[6].toInt()) : TestoFiguraPacchetto(v, a[0], a[2]);
             return testa + TestoMessaggio(kFiguraOltreCasella)
                                .arg(record, a[1], nome, cifra, TestoLimite(a[4].toDouble()),
                                     TestoLimite(a[5].toDouble()));
@@ -322,9 +328,7 @@ QString TestoFiguraPacchetto(double valore, const QString& tabella, const QStrin
         decimali = f->decimali;
     else if (Importo(colonna))
         decimali = 2;
-    if (!decimali || !std::isfinite(valore) || !figure::DecimaliTenuti(valore, *decimali))
-        return TestoLimite(valore);
-    return QLocale(QLocale::Italian, QLocale::Italy).toString(valore, 'f', *decimali);
+    return TestoConDecimali(valore, decimali);
 }
 
 QString NomeColonnaPacchetto(const QString& tabella, const QString& colonna)

@@ -191,6 +191,18 @@ private:
         n->args = {std::move(a), std::move(b)};
         return over(std::move(n));
     }
+    // The operator `op` the current token is, over what `operand` reads
+    // after it (the same level again: "not not", "- -").
+    NodePtr unary(const QString& op, NodePtr (Parser::*operand)())
+    {
+        const Level level(*this);
+        ++m_pos;
+        auto n = std::make_shared<ExprNode>();
+        n->kind = ExprNode::Unary;
+        n->name = op;
+        n->args = {(this->*operand)()};
+        return over(std::move(n));
+    }
 
     NodePtr parseOr()
     {
@@ -213,15 +225,8 @@ private:
     }
     NodePtr parseNot()
     {
-        if (isWord("not")) {
-            const Level level(*this);
-            ++m_pos;
-            auto n = std::make_shared<ExprNode>();
-            n->kind = ExprNode::Unary;
-            n->name = QStringLiteral("not");
-            n->args = {parseNot()};
-            return over(std::move(n));
-        }
+        if (isWord("not"))
+            return unary(QStringLiteral("not"), &Parser::parseNot);
         return parseCompare();
     }
     NodePtr parseCompare()
@@ -265,15 +270,8 @@ private:
     }
     NodePtr parseUnary()
     {
-        if (isOp("-")) {
-            const Level level(*this);
-            ++m_pos;
-            auto n = std::make_shared<ExprNode>();
-            n->kind = ExprNode::Unary;
-            n->name = QStringLiteral("-");
-            n->args = {parseUnary()};
-            return over(std::move(n));
-        }
+        if (isOp("-"))
+            return unary(QStringLiteral("-"), &Parser::parseUnary);
         return parsePrimary();
     }
     NodePtr parsePrimary()

@@ -38,6 +38,16 @@ void gatherExpression(const Expression& e, QStringList& refs)
         addUnique(refs, f);
 }
 
+// What a group or a sort key reads: its field, or its expression's fields.
+template <typename Key>
+void gatherKey(const Key& k, QStringList& refs)
+{
+    if (k.value.isEmpty())
+        addUnique(refs, k.field);
+    else
+        gatherExpression(k.value, refs);
+}
+
 void gatherBands(const std::vector<Band>& bands, QStringList& refs)
 {
     for (const Band& b : bands) {
@@ -63,19 +73,12 @@ void gatherBody(const ReportBody& body, QStringList& own, QStringList& outer)
 {
     QStringList refs;
     for (const Group& g : body.groups) {
-        if (g.value.isEmpty())
-            addUnique(refs, g.field);
-        else
-            gatherExpression(g.value, refs);
+        gatherKey(g, refs);
         gatherBands(g.header, refs);
         gatherBands(g.footer, refs);
     }
-    for (const SortKey& k : body.data.sort) {
-        if (k.value.isEmpty())
-            addUnique(refs, k.field);
-        else
-            gatherExpression(k.value, refs);
-    }
+    for (const SortKey& k : body.data.sort)
+        gatherKey(k, refs);
     gatherBands(body.reportHeader, refs);
     gatherBands(body.pageHeader, refs);
     gatherBands(body.details, refs);

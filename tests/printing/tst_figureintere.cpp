@@ -42,6 +42,16 @@ double AlTetto(const QString& tabella, const QString& colonna, int decimali,
     return std::round((r.massimo - passo) / passo) * passo;
 }
 
+// The lowest figure signed column `colonna` takes, with the decimals
+// AlTetto gives it: a stock below zero is the widest it prints.
+double AlFondo(const QString& tabella, const QString& colonna, int decimali)
+{
+    const std::optional<figure::Figura> f = reference::FiguraArchivio(tabella, colonna, -1, dao::DataType::Double);
+    if (!f || !f->regola || f->regola->minimo >= 0)
+        qFatal("%s.%s takes no figure below zero", qPrintable(tabella), qPrintable(colonna));
+    return std::max(f->regola->minimo, -AlTetto(tabella, colonna, decimali));
+}
+
 QString Testo(double v, const QString& formato) { return report::formatValue(v, formato); }
 QString Sql(double v) { return QString::number(v, 'f', 6); }
 
@@ -64,6 +74,26 @@ struct Tetti {
     double prezzoPorzione = AlTetto("Ricette", "PrezzoVPorzione", 2);
     double copertiMenu = AlTetto("Menu", "Coperti", 0);
     double prezzoPreventivo = AlTetto("Preventivi", "CostoCoperto", 2);
+    double giacenza = AlFondo("Prodotti_Ext", "ext_Giacenza", 2);
+    double scortaMinima = AlTetto("Prodotti_Ext", "ext_QuantitaScM", 2);
+    double giacenzaAttuale = AlFondo("RettificaMov", "R_GiacenzaAttuale", 3);
+    double nuovaGiacenza = AlTetto("RettificaMov", "R_NuovaGiacenza", 3);
+    double quantitaRiga = AlTetto("Ingredienti", "Quantita", 3);
+    double percentualeRiga = AlTetto("Ingredienti", "Percentuale", 2);
+    double pesoPorzione = AlTetto("Ricette", "PesoPorzione", 0);
+    double pesoBanchetto = AlTetto("Ricette", "PesoBanchetto", 0);
+    double costoKg = AlTetto("Ricette", "CostoKg", 2);
+    double prezzoRicetta = AlTetto("Ricette", "PrezzoV", 2);
+    // the information tables' whole columns, and the grams of a spoon
+    double gradi = AlTetto("z Gradi di bruciatura prodotti", "Gradi", 0, dao::DataType::Integer, 2);
+    double pezzi = AlTetto("z Grammature piatti", "Pezzi", 0, dao::DataType::Integer, 3);
+    double grammi = AlTetto("z Grammature piatti", "Grammi", 0, dao::DataType::Integer, 4);
+    double cucchiaino = AlTetto("z Riferimenti cucchiaino", "Grammi", 15, dao::DataType::Double, 3);
+    double cucchiaio = AlTetto("z Riferimenti cucchiaio", "Grammi", 15, dao::DataType::Double, 3);
+    double liquido = AlTetto("z Riferimenti liquidi", "Grammi", 15, dao::DataType::Double, 3);
+    double temperatura = AlTetto("z Scheda tecnica cottura", "Temperatura", 0, dao::DataType::Integer, 3);
+    double temperaturaCuore = AlTetto("z Scheda tecnica cottura", "TemperaturaCuore", 0, dao::DataType::Integer, 5);
+    double umidita = AlTetto("z Scheda tecnica cottura", "Umidita", 0, dao::DataType::Integer, 6);
 };
 
 constexpr int kGiorni = 31;   // March 2024, every day at the ceiling
@@ -105,6 +135,47 @@ QString RigheAlTetto(const Tetti& t)
     sql += QStringLiteral("INSERT INTO Preventivi (Id_Preventivo, Descrizione, AliquotaIva, CostoCoperto, DataPrev,"
                           " Accettazione, Id_Menu) VALUES (30, 'Nozze Rossi', 10, %1, '2024-03-05', -1, 5);\n")
                .arg(Sql(t.prezzoPreventivo));
+    // the stock of butter below zero, its minimum at the ceiling; an issue
+    // of it; a stock adjustment
+    sql += QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_Giacenza, ext_QuantitaScM)"
+                          " VALUES (3, %1, %2);\n"
+                          "INSERT INTO Carico (Id_Carico, NrDocumento, DataCarico, Anno, Importo, Cs)"
+                          " VALUES (91, 'S1', '2024-03-06', '2024', %3, 'S');\n"
+                          "INSERT INTO Movimenti (M_Id_Prodotto, M_Id_Carico, M_DataAcquisto, M_Quantita,"
+                          " M_CostoTotale, M_CostoUnitario, M_Qta_Usata, M_CarScar)"
+                          " VALUES (3, 91, '2024-03-06', %4, %5, %6, 0, 'S');\n"
+                          "INSERT INTO Rettifica (Id_Rettifica, NrRettifica, DataRettifica)"
+                          " VALUES (8, '8', '2024-03-07');\n"
+                          "INSERT INTO RettificaMov (R_Id_Rettifica, R_Id_Prodotto, R_GiacenzaAttuale, R_NuovaGiacenza)"
+                          " VALUES (8, 3, %7, %8);\n")
+               .arg(Sql(t.giacenza), Sql(t.scortaMinima), Sql(t.importoCarico), Sql(t.quantita), Sql(t.costoTotale),
+                    Sql(t.costoUnitario), Sql(t.giacenzaAttuale), Sql(t.nuovaGiacenza));
+    // a recipe of its own for the recipe lists: its figures and a row at
+    // their ceilings
+    sql += QStringLiteral("UPDATE Ricette SET CostoPorzione = %1, PrezzoVPorzione = %2, CostoKg = %3, PrezzoV = %4,"
+                          " PesoPorzione = %5, PesoBanchetto = %6 WHERE Id_Ricetta = 40;\n"
+                          "INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita)"
+                          " VALUES (40, 3, 3, %7);\n")
+               .arg(Sql(t.costoPorzione), Sql(t.prezzoPorzione), Sql(t.costoKg), Sql(t.prezzoRicetta),
+                    Sql(t.pesoPorzione), Sql(t.pesoBanchetto), Sql(t.quantitaRiga));
+    sql += QStringLiteral("INSERT INTO \"z Gradi di bruciatura prodotti\" (Prodotto, Gradi) VALUES ('Burro', %1);\n"
+                          "INSERT INTO \"z Grammature piatti\" (Preparazione, Alimento, Pezzi, Grammi)"
+                          " VALUES ('Bollito', 'Manzo', %2, %3);\n"
+                          "INSERT INTO \"z Riferimenti cucchiaino\" (Prodotto, Misura, Grammi)"
+                          " VALUES ('Sale', 'raso', %4);\n"
+                          "INSERT INTO \"z Riferimenti cucchiaio\" (Prodotto, Misura, Grammi)"
+                          " VALUES ('Zucchero', 'colmo', %5);\n"
+                          "INSERT INTO \"z Riferimenti liquidi\" (Liquido, Misura, Grammi)"
+                          " VALUES ('Olio', 'tazza', %6);\n"
+                          "INSERT INTO \"z Scheda tecnica cottura\" (Alimento, Metodo, Temperatura, Tempo,"
+                          " TemperaturaCuore, Umidita) VALUES ('Arrosto', 'Misto', %7, '2 ore', %8, %9);\n")
+               .arg(t.gradi)
+               .arg(t.pezzi)
+               .arg(t.grammi)
+               .arg(Sql(t.cucchiaino), Sql(t.cucchiaio), Sql(t.liquido))
+               .arg(t.temperatura)
+               .arg(t.temperaturaCuore)
+               .arg(t.umidita);
     return sql;
 }
 
@@ -154,10 +225,18 @@ void TestFigureIntere::figuresAtTheirCeilingPrintWhole_data()
         << QStringList{Testo(t.scarto, QString()), Testo(t.perdita, QString()), Testo(0.123456789, QString())};
     const double costoRiga = t.costoPorzione;   // a line costs what a recipe's cost holds
     const double costoTotale = 3 * costoRiga;   // three ingredient lines
+    // every card prints a line's quantity and the portion's weights
+    const QString grammi = QStringLiteral("#,##0");
+    const QStringList pesi{Testo(t.quantitaRiga, QStringLiteral("#,##0.###")), Testo(t.pesoPorzione, grammi),
+                           Testo(t.pesoBanchetto, grammi)};
     for (const char* scheda : {"Ricetta.rpt", "RicettaC.rpt", "RicettaFC.rpt", "RicettaCE.rpt"})
         QTest::newRow(scheda) << scheda << "{Ricette.Id_Ricetta} = 10" << "10"
-                              << QStringList{Testo(costoRiga, denaro), Testo(costoTotale, denaro),
-                                             Testo(costoTotale / 10, denaro), Testo(t.prezzoPorzione, denaro)};
+                              << pesi + QStringList{Testo(costoRiga, denaro), Testo(costoTotale, denaro),
+                                                    Testo(costoTotale / 10, denaro), Testo(t.prezzoPorzione, denaro)};
+    for (const char* scheda : {"RicettaE.rpt", "RicettaF.rpt", "RicettaFE.rpt", "RicettaS.rpt"})
+        QTest::newRow(scheda) << scheda << "{Ricette.Id_Ricetta} = 10" << "10" << pesi;
+    QTest::newRow("RicettaA5.rpt") << "RicettaA5.rpt" << "{Ricette.Id_Ricetta} = 10" << "10"
+                                   << pesi + QStringList{Testo(t.percentualeRiga, QStringLiteral("#,##0.00"))};
     QTest::newRow("warehouse movements")
         << "archivio/ElencoMovMag.rpt" << "{Movimenti.M_DataAcquisto} >= Date (2024,03,01)" << QString()
         << QStringList{Testo(t.quantita, quantita), Testo(t.costoTotale, denaro)};
@@ -168,14 +247,31 @@ void TestFigureIntere::figuresAtTheirCeilingPrintWhole_data()
     QTest::newRow("receipt") << "archivio/SchedaCarico.rpt" << "{Carico.Id_Carico} = 90" << QString()
                              << QStringList{Testo(t.quantita, quantita), Testo(t.costoUnitario, denaro),
                                             Testo(t.costoTotale, denaro), Testo(t.importoCarico, denaro)};
+    const QString cifre = QStringLiteral("#,##0.00");
     QTest::newRow("moved products") << "archivio/ElencoProdMovMag.rpt" << QString() << QString()
-                                    << QStringList{Testo(t.costoUnitario, denaro)};
+                                    << QStringList{Testo(t.costoUnitario, denaro), Testo(t.quantita, cifre),
+                                                   Testo(t.giacenza, cifre), Testo(t.scortaMinima, cifre)};
+    QTest::newRow("products in stock")
+        << "archivio/ElencoProdGiacMag.rpt" << "{Prodotti_Ext.ext_Giacenza} <> 0  " << QString()
+        << QStringList{Testo(t.giacenza, cifre), Testo(t.scortaMinima, cifre), Testo(t.prezzoProdotto, denaro),
+                       Testo(t.giacenza * t.prezzoProdotto, denaro)};
+    QTest::newRow("receipts") << "archivio/ElencoCarico.rpt" << "{Carico.CS} = 'C'" << QString()
+                              << QStringList{Testo(t.importoCarico, denaro)};
+    QTest::newRow("issues") << "archivio/ElencoScarico.rpt" << "{Carico.CS} = 'S'" << QString()
+                            << QStringList{Testo(t.importoCarico, denaro)};
+    QTest::newRow("issue") << "archivio/SchedaScarico.rpt" << "{Carico.Id_Carico} = 91" << QString()
+                           << QStringList{Testo(t.quantita, quantita), Testo(t.costoUnitario, denaro),
+                                          Testo(t.costoTotale, denaro), Testo(t.importoCarico, denaro)};
+    QTest::newRow("adjustments") << "archivio/ElencoRettifiche.rpt" << QString() << QString()
+                                 << QStringList{Testo(t.giacenzaAttuale, cifre), Testo(t.nuovaGiacenza, cifre),
+                                                Testo(t.nuovaGiacenza - t.giacenzaAttuale, cifre)};
+    QTest::newRow("adjustment") << "archivio/SchedaRettifica.rpt" << "{Rettifica.Id_Rettifica} = 8" << QString()
+                                << QStringList{Testo(t.giacenzaAttuale, quantita), Testo(t.nuovaGiacenza, quantita)};
     QTest::newRow("products in the archive") << "archivio/ElencoProdArchivio.rpt" << QString() << QString()
                                              << QStringList{Testo(t.prezzoProdotto, denaro)};
     QTest::newRow("menu list") << "archivio/ElencoMenu.rpt" << "{Menu.Id_Menu} = 5" << QString()
                                << QStringList{Testo(t.prezzoCoperto, denaro), Testo(t.prezzoMenu, denaro),
                                               Testo(t.doruVaze, QStringLiteral("#,##0.00"))};
-    const QString cifre = QStringLiteral("#,##0.00");
     for (const char* menu : {"MenuB.rpt", "MenuMB.rpt"})
         QTest::newRow(menu) << menu << "{Menu.Id_Menu} = 5" << QString()
                             << QStringList{Testo(t.copertiMenu, QString()), Testo(t.prezzoCoperto, cifre)};
@@ -188,6 +284,26 @@ void TestFigureIntere::figuresAtTheirCeilingPrintWhole_data()
                                              Testo(t.prezzoPreventivo, denaro), Testo(totalePreventivo, denaro)};
     QTest::newRow("recipe list") << "archivio/ElencoRicetteS.rpt" << "{Ricette.Id_Ricetta} = 10" << QString()
                                  << QStringList{Testo(t.costoPorzione, denaro), Testo(t.prezzoPorzione, denaro)};
+    QTest::newRow("complete recipe list")
+        << "archivio/ElencoRicetteC.rpt" << "{Ricette.Id_Ricetta} = 40" << QString()
+        << QStringList{Testo(t.costoPorzione, denaro), Testo(t.prezzoPorzione, denaro), Testo(t.costoKg, denaro),
+                       Testo(t.quantitaRiga, quantita), Testo(t.pesoPorzione, grammi), Testo(t.pesoBanchetto, grammi)};
+    QTest::newRow("recipes found") << "archivio/ElencoRicetteR.rpt" << "{Ricette.Id_Ricetta} = 40" << QString()
+                                   << QStringList{Testo(t.costoPorzione, denaro), Testo(t.prezzoRicetta, denaro)};
+    QTest::newRow("recipes with products in stock")
+        << "archivio/ElencoRicetteSC.rpt" << "{Movimenti.M_CarScar} = 'C'" << QString()
+        << QStringList{Testo(t.quantita, quantita)};
+    // the information tables' grids print their columns as stored
+    QTest::newRow("smoke points") << "TabInf01.rpt" << QString() << QString() << QStringList{Testo(t.gradi, QString())};
+    QTest::newRow("portions per cover") << "TabInf02.rpt" << QString() << QString()
+                                        << QStringList{Testo(t.pezzi, QString()), Testo(t.grammi, QString())};
+    QTest::newRow("teaspoon") << "TabInf03.rpt" << QString() << QString()
+                              << QStringList{Testo(t.cucchiaino, QString())};
+    QTest::newRow("spoon") << "TabInf04.rpt" << QString() << QString() << QStringList{Testo(t.cucchiaio, QString())};
+    QTest::newRow("liquids") << "TabInf05.rpt" << QString() << QString() << QStringList{Testo(t.liquido, QString())};
+    QTest::newRow("cooking sheet") << "TabInf07.rpt" << QString() << QString()
+                                   << QStringList{Testo(t.temperatura, QString()), Testo(t.temperaturaCuore, QString()),
+                                                  Testo(t.umidita, QString())};
 }
 
 void TestFigureIntere::figuresAtTheirCeilingPrintWhole()
@@ -205,8 +321,14 @@ void TestFigureIntere::figuresAtTheirCeilingPrintWhole()
         if (!ricetta.isEmpty()) {
             PreparaSchedaRicetta(ricetta);
             // every ingredient line (eight blanks before its name) at the ceiling
-            G().DB.Execute(QStringLiteral("UPDATE [x rptIngredienti] SET Costo = %1 WHERE Testo LIKE '        *'")
-                               .arg(Sql(t.costoPorzione)),
+            G().DB.Execute(QStringLiteral("UPDATE [x rptIngredienti] SET Costo = %1, Quantita = %2, Percentuale = %3"
+                                          " WHERE Testo LIKE '        *'")
+                               .arg(Sql(t.costoPorzione), Sql(t.quantitaRiga), Sql(t.percentualeRiga)),
+                           dao::dbFailOnError);
+            // and the recipe's weights, which the card reads as stored
+            G().DB.Execute(QStringLiteral("UPDATE Ricette SET PesoPorzione = %1, PesoBanchetto = %2"
+                                          " WHERE Id_Ricetta = %3")
+                               .arg(Sql(t.pesoPorzione), Sql(t.pesoBanchetto), ricetta),
                            dao::dbFailOnError);
         }
         StampaReport(percorso, QStringLiteral("Prova"), formula);

@@ -47,6 +47,7 @@ struct DocumentData {
     struct FontEntry {
         QFont font;
         QFontMetricsF metrics;
+        double blank;   // the width of a blank: what keeps two figures apart
     };
     mutable QHash<QString, std::shared_ptr<const FontEntry>> fonts;
     // The same by the address of an item's font description in the template (which the

@@ -70,7 +70,9 @@ const DocumentData::FontEntry& DocumentData::fontEntryFor(const FontSpec& spec) 
     // no ligatures: the text of a PDF must read back as typed ("ff", "fi")
     font.setStyleStrategy(QFont::PreferNoShaping);
     font.setHintingPreference(QFont::PreferNoHinting);
-    auto entry = std::make_shared<const FontEntry>(FontEntry{font, QFontMetricsF(font)});
+    const QFontMetricsF metrics(font);
+    auto entry =
+        std::make_shared<const FontEntry>(FontEntry{font, metrics, metrics.horizontalAdvance(QLatin1Char(' '))});
     fonts.insert(key, entry);
     return *entry;
 }
@@ -222,43 +224,31 @@ TextLines layOut(const QString& text, const QFont& font, double width, Qt::Align
 bool isText(const Item& item) { return item.type == Item::Text || item.type == Item::Field; }
 bool grows(const Item& item) { return item.grow && isText(item); }
 
-// Whether `cut`, the beginning of `text` that fits a box, ends inside a
-// figure or leaves out one: a digit in what is cut off. A name or a note
-// cut shows it is cut; a number cut reads as another number.
-bool cutsFigure(const QString& text, const QString& cut)
+// Whether `cut`, the part of `text` that fits a box, leaves out a figure or
+// a piece of one: a digit in what is cut off. `kept` is how the box cut it,
+// as QFontMetricsF::elidedText was asked: ElideRight keeps the beginning,
+// ElideLeft the end. A name or a note cut shows it is cut; a number cut
+// reads as another number.
+bool cutsFigure(const QString& text, const QString& cut, Qt::TextElideMode kept)
 {
-    qsizetype kept = cut.size();
-    if (kept > 0 && cut.endsWith(QChar(0x2026)))
-        --kept;
-    kept = std::min(kept, text.size());
-    for (qsizetype i = kept; i < text.size(); ++i)
-        if (text[i].isDigit())
-            return true;
-    return false;
+    const QChar ellipsis(0x2026);
+    const bool endKept = kept == Qt::ElideLeft;
+    qsizetype shown = cut.size();
+    if (shown > 0 && (endKept ? cut.startsWith(ellipsis) : cut.endsWith(ellipsis)))
+        --shown;
+    shown = std::min(shown, text.size());
+    const QStringView lost = endKept ? QStringView(text).first(text.size() - shown) : QStringView(text).sliced(shown);
+    return std::any_of(lost.begin(), lost.end(), [](QChar c) { return c.isDigit(); });
 }
 
-// The same for `cut`, the end of `text` that fits a box.
-bool cutsFigureFromLeft(const QString& text, const QString& cut)
+// The font of `fe` made smaller until `text`, `advance` wide in it, fits a
+// box of `box` on one line, a blank of the font to spare: boxes side by side
+// often touch, and two figures filling them would read as one.
+QFont fittingFont(const DocumentData::FontEntry& fe, const QString& text, double advance, double box)
 {
-    qsizetype kept = cut.size();
-    if (kept > 0 && cut.startsWith(QChar(0x2026)))
-        --kept;
-    kept = std::min(kept, text.size());
-    for (qsizetype i = 0; i < text.size() - kept; ++i)
-        if (text[i].isDigit())
-            return true;
-    return false;
-}
-
-// `font` made smaller until `text` fits `width` on one line, a blank of
-// `font` to spare: boxes side by side often touch, and two figures filling
-// them would read as one.
-QFont fittingFont(const QFont& font, const QFontMetricsF& metrics, const QString& text, double box)
-{
-    const double blank = metrics.horizontalAdvance(QLatin1Char(' '));
-    const double width = box > 2 * blank ? box - blank : box;
+    const QFont& font = fe.font;
+    const double width = box > 2 * fe.blank ? box - fe.blank : box;
     QFont smaller = font;
-    const double advance = metrics.horizontalAdvance(text);
     int size = std::max(1, int(std::floor(font.pixelSize() * width / advance)));
     for (;;) {
         smaller.setPixelSize(size);
@@ -485,17 +475,18 @@ void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& sco
                 if (fm.horizontalAdvance(head) > w)
                     text = head;
             }
-            if (fm.horizontalAdvance(text) > w) {
+            const double advance = fm.horizontalAdvance(text);
+            if (advance > w) {
                 const QString cut = fm.elidedText(text, Qt::ElideRight, w);
-                if (cutsFigure(text, cut)) {
+                if (cutsFigure(text, cut, Qt::ElideRight)) {
                     // a figure cut would print another number: it is
                     // printed whole in a smaller font instead; a text
                     // around it (a caption, a line of notes) no smaller
                     // than half, beyond which its beginning is cut and
                     // the figure at its end kept
                     const QString end = fm.elidedText(text, Qt::ElideLeft, w);
-                    if (isFigure(text) || fm.horizontalAdvance(text) <= 2 * w || cutsFigureFromLeft(text, end)) {
-                        p.setFont(fittingFont(f, fm, text, w));
+                    if (isFigure(text) || advance <= 2 * w || cutsFigure(text, end, Qt::ElideLeft)) {
+                        p.setFont(fittingFont(fe, text, advance, w));
                         p.drawText(rect, int(item.align), text);
                         break;
                     }
@@ -503,6 +494,10 @@ void DocumentData::paintBand(QPainter& p, const Band& band, const EvalScope& sco
                 } else {
                     text = cut;
                 }
+            } else if (w > 2 * fe.blank && advance > w - fe.blank && isFigure(text)) {
+                // a figure that fills its box all but a blank is kept as
+                // far from the next box as one made smaller
+                p.setFont(fittingFont(fe, text, advance, w));
             }
             p.drawText(rect, textFlags(item) & ~Qt::TextWordWrap, text);
             break;

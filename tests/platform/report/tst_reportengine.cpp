@@ -119,6 +119,7 @@ private slots:
     void growingTextPushesTheRowsDown();
     void growingTextPushesWhatIsBelowIt();
     void figuresAreNeverCut();
+    void figuresSideBySideStayApart();
     void textLongerThanAPageGoesOn();
     void imagesFromTheWorkFolder();
     void blankRowsOfAForm();
@@ -517,6 +518,31 @@ void TestReportEngine::figuresAreNeverCut()
     // a caption too long to shrink loses its beginning, never the figure
     QVERIFY2(QRegularExpression(QStringLiteral("\u2026[^\\n]* 2\\.000\\.000\\.001,00\\s+dopo5")).match(text).hasMatch(),
              qPrintable(text));
+}
+
+// Two figures each filling its box all but a sliver, right-aligned in boxes
+// side by side, still read as two numbers: each keeps a blank from the box
+// before it, as a figure made smaller does.
+void TestReportEngine::figuresSideBySideStayApart()
+{
+    // the engine's font of 9 points, measured in millimetres
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(int(std::lround(9 * 2540.0 / 72.0)));
+    font.setKerning(false);
+    const double figure = QFontMetricsF(font).horizontalAdvance(QStringLiteral("999.999.999,00")) / 100.0;
+    const QString w = QString::number(figure + 0.1, 'f', 2);
+    SqliteRunner db;
+    db.exec("CREATE TABLE F (K INTEGER, A DOUBLE, B DOUBLE);"
+            "INSERT INTO F VALUES (1, 999999999, 888888888);");
+    const QString tpl = QStringLiteral(R"json({"mestolixReport": 1, "data": {"table": "F", "sort": ["F.K"]},
+      "font": {"family": "DejaVu Sans", "size": 9},
+      "details": {"height": 6, "items": [
+         {"type": "field", "x": 0, "y": 0, "w": %1, "h": 5, "value": "{F.A}", "format": "#,##0.00", "align": "right"},
+         {"type": "field", "x": %1, "y": 0, "w": %1, "h": 5, "value": "{F.B}", "format": "#,##0.00", "align": "right"}]}})json")
+                            .arg(w);
+    const QString text =
+        printToPdf(parseTemplate(tpl.toUtf8()), {}, db, m_dir.filePath("apart.pdf")).join(QString());
+    QVERIFY2(hasLine(text, {"999.999.999,00", "888.888.888,00"}), qPrintable(text));
 }
 
 void TestReportEngine::textLongerThanAPageGoesOn()

@@ -94,6 +94,8 @@ struct Tetti {
     double temperatura = AlTetto("z Scheda tecnica cottura", "Temperatura", 0, dao::DataType::Integer, 3);
     double temperaturaCuore = AlTetto("z Scheda tecnica cottura", "TemperaturaCuore", 0, dao::DataType::Integer, 5);
     double umidita = AlTetto("z Scheda tecnica cottura", "Umidita", 0, dao::DataType::Integer, 6);
+    double qtaContenuta = AlTetto("Prodotti", "QtaContenuta", 3);
+    double porzioniRiga = AlTetto("Menu_Ricette", "Porzioni_Coperti", 0);
 };
 
 constexpr int kGiorni = 31;   // March 2024, every day at the ceiling
@@ -150,6 +152,11 @@ QString RigheAlTetto(const Tetti& t)
                           " VALUES (8, 3, %7, %8);\n")
                .arg(Sql(t.giacenza), Sql(t.scortaMinima), Sql(t.importoCarico), Sql(t.quantita), Sql(t.costoTotale),
                     Sql(t.costoUnitario), Sql(t.giacenzaAttuale), Sql(t.nuovaGiacenza));
+    // butter bought by the bottle of as much as a bottle holds; the
+    // risotto of the banquet for as many covers as a line takes
+    sql += QStringLiteral("UPDATE Prodotti SET QtaContenuta = %1, Id_UnitaMisuraAcq = '060' WHERE Id_Prodotto = 3;\n"
+                          "UPDATE Menu_Ricette SET Porzioni_Coperti = %2 WHERE Id_Menu = 5 AND Posizione = 4;\n")
+               .arg(Sql(t.qtaContenuta), Sql(t.porzioniRiga));
     // a recipe of its own for the recipe lists: its figures and a row at
     // their ceilings
     sql += QStringLiteral("UPDATE Ricette SET CostoPorzione = %1, PrezzoVPorzione = %2, CostoKg = %3, PrezzoV = %4,"
@@ -268,10 +275,12 @@ void TestFigureIntere::figuresAtTheirCeilingPrintWhole_data()
     QTest::newRow("adjustment") << "archivio/SchedaRettifica.rpt" << "{Rettifica.Id_Rettifica} = 8" << QString()
                                 << QStringList{Testo(t.giacenzaAttuale, quantita), Testo(t.nuovaGiacenza, quantita)};
     QTest::newRow("products in the archive") << "archivio/ElencoProdArchivio.rpt" << QString() << QString()
-                                             << QStringList{Testo(t.prezzoProdotto, denaro)};
+                                             << QStringList{Testo(t.prezzoProdotto, denaro),
+                                                            Testo(t.qtaContenuta, QStringLiteral("#,##0.###"))};
     QTest::newRow("menu list") << "archivio/ElencoMenu.rpt" << "{Menu.Id_Menu} = 5" << QString()
                                << QStringList{Testo(t.prezzoCoperto, denaro), Testo(t.prezzoMenu, denaro),
-                                              Testo(t.doruVaze, QStringLiteral("#,##0.00"))};
+                                              Testo(t.doruVaze, QStringLiteral("#,##0.00")),
+                                              Testo(t.porzioniRiga, QStringLiteral("#,##0"))};
     for (const char* menu : {"MenuB.rpt", "MenuMB.rpt"})
         QTest::newRow(menu) << menu << "{Menu.Id_Menu} = 5" << QString()
                             << QStringList{Testo(t.copertiMenu, QString()), Testo(t.prezzoCoperto, cifre)};
@@ -337,8 +346,9 @@ void TestFigureIntere::figuresAtTheirCeilingPrintWhole()
     QVERIFY(!pagine.isEmpty());
     const QString testo = pagine.join(QLatin1Char('\n'));
     for (const QString& f : figure) {
-        // whole: neither cut nor run into what stands beside it
-        const QRegularExpression intera(QStringLiteral("(?<![\\d.,])") + QRegularExpression::escape(f)
+        // whole: neither cut nor run into what stands beside it, nor the
+        // digits of a figure below zero
+        const QRegularExpression intera(QStringLiteral("(?<![\\d.,-])") + QRegularExpression::escape(f)
                                         + QStringLiteral("(?![\\d.,])"));
         QVERIFY2(intera.match(testo).hasMatch(), qPrintable(f + QStringLiteral(" in:\n") + testo));
     }

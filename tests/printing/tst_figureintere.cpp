@@ -5,6 +5,8 @@
 // information tables' rule) when the test runs, so the prints follow it.
 
 #include "ArchivioSchede.h"
+#include "analysis/ArchivioAnalisi.h"
+#include "analysis/FoglioAnalisi.h"
 #include "platform/report/PdfText.h"
 #include "platform/report/ValueFormat.h"
 #include "printing/SchedaRicetta.h"
@@ -200,6 +202,7 @@ private slots:
     }
     void figuresAtTheirCeilingPrintWhole_data();
     void figuresAtTheirCeilingPrintWhole();
+    void analysisTurnoverPrintsWhole();
     void countOfOneIsSingular_data();
     void countOfOneIsSingular();
 };
@@ -352,6 +355,30 @@ void TestFigureIntere::figuresAtTheirCeilingPrintWhole()
                                         + QStringLiteral("(?![\\d.,])"));
         QVERIFY2(intera.match(testo).hasMatch(), qPrintable(f + QStringLiteral(" in:\n") + testo));
     }
+}
+
+// A cost analysis of no costs with its turnover at the ceiling: the
+// turnover and the profit, the same figure, each printed whole.
+void TestFigureIntere::analysisTurnoverPrintsWhole()
+{
+    const double fatturato = AlTetto("AnalisiCosti", "Fatturato", 2);
+    ArchivioSchede a;
+    analysis::FoglioAnalisi foglio;
+    foglio.Azzera(1);
+    analysis::TestiReport testi;
+    testi.descrizione = QStringLiteral("Banchetti 2024");
+    testi.fatturato = analysis::TestoFatturato(fatturato);
+    foglio.AggiornaAnalisi(testi.fatturato);
+    analysis::ArchivioAnalisi(G().WS, G().DB).SalvaReport(1, analysis::RigheReport(foglio, testi));
+    const QString testo = StampaSuPdf(a, [&] {
+                              StampaReport(G().PercorsoProgramma + QStringLiteral("AnalisiCosti.rpt"),
+                                           QStringLiteral("Prova"), QStringLiteral("{x rptAnalisiCosti.Progr} = 1"));
+                          }).join(QLatin1Char('\n'));
+    QVERIFY(a.boxes.isEmpty());
+    const QRegularExpression intera(QStringLiteral("(?<![\\d.,-])")
+                                    + QRegularExpression::escape(Testo(fatturato, QStringLiteral("#,##0.00")))
+                                    + QStringLiteral("(?![\\d.,])"));
+    QVERIFY2(testo.count(intera) == 2, qPrintable(testo));
 }
 
 void TestFigureIntere::countOfOneIsSingular_data()

@@ -159,6 +159,11 @@ QString RigheAlTetto(const Tetti& t)
     sql += QStringLiteral("UPDATE Prodotti SET QtaContenuta = %1, Id_UnitaMisuraAcq = '060' WHERE Id_Prodotto = 3;\n"
                           "UPDATE Menu_Ricette SET Porzioni_Coperti = %2 WHERE Id_Menu = 5 AND Posizione = 4;\n")
                .arg(Sql(t.qtaContenuta), Sql(t.porzioniRiga));
+    // a shopping list's line of flour: the kilograms a recipe row holds, at
+    // what a price holds
+    sql += QStringLiteral("INSERT INTO [x rptSpesamenu] (Id_Prodotto, Id_Menu, DescrizioneT, DescrizioneP, Quantita,"
+                          " QuantitaAcq, SiglaUM, Costo) VALUES (1, 5, 'Farine', 'Farina 00', %1, %2, 'Kg', %3);\n")
+               .arg(Sql(1000 * t.quantitaRiga), Sql(t.quantitaRiga), Sql(t.prezzoProdotto));
     // a recipe of its own for the recipe lists: its figures and a row at
     // their ceilings
     sql += QStringLiteral("UPDATE Ricette SET CostoPorzione = %1, PrezzoVPorzione = %2, CostoKg = %3, PrezzoV = %4,"
@@ -267,6 +272,9 @@ void TestFigureIntere::figuresAtTheirCeilingPrintWhole_data()
                        Testo(t.giacenza * t.prezzoProdotto, denaro)};
     QTest::newRow("receipts") << "archivio/ElencoCarico.rpt" << "{Carico.CS} = 'C'" << QString()
                               << QStringList{Testo(t.importoCarico, denaro)};
+    QTest::newRow("shopping list") << "SpesaMenu.rpt" << "{x rptSpesamenu.Id_Prodotto} = 1" << QString()
+                                   << QStringList{Testo(t.quantitaRiga, quantita), Testo(t.prezzoProdotto, denaro),
+                                                  Testo(t.copertiMenu, QStringLiteral("#,##0"))};
     QTest::newRow("issues") << "archivio/ElencoScarico.rpt" << "{Carico.CS} = 'S'" << QString()
                             << QStringList{Testo(t.importoCarico, denaro)};
     QTest::newRow("issue") << "archivio/SchedaScarico.rpt" << "{Carico.Id_Carico} = 91" << QString()
@@ -388,7 +396,7 @@ void TestFigureIntere::countOfOneIsSingular_data()
     QTest::addColumn<QString>("righe");      // the fixture's own rows: one of each counted
     QTest::addColumn<QString>("uno");        // the count of one
     QTest::addColumn<QString>("plurale");    // what it must not say
-    QTest::newRow("shopping list") << "SpesaMenu.rpt" << QString()
+    QTest::newRow("shopping list") << "SpesaMenu.rpt" << "{x rptSpesamenu.Id_Prodotto} = 3"
                                    << "INSERT INTO [x rptSpesamenu] (Id_Prodotto, Id_Menu, DescrizioneT, DescrizioneP,"
                                       " Quantita, QuantitaAcq, SiglaUM, Costo) VALUES (3, 5, 'Latticini', 'Burro', 1,"
                                       " 1, 'Kg', 8)"

@@ -86,6 +86,8 @@ struct Tetti {
     double pesoBanchetto = AlTetto("Ricette", "PesoBanchetto", 0);
     double costoKg = AlTetto("Ricette", "CostoKg", 2);
     double prezzoRicetta = AlTetto("Ricette", "PrezzoV", 2);
+    double qtaContenuta = AlTetto("Prodotti", "QtaContenuta", 3);
+    double porzioniRiga = AlTetto("Menu_Ricette", "Porzioni_Coperti", 0);
     // the information tables' whole columns, and the grams of a spoon
     double gradi = AlTetto("z Gradi di bruciatura prodotti", "Gradi", 0, dao::DataType::Integer, 2);
     double pezzi = AlTetto("z Grammature piatti", "Pezzi", 0, dao::DataType::Integer, 3);
@@ -96,8 +98,10 @@ struct Tetti {
     double temperatura = AlTetto("z Scheda tecnica cottura", "Temperatura", 0, dao::DataType::Integer, 3);
     double temperaturaCuore = AlTetto("z Scheda tecnica cottura", "TemperaturaCuore", 0, dao::DataType::Integer, 5);
     double umidita = AlTetto("z Scheda tecnica cottura", "Umidita", 0, dao::DataType::Integer, 6);
-    double qtaContenuta = AlTetto("Prodotti", "QtaContenuta", 3);
-    double porzioniRiga = AlTetto("Menu_Ricette", "Porzioni_Coperti", 0);
+    // an exchange rate a kitchen can use, at either end: one unit of either
+    // currency worth as much as a box takes of the other
+    double cambioAlto = MassimoCifra - 1e-6;
+    double cambioBasso = 1 / MassimoCifra;
 };
 
 constexpr int kGiorni = 31;   // March 2024, every day at the ceiling
@@ -164,6 +168,9 @@ QString RigheAlTetto(const Tetti& t)
     sql += QStringLiteral("INSERT INTO [x rptSpesamenu] (Id_Prodotto, Id_Menu, DescrizioneT, DescrizioneP, Quantita,"
                           " QuantitaAcq, SiglaUM, Costo) VALUES (1, 5, 'Farine', 'Farina 00', %1, %2, 'Kg', %3);\n")
                .arg(Sql(1000 * t.quantitaRiga), Sql(t.quantitaRiga), Sql(t.prezzoProdotto));
+    sql += QStringLiteral("INSERT INTO \"z Cambi\" (Cod_Valuta_base, Cod_Valuta_cambio, Cambio)"
+                          " VALUES ('EUR', 'VND', %1), ('EUR', 'XAU', %2);\n")
+               .arg(QString::number(t.cambioAlto, 'g', 17), QString::number(t.cambioBasso, 'g', 17));
     // a recipe of its own for the recipe lists: its figures and a row at
     // their ceilings
     sql += QStringLiteral("UPDATE Ricette SET CostoPorzione = %1, PrezzoVPorzione = %2, CostoKg = %3, PrezzoV = %4,"
@@ -321,6 +328,8 @@ void TestFigureIntere::figuresAtTheirCeilingPrintWhole_data()
                               << QStringList{Testo(t.cucchiaino, QString())};
     QTest::newRow("spoon") << "TabInf04.rpt" << QString() << QString() << QStringList{Testo(t.cucchiaio, QString())};
     QTest::newRow("liquids") << "TabInf05.rpt" << QString() << QString() << QStringList{Testo(t.liquido, QString())};
+    QTest::newRow("exchange rates") << "TabInf09.rpt" << QString() << QString()
+                                    << QStringList{Testo(t.cambioAlto, QString()), Testo(t.cambioBasso, QString())};
     QTest::newRow("cooking sheet") << "TabInf07.rpt" << QString() << QString()
                                    << QStringList{Testo(t.temperatura, QString()), Testo(t.temperaturaCuore, QString()),
                                                   Testo(t.umidita, QString())};

@@ -18,6 +18,7 @@
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
 #include "support/Digitare.h"
+#include "support/Interrogazioni.h"
 #include "support/Lingue.h"
 
 #include <QAbstractButton>
@@ -40,10 +41,7 @@ const QString kPirottini = QStringLiteral("Pirottini di carta");
 
 QVariant Letto(const QString& sql)
 {
-    dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
-    const QVariant v = rs.Eof() ? QVariant(QStringLiteral("<no row>")) : rs.Fields(0).Value();
-    rs.Close();
-    return v;
+    return supporto::ValoreRiga(G().DB, sql);
 }
 
 qint64 Prodotto(const QString& nome, const char* unita, const char* acquisto, double prezzo,

@@ -18,6 +18,7 @@
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
 #include "support/Digitare.h"
+#include "support/Interrogazioni.h"
 #include "support/Lingue.h"
 #include "support/StampaPdf.h"
 
@@ -41,10 +42,7 @@ const QString kPirottini = QStringLiteral("Pirottini di carta");
 
 QVariant Letto(const QString& sql, const QVariantList& parametri = {})
 {
-    dao::Recordset rs = G().DB.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
-    const QVariant v = rs.Eof() ? QVariant(QStringLiteral("<no row>")) : rs.Fields(0).Value();
-    rs.Close();
-    return v;
+    return supporto::ValoreRiga(G().DB, sql, parametri);
 }
 
 qint64 Prodotto(const QString& nome, const char* tipo, const char* unita, double prezzo)

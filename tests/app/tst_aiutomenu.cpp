@@ -9,6 +9,7 @@
 #include "support/Attese.h"
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
+#include "support/Lingue.h"
 
 #include "platform/widgets/KeyedTree.h"
 #include "services/Finestre.h"
@@ -94,7 +95,7 @@ private slots:
     {
         QTest::addColumn<QString>("lingua");
         QTest::addColumn<QSize>("cornice");
-        for (const char* lingua : {"Italiano", "English"})
+        for (const char* lingua : supporto::kLingue)
             for (const QSize s : {QSize(1024, 720), QSize(1280, 800)})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3").arg(QLatin1String(lingua)).arg(s.width()).arg(s.height())))
                     << QString::fromLatin1(lingua) << s;
@@ -103,7 +104,7 @@ private slots:
     {
         QFETCH(QString, lingua);
         QFETCH(QSize, cornice);
-        Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+        Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
         QVERIFY(c.m && c.m->isEnabled());
         const struct Ripristina {
             ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }

@@ -19,6 +19,7 @@
 #include "support/Cornice.h"
 #include "support/Digitare.h"
 #include "support/Interrogazioni.h"
+#include "support/Lingue.h"
 #include "support/NelDialogo.h"
 
 #include <QApplication>
@@ -360,7 +361,7 @@ void TestBaseSenzaPeso::paroleDellaRicetta()
     QFETCH(QString, colonna);
     QFETCH(int, righe);
     QFETCH(QString, lingua);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua});
+    Cornice c(supporto::PreferenzeInLingua(lingua));
     G().Impostazioni.Lingua = lingua;
     CaricaMessaggi();
     const Cucina k(250.0, Righe(righe));

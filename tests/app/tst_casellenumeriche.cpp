@@ -1099,10 +1099,7 @@ void TestCaselleNumeriche::mostratoEArchiviato()
     QVERIFY(w);
     auto* box = w->findChild<QLineEdit*>(casella);
     QVERIFY(box && CasellaNumero::di(box));
-    auto letto = [](const QString& sql) {
-        dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
-        return rs.Eof() ? QVariant() : rs.Fields(0).Value();
-    };
+    auto letto = [](const QString& sql) { return supporto::ValoreQuery(G().DB, sql); };
     const QVariant prima = letto(archivio);
     Immetti(c, box, tasti, tastierino);
     if (QTest::currentTestFailed())

@@ -15,6 +15,8 @@
 
 #include "app/Registrazioni.h"
 #include "support/Cornice.h"
+#include "support/Interrogazioni.h"
+#include "support/Lingue.h"
 
 #include "platform/dao/dao.h"
 #include "platform/widgets/KeyedTree.h"
@@ -41,6 +43,9 @@
 #include <QTreeWidgetItemIterator>
 
 #include <sqlite3.h>
+
+#include <exception>
+#include <functional>
 
 using supporto::Cornice;
 using supporto::Inserisci;
@@ -69,10 +74,17 @@ QStringList Nodi(widgets::KeyedTree* t)
 
 QVariant Valore(const QString& sql, const QVariantList& parametri = {})
 {
-    dao::Recordset rs = G().DB.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
-    const QVariant v = rs.Eof() ? QVariant() : rs.Fields(0).Value();
-    rs.Close();
-    return v;
+    return supporto::ValoreQuery(G().DB, sql, parametri);
+}
+
+// Runs a case: a failure the program did not word ends it with what it says.
+void Caso(const std::function<void()>& caso)
+{
+    try {
+        caso();
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
+    }
 }
 
 // The column a table's records are numbered by, as the archive's catalogue
@@ -234,7 +246,7 @@ private slots:
         QFETCH(QString, aperto);
         QFETCH(int, boxApri);
 
-        for (const char* lingua : {"Italiano", "English"}) {
+        for (const char* lingua : supporto::kLingue) {
             Cornice c;
             const Cornice::Archivio a = c.archivio();
             dao::Recordset farina = G().DB.OpenRecordset(
@@ -311,8 +323,7 @@ private slots:
     }
     void chiaviAiBordiDellaNumerazione()
     {
-        // a failure the program did not word ends the case with what it says
-        const auto caso = [&] {
+        Caso([&] {
         QFETCH(QString, finestra);
         QFETCH(QString, piantata);
         Cornice c;
@@ -472,12 +483,7 @@ private slots:
             QCOMPARE(Valore(QStringLiteral("SELECT Lunch FROM SchedaCoperti WHERE IdCoperti = %1").arg(chiave)).toInt(), 99);
         }
         QCOMPARE(Impronta(finestra, colonna, ultima, piantata), prima);
-        };
-        try {
-            caso();
-        } catch (const std::exception& e) {
-            QFAIL(e.what());
-        }
+        });
     }
 
     // Stock documents and adjustments numbered at an edge of the numbering
@@ -496,8 +502,7 @@ private slots:
     }
     void documentiAiBordiDellaNumerazione()
     {
-        // a failure the program did not word ends the case with what it says
-        const auto caso = [&] {
+        Caso([&] {
         QFETCH(QString, tabella);
         QFETCH(qint64, piantata);
         Cornice c;
@@ -631,12 +636,7 @@ private slots:
         }
         QCOMPARE(giacenza(farina), 25.0);
         QCOMPARE(impronta(), prima);
-        };
-        try {
-            caso();
-        } catch (const std::exception& e) {
-            QFAIL(e.what());
-        }
+        });
     }
 
     // A quote naming a menu another tool numbered at the end of the
@@ -688,7 +688,7 @@ private slots:
     }
     void codiciDelDocumentoAiBordi()
     {
-        const auto caso = [&] {
+        Caso([&] {
         QFETCH(QString, voce);
         QFETCH(qint64, codice);
         Cornice c;
@@ -746,12 +746,7 @@ private slots:
         QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Carico WHERE NrDocumento = '77/Q' AND %1 = ?").arg(colonna), {codice}).toInt(),
                  fuori ? 0 : 1);
         QCOMPARE(Valore(QStringLiteral("SELECT COUNT(*) FROM Carico WHERE NrDocumento = '77/Q'")).toInt(), fuori ? 0 : 1);
-        };
-        try {
-            caso();
-        } catch (const std::exception& e) {
-            QFAIL(e.what());
-        }
+        });
     }
 
     // A stock movement another tool numbered at an edge of the numbering or
@@ -768,7 +763,7 @@ private slots:
     }
     void righeDelDocumentoAiBordi()
     {
-        const auto caso = [&] {
+        Caso([&] {
         QFETCH(QString, tabella);
         QFETCH(qint64, piantata);
         Cornice c;
@@ -826,12 +821,7 @@ private slots:
                             {ultima, piantata}).toInt(),
                      1);
         }
-        };
-        try {
-            caso();
-        } catch (const std::exception& e) {
-            QFAIL(e.what());
-        }
+        });
     }
 
     // A key field's value read whole, whatever type the archive hands over,

@@ -13,6 +13,7 @@
 
 #include "support/AvvioProgramma.h"
 #include "support/Cornice.h"
+#include "support/Lingue.h"
 #include "support/Tempi.h"
 
 #include <QAction>
@@ -43,7 +44,7 @@ constexpr int kAllungamento = 20000;
 void AllungaDidascalie(const Ambiente& amb, int caratteri)
 {
     const QString coda = QStringLiteral(" ancora").repeated(caratteri / 7 + 1).left(caratteri);
-    for (const char* lingua : {"Italiano", "English"})
+    for (const char* lingua : supporto::kLingue)
         amb.esegui(QStringLiteral("UPDATE Lingue SET %1 = %1 & '%2' WHERE %1 IS NOT NULL")
                        .arg(QLatin1String(lingua), coda));
 }

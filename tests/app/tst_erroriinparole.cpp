@@ -17,6 +17,7 @@
 #include "support/AvvioProgramma.h"
 #include "support/CambioLingua.h"
 #include "support/Cornice.h"
+#include "support/Lingue.h"
 #include "support/RegistroBox.h"
 
 #include "platform/ini/ProfileFile.h"
@@ -47,18 +48,6 @@ using supporto::RegistroBox;
 
 namespace {
 
-// The settings the program comes with, `righe` set over them, in `lingua`.
-QStringList Impostazioni(const QString& lingua, const QStringList& righe = {})
-{
-    QStringList ini;
-    for (const QString& riga : TestoIniPredefinito().split(QLatin1Char('\n'))) {
-        const QString r = riga.trimmed();
-        if (r.startsWith(QLatin1Char('[')) || (r.contains(QLatin1Char('=')) && !r.endsWith(QLatin1Char('='))))
-            ini << r;
-    }
-    return ini + righe + QStringList{QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua};
-}
-
 // Statements straight to the engine, as another tool runs them.
 void Grezzo(const Ambiente& amb, const QString& sql)
 {
@@ -78,7 +67,8 @@ struct Cucina {
     explicit Cucina(const QString& lingua, const QStringList& righe = {})
     {
         RegistraSottosistemi();
-        amb.scriviIni(Impostazioni(lingua, righe));
+        // the settings the program comes with, `righe` set over them, in `lingua`
+        amb.scriviIni(supporto::ImpostazioniDiFabbrica() + righe + supporto::PreferenzeInLingua(lingua));
         grezzo(QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria del Ponte'"));
     }
     ~Cucina() { chiudi(); }
@@ -114,18 +104,6 @@ struct Cucina {
         }
     }
 };
-
-void Lingue()
-{
-    QTest::addColumn<QString>("lingua");
-}
-
-void InOgniLingua()
-{
-    Lingue();
-    QTest::newRow("Italiano") << "Italiano";
-    QTest::newRow("English") << "English";
-}
 
 // The stored price of a product, read afresh.
 double PrezzoProdotto(const QString& descrizione)
@@ -183,19 +161,19 @@ class TstErroriInParole : public QObject {
 private slots:
     void archivioSenzaTabellaOColonna_data();
     void archivioSenzaTabellaOColonna();
-    void cambioDiTesto_data();
+    void cambioDiTesto_data() { supporto::InOgniLingua(); }
     void cambioDiTesto();
     void appoggioCambiGuasto_data();
     void appoggioCambiGuasto();
-    void impostazioniAlLimite_data();
+    void impostazioniAlLimite_data() { supporto::InOgniLingua(); }
     void impostazioniAlLimite();
-    void schedaConFotoNonImmagine_data();
+    void schedaConFotoNonImmagine_data() { supporto::InOgniLingua(); }
     void schedaConFotoNonImmagine();
-    void tabellaToltaConSchedaAperta_data() { InOgniLingua(); }
+    void tabellaToltaConSchedaAperta_data() { supporto::InOgniLingua(); }
     void tabellaToltaConSchedaAperta();
-    void regolaRifiutaRicettaInCascata_data() { InOgniLingua(); }
+    void regolaRifiutaRicettaInCascata_data() { supporto::InOgniLingua(); }
     void regolaRifiutaRicettaInCascata();
-    void modelloDiStampaMancante_data() { InOgniLingua(); }
+    void modelloDiStampaMancante_data() { supporto::InOgniLingua(); }
     void modelloDiStampaMancante();
     void suggerimentoStampaNellaLingua_data();
     void suggerimentoStampaNellaLingua();
@@ -225,7 +203,7 @@ void TstErroriInParole::archivioSenzaTabellaOColonna_data()
         QStringLiteral("ALTER TABLE Prodotti RENAME TO Vecchi; CREATE TABLE Prodotti AS SELECT \"%1\" FROM Vecchi; "
                        "DROP TABLE Vecchi")
             .arg(colonne.join(QStringLiteral("\", \"")));
-    for (const char* lingua : {"Italiano", "English"}) {
+    for (const char* lingua : supporto::kLingue) {
         QTest::newRow(qPrintable(QStringLiteral("a table dropped, ") + lingua))
             << lingua << "DROP TABLE Classificazioni" << "Classificazioni";
         QTest::newRow(qPrintable(QStringLiteral("a column dropped, ") + lingua))
@@ -255,13 +233,6 @@ void TstErroriInParole::archivioSenzaTabellaOColonna()
 // A rate another tool wrote as text: the start says which rate of which
 // table, and goes on without a counter value; the amounts keep their
 // decimals.
-void TstErroriInParole::cambioDiTesto_data()
-{
-    Lingue();
-    QTest::newRow("Italiano") << "Italiano";
-    QTest::newRow("English") << "English";
-}
-
 void TstErroriInParole::cambioDiTesto()
 {
     QFETCH(QString, lingua);
@@ -293,7 +264,7 @@ void TstErroriInParole::appoggioCambiGuasto_data()
     QTest::addColumn<QString>("guasto");
     QTest::addColumn<int>("messaggio");
     QTest::addColumn<QString>("decimali");   // the base currency's decimals afterwards
-    for (const char* lingua : {"Italiano", "English"}) {
+    for (const char* lingua : supporto::kLingue) {
         QTest::newRow(qPrintable(QStringLiteral("a code across two lines, ") + lingua))
             << lingua << "UPDATE _AppoggioCambi SET val_base = 'E' || char(10) || 'UR'" << 1000 << "2";
         QTest::newRow(qPrintable(QStringLiteral("100000 decimals, ") + lingua))
@@ -339,13 +310,6 @@ void TstErroriInParole::appoggioCambiGuasto()
 // program reads it, and the first start that cannot write it (the day's
 // copy records its date) says so once, with what to do; the next start on
 // the same file says nothing more.
-void TstErroriInParole::impostazioniAlLimite_data()
-{
-    Lingue();
-    QTest::newRow("Italiano") << "Italiano";
-    QTest::newRow("English") << "English";
-}
-
 void TstErroriInParole::impostazioniAlLimite()
 {
     QFETCH(QString, lingua);
@@ -376,17 +340,10 @@ void TstErroriInParole::impostazioniAlLimite()
 // The card of the open recipe printed once its photo has been replaced by
 // a text file: the box says what the recipe window says, naming the file,
 // and the card is printed with the blank picture.
-void TstErroriInParole::schedaConFotoNonImmagine_data()
-{
-    Lingue();
-    QTest::newRow("Italiano") << "Italiano";
-    QTest::newRow("English") << "English";
-}
-
 void TstErroriInParole::schedaConFotoNonImmagine()
 {
     QFETCH(QString, lingua);
-    Cornice c(Impostazioni(lingua));
+    Cornice c(supporto::PreferenzeInLingua(lingua));
     const Cornice::Archivio a = c.archivio();
     // the program's card templates and its blank picture, as installed
     for (const QString& nome : QDir(QStringLiteral(MESTOLIX_PROGRAM_DIR))
@@ -444,7 +401,7 @@ void TstErroriInParole::schedaConFotoNonImmagine()
 void TstErroriInParole::tabellaToltaConSchedaAperta()
 {
     QFETCH(QString, lingua);
-    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     c.archivio();
     RegistroBox box;
     ApplicaPrezzoFarina(c, [&] { c.amb.esegui(QStringLiteral("DROP TABLE Classificazioni")); });
@@ -462,7 +419,7 @@ void TstErroriInParole::tabellaToltaConSchedaAperta()
 void TstErroriInParole::regolaRifiutaRicettaInCascata()
 {
     QFETCH(QString, lingua);
-    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     const Cornice::Archivio a = c.archivio();
     RegistroBox box;
     ApplicaPrezzoFarina(c, [&] {
@@ -490,7 +447,7 @@ void TstErroriInParole::regolaRifiutaRicettaInCascata()
 void TstErroriInParole::modelloDiStampaMancante()
 {
     QFETCH(QString, lingua);
-    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     c.archivio();
     const QString modello = G().Impostazioni.PercorsoArchivi + QStringLiteral("ElencoProdArchivio.rpt");
     QFile::remove(modello);
@@ -535,7 +492,7 @@ void TstErroriInParole::suggerimentoStampaNellaLingua()
     QFETCH(QString, atteso);
     QFETCH(QString, altraLingua);
     QFETCH(QString, dopo);
-    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     c.archivio();
     QVERIFY(c.comando(finestra));
     QToolButton* stampe = c.m->Pulsante(QStringLiteral("Stampe"));
@@ -558,7 +515,7 @@ void TstErroriInParole::listaRinfrescataSenzaMenuScelto_data()
 void TstErroriInParole::listaRinfrescataSenzaMenuScelto()
 {
     QFETCH(QString, rinfresco);
-    Cornice c(Impostazioni(QStringLiteral("Italiano")), supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(QStringLiteral("Italiano")), supporto::Partenza::Programma);
     supporto::CucinaManuale();
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_02"));
     QVERIFY(sw);
@@ -595,7 +552,7 @@ void TstErroriInParole::salvataggioRifiutatoDalMotore_data()
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("tabella");
     QTest::addColumn<int>("messaggio");
-    for (const char* lingua : {"Italiano", "English"}) {
+    for (const char* lingua : supporto::kLingue) {
         QTest::newRow(qPrintable(QStringLiteral("a product, ") + lingua))
             << lingua << "Menu_06_01" << "Farina di grano tenero tipo 00" << "Prodotti" << 1057;
         QTest::newRow(qPrintable(QStringLiteral("a recipe, ") + lingua))
@@ -610,7 +567,7 @@ void TstErroriInParole::salvataggioRifiutatoDalMotore()
     QFETCH(QString, record);
     QFETCH(QString, tabella);
     QFETCH(int, messaggio);
-    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     c.archivio();
     QMdiSubWindow* sw = c.comando(voce);
     QVERIFY(sw);
@@ -663,7 +620,7 @@ void TstErroriInParole::recordToltoSottoLAlbero_data()
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("elimina");
     QTest::addColumn<int>("messaggio");
-    for (const char* lingua : {"Italiano", "English"}) {
+    for (const char* lingua : supporto::kLingue) {
         QTest::newRow(qPrintable(QStringLiteral("a product, ") + lingua))
             << lingua << "Menu_06_01" << "Farina 00" << "DELETE FROM Prodotti WHERE Descrizione = 'Farina 00'"
             << 1064;
@@ -686,7 +643,7 @@ void TstErroriInParole::recordToltoSottoLAlbero()
     QFETCH(QString, record);
     QFETCH(QString, elimina);
     QFETCH(int, messaggio);
-    Cornice c(Impostazioni(lingua), supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     supporto::CucinaManuale();
     QMdiSubWindow* sw = c.comando(voce);
     QVERIFY(sw);

@@ -16,6 +16,7 @@
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
 #include "support/Digitare.h"
+#include "support/Interrogazioni.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,11 +34,7 @@ using supporto::Digita;
 
 QVariant Letto(const QString& colonna, qint64 menu)
 {
-    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT %1 FROM Menu WHERE Id_Menu = ?").arg(colonna),
-                                             QVariantList{menu}, dao::dbOpenSnapshot);
-    const QVariant v = rs.Eof() ? QVariant() : rs.Fields(0).Value();
-    rs.Close();
-    return v;
+    return supporto::ValoreQuery(G().DB, QStringLiteral("SELECT %1 FROM Menu WHERE Id_Menu = ?").arg(colonna), {menu});
 }
 
 double Cifra(const QLineEdit* e)

@@ -61,13 +61,7 @@ struct Cucina {
     {
         RegistraSottosistemi();
         // the settings the program comes with (its currencies), `righe` over them
-        QStringList impostazioni;
-        for (const QString& riga : TestoIniPredefinito().split(QLatin1Char('\n'))) {
-            const QString r = riga.trimmed();
-            if (r.startsWith(QLatin1Char('[')) || (r.contains(QLatin1Char('=')) && !r.endsWith(QLatin1Char('='))))
-                impostazioni << r;
-        }
-        amb.scriviIni(impostazioni + righe);
+        amb.scriviIni(supporto::ImpostazioniDiFabbrica() + righe);
         amb.esegui(QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria del Ponte', CognomeNome = 'Rossi Gino', "
                                   "Indirizzo = 'Via Roma 1', Cap = '47121', Localita = 'Forli', Provincia = 'FC'"));
     }

@@ -15,6 +15,7 @@
 #include "services/Input.h"
 #include "services/Messaggi.h"
 #include "support/Cornice.h"
+#include "support/Lingue.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -532,7 +533,7 @@ void TestInputCornice::rifiutoNominaLaCasella()
     QFETCH(int, scheda);
     QFETCH(QString, casella);
     QFETCH(QString, nome);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua});
+    Cornice c(supporto::PreferenzeInLingua(lingua));
     CaricaMessaggi();   // the texts in the language, as the start loads them
     QVERIFY(TestoMessaggio(959).contains(QLatin1String("%1")));
     c.archivio();

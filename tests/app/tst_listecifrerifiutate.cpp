@@ -18,6 +18,8 @@
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
 #include "support/Digitare.h"
+#include "support/Interrogazioni.h"
+#include "support/Lingue.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -39,10 +41,7 @@ const QString kPirottini = QStringLiteral("Pirottini di carta");
 
 QVariant Letto(const QString& sql)
 {
-    dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
-    const QVariant v = rs.Eof() ? QVariant(QStringLiteral("<no row>")) : rs.Fields(0).Value();
-    rs.Close();
-    return v;
+    return supporto::ValoreRiga(G().DB, sql);
 }
 
 qint64 Prodotto(const QString& nome, const char* unita, const char* acquisto, double prezzo,
@@ -107,17 +106,6 @@ QStringList Righe(QWidget* w)
     return righe;
 }
 
-// The menu clicked in the list window's tree, the computation's answer
-// waited for; the boxes it showed.
-QStringList Scegli(Cornice& c, QWidget* w, const QString& menu)
-{
-    c.amb.azzera();
-    supporto::ApriDalAlbero(w, menu);
-    if (!supporto::FinitoDaSe(w))
-        qWarning("the list window did not settle");
-    return c.amb.testi();
-}
-
 // The butter named in words, no code; the list empty.
 void BurroNominato(const QStringList& boxes, QWidget* lista, const char* tabella)
 {
@@ -131,23 +119,15 @@ void BurroNominato(const QStringList& boxes, QWidget* lista, const char* tabella
 class TestListeCifreRifiutate : public QObject {
     Q_OBJECT
 private slots:
-    void dalleListe_data();
+    void dalleListe_data() { supporto::InOgniLingua(); }
     void dalleListe();
     void pesoZeroSullaScheda();
 };
 
-void TestListeCifreRifiutate::dalleListe_data()
-{
-    QTest::addColumn<QString>("lingua");
-    QTest::newRow("Italiano") << "Italiano";
-    QTest::newRow("English") << "English";
-}
-
 void TestListeCifreRifiutate::dalleListe()
 {
     QFETCH(QString, lingua);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua, QStringLiteral("Wizard=0")},
-              supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua, {QStringLiteral("Wizard=0")}), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     const Cucina k;
 
@@ -158,13 +138,13 @@ void TestListeCifreRifiutate::dalleListe()
     QAction* stampa = c.m->Voce(QStringLiteral("Menu_03_09"));
     QVERIFY(stampa);
 
-    BurroNominato(Scegli(c, spesa, kFrolla), spesa, "x rptSpesamenu");
+    BurroNominato(supporto::ScegliDalAlbero(c, spesa, kFrolla), spesa, "x rptSpesamenu");
     if (QTest::currentTestFailed())
         return;
     QVERIFY(!stampa->isEnabled());
 
     // 20 eggs: without the weight of one, no count of boxes.
-    const QStringList uova = Scegli(c, spesa, kColazione);
+    const QStringList uova = supporto::ScegliDalAlbero(c, spesa, kColazione);
     QCOMPARE(uova.size(), 1);
     QVERIFY2(uova.first().startsWith(TestoMessaggio(928)) && uova.first().contains(kUova), qPrintable(uova.first()));
     QTRY_COMPARE_WITH_TIMEOUT(Righe(spesa), QStringList{kUova + QStringLiteral("||")}, supporto::Attesa());
@@ -174,29 +154,21 @@ void TestListeCifreRifiutate::dalleListe()
 
     // Magazzino > Carico / Scarico, a new issue, "Crea lista da menu": the
     // butter counted in grams is never priced at 0 either.
-    QMdiSubWindow* documento = c.comando(QStringLiteral("Menu_09_02"));
-    QVERIFY(documento);
-    QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")));
-    auto* daMenu = documento->widget()->findChild<QAbstractButton*>(QStringLiteral("cmdMenu"));
-    QVERIFY(daMenu);
-    QTRY_VERIFY_WITH_TIMEOUT(daMenu->isEnabled(), supporto::Attesa());
-    QTest::mouseClick(daMenu, Qt::LeftButton);
-    QMdiSubWindow* lista = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
-                                 && lista->widget()->objectName() == QLatin1String("ScaricoMenu"),
-                             supporto::Attesa());
-    QPointer<QWidget> scarico = lista->widget();
+    QPointer<QWidget> documento, scarico;
+    supporto::ListaDaMenu(c, documento, scarico);
+    if (QTest::currentTestFailed())
+        return;
     auto* crea = scarico->findChild<QAbstractButton*>(QStringLiteral("cmdCreaLista"));
     QVERIFY(crea);
 
-    BurroNominato(Scegli(c, scarico, kFrolla), scarico, "x rptScaricoMenu");
+    BurroNominato(supporto::ScegliDalAlbero(c, scarico, kFrolla), scarico, "x rptScaricoMenu");
     if (QTest::currentTestFailed())
         return;
     QVERIFY(!crea->isEnabled());
 
     // The issue list counts what it issues in the unit it is bought in:
     // the eggs are named there too, never six boxes.
-    const QStringList scatole = Scegli(c, scarico, kColazione);
+    const QStringList scatole = supporto::ScegliDalAlbero(c, scarico, kColazione);
     QCOMPARE(scatole.size(), 1);
     QVERIFY2(scatole.first().startsWith(TestoMessaggio(928)) && scatole.first().contains(kUova),
              qPrintable(scatole.first()));

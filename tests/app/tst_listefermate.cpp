@@ -18,6 +18,8 @@
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
 #include "support/Digitare.h"
+#include "support/Interrogazioni.h"
+#include "support/Lingue.h"
 #include "support/StampaPdf.h"
 
 #include <QAbstractButton>
@@ -40,10 +42,7 @@ const QString kPirottini = QStringLiteral("Pirottini di carta");
 
 QVariant Letto(const QString& sql, const QVariantList& parametri = {})
 {
-    dao::Recordset rs = G().DB.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
-    const QVariant v = rs.Eof() ? QVariant(QStringLiteral("<no row>")) : rs.Fields(0).Value();
-    rs.Close();
-    return v;
+    return supporto::ValoreRiga(G().DB, sql, parametri);
 }
 
 qint64 Prodotto(const QString& nome, const char* tipo, const char* unita, double prezzo)
@@ -115,17 +114,6 @@ QStringList Righe(QWidget* w)
     return righe;
 }
 
-// The menu clicked in the list window's tree, the computation's answer
-// waited for; the boxes it showed.
-QStringList Scegli(Cornice& c, QWidget* w, const QString& menu)
-{
-    c.amb.azzera();
-    supporto::ApriDalAlbero(w, menu);
-    if (!supporto::FinitoDaSe(w))
-        qWarning("the list window did not settle");
-    return c.amb.testi();
-}
-
 // The stop's words as the cook reads them: the dish named, no code.
 void Fermata(const QStringList& boxes)
 {
@@ -144,22 +132,14 @@ int RigheTabella(const char* tabella)
 class TestListeFermate : public QObject {
     Q_OBJECT
 private slots:
-    void dolceSenzaPeso_data();
+    void dolceSenzaPeso_data() { supporto::InOgniLingua(); }
     void dolceSenzaPeso();
 };
-
-void TestListeFermate::dolceSenzaPeso_data()
-{
-    QTest::addColumn<QString>("lingua");
-    QTest::newRow("Italiano") << "Italiano";
-    QTest::newRow("English") << "English";
-}
 
 void TestListeFermate::dolceSenzaPeso()
 {
     QFETCH(QString, lingua);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua, QStringLiteral("Wizard=0")},
-              supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua, {QStringLiteral("Wizard=0")}), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     const Cucina k;
 
@@ -196,55 +176,47 @@ void TestListeFermate::dolceSenzaPeso()
     QVERIFY(stampa);
 
     // The à la carte menu first: 8 cups in 4 portions, 10 covers.
-    QVERIFY2(Scegli(c, spesa, kCarta).isEmpty(), qPrintable(c.amb.testi().join(u'\n')));
+    QVERIFY2(supporto::ScegliDalAlbero(c, spesa, kCarta).isEmpty(), qPrintable(c.amb.testi().join(u'\n')));
     QTRY_COMPARE_WITH_TIMEOUT(Righe(spesa), QStringList{kPirottini + QStringLiteral(" 20")}, supporto::Attesa());
     QVERIFY(stampa->isEnabled());
     const QString pagine = supporto::StampaSuPdf(c.amb, [&] { stampa->trigger(); }).join(u'\n');
     QVERIFY2(pagine.contains(kPirottini), qPrintable(pagine));
 
     // The banquet: stopped in words naming the dish; nothing to print.
-    Fermata(Scegli(c, spesa, kBanchetto));
+    Fermata(supporto::ScegliDalAlbero(c, spesa, kBanchetto));
     if (QTest::currentTestFailed())
         return;
     QVERIFY(Righe(spesa).isEmpty());
     QVERIFY(!stampa->isEnabled());
     QCOMPARE(RigheTabella("x rptSpesamenu"), 0);
     // and again after the list made whole: off once more
-    QVERIFY(Scegli(c, spesa, kCarta).isEmpty());
+    QVERIFY(supporto::ScegliDalAlbero(c, spesa, kCarta).isEmpty());
     QVERIFY(stampa->isEnabled());
-    Fermata(Scegli(c, spesa, kBanchetto));
+    Fermata(supporto::ScegliDalAlbero(c, spesa, kBanchetto));
     QVERIFY(!stampa->isEnabled());
     supporto::ChiudiFinestra(spesa);
 
     // Magazzino > Carico / Scarico, a new issue, "Crea lista da menu".
-    QMdiSubWindow* documento = c.comando(QStringLiteral("Menu_09_02"));
-    QVERIFY(documento);
-    QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")));
-    auto* daMenu = documento->widget()->findChild<QAbstractButton*>(QStringLiteral("cmdMenu"));
-    QVERIFY(daMenu);
-    QTRY_VERIFY_WITH_TIMEOUT(daMenu->isEnabled(), supporto::Attesa());
-    QTest::mouseClick(daMenu, Qt::LeftButton);
-    QMdiSubWindow* lista = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
-                                 && lista->widget()->objectName() == QLatin1String("ScaricoMenu"),
-                             supporto::Attesa());
-    QPointer<QWidget> scarico = lista->widget();
+    QPointer<QWidget> documento, scarico;
+    supporto::ListaDaMenu(c, documento, scarico);
+    if (QTest::currentTestFailed())
+        return;
     auto* crea = scarico->findChild<QAbstractButton*>(QStringLiteral("cmdCreaLista"));
     QVERIFY(crea);
 
-    Fermata(Scegli(c, scarico, kBanchetto));
+    Fermata(supporto::ScegliDalAlbero(c, scarico, kBanchetto));
     if (QTest::currentTestFailed())
         return;
     QVERIFY(Righe(scarico).isEmpty());
     QVERIFY(!crea->isEnabled());
     QCOMPARE(RigheTabella("x rptScaricoMenu"), 0);
 
-    QVERIFY(Scegli(c, scarico, kCarta).isEmpty());
+    QVERIFY(supporto::ScegliDalAlbero(c, scarico, kCarta).isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(Righe(scarico), QStringList{kPirottini + QStringLiteral(" 20")}, supporto::Attesa());
     QVERIFY(crea->isEnabled());
     QTest::mouseClick(crea, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(scarico.isNull(), supporto::Attesa());
-    auto* linee = documento->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
+    auto* linee = documento->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
     QVERIFY(linee);
     QCOMPARE(linee->Count(), 1);
     QCOMPARE(linee->Item(1).Text(), kPirottini);

@@ -9,6 +9,7 @@
 #include "support/Archivi.h"
 #include "support/Cornice.h"
 #include "support/Digitare.h"
+#include "support/Lingue.h"
 #include "support/Tempi.h"
 
 #include "platform/dao/dao.h"
@@ -163,7 +164,7 @@ private slots:
         QFETCH(QString, voce);
         QFETCH(QString, tabella);
         QFETCH(QString, nome);
-        for (const char* lingua : {"Italiano", "English"}) {
+        for (const char* lingua : supporto::kLingue) {
             Cornice c;
             c.archivio();
             CaricaMessaggi();
@@ -328,7 +329,7 @@ private slots:
     {
         QFETCH(qint64, prodotto);
         QFETCH(bool, apribile);
-        for (const char* lingua : {"Italiano", "English"}) {
+        for (const char* lingua : supporto::kLingue) {
             Cornice c;
             const Cornice::Archivio a = c.archivio();
             CaricaMessaggi();

@@ -17,6 +17,8 @@
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
 #include "support/Digitare.h"
+#include "support/Interrogazioni.h"
+#include "support/Lingue.h"
 #include "support/Schede.h"
 
 #include <QApplication>
@@ -88,14 +90,9 @@ qint64 VinoRosso()
 // The stored quantities of a recipe's rows, in order.
 QString Archivio(qint64 id)
 {
-    dao::Recordset rs = G().DB.OpenRecordset(
-        QStringLiteral("SELECT Quantita FROM Ingredienti WHERE Id_Ricetta = ? ORDER BY Posizione"), {id},
-        dao::dbOpenSnapshot);
-    QStringList v;
-    for (; !rs.Eof(); rs.MoveNext())
-        v << rs.Fields(0).Value().toString();
-    rs.Close();
-    return v.join(u'|');
+    return supporto::RigheQuery(
+               G().DB, QStringLiteral("SELECT Quantita FROM Ingredienti WHERE Id_Ricetta = ? ORDER BY Posizione"), {id})
+        .join(u'|');
 }
 
 // The rows as the list shows them: product, quantity, unit, share, cost.
@@ -185,8 +182,8 @@ void TestPercentualiRicetta::ricalcola()
     QFETCH(QString, piatto);
     QFETCH(QStringList, quote);
     QFETCH(QString, rifiutata);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("UM=%1").arg(um), QStringLiteral("Fisso=0"),
-               QStringLiteral("Lingua=") + lingua, QStringLiteral("Wizard=0")});
+    Cornice c(supporto::PreferenzeInLingua(lingua, {QStringLiteral("UM=%1").arg(um), QStringLiteral("Fisso=0"),
+                                                    QStringLiteral("Wizard=0")}));
     QVERIFY(c.m);
     CaricaMessaggi();
     const bool vino = piatto == QLatin1String("wine");

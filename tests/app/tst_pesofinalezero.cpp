@@ -23,6 +23,8 @@
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
 #include "support/Digitare.h"
+#include "support/Interrogazioni.h"
+#include "support/Lingue.h"
 #include "support/NelDialogo.h"
 
 #include <QApplication>
@@ -48,10 +50,7 @@ QLabel* Etichetta(QWidget* w, int i) { return w->findChild<QLabel*>(QStringLiter
 
 QVariant Valore(const QString& sql, const QVariantList& parametri = {})
 {
-    dao::Recordset rs = G().DB.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
-    const QVariant v = rs.Eof() ? QVariant() : rs.Fields(0).Value();
-    rs.Close();
-    return v;
+    return supporto::ValoreQuery(G().DB, sql, parametri);
 }
 
 // What the archive holds of the recipe's header and of every recipe, as a
@@ -171,8 +170,7 @@ void TestPesoFinaleZero::zeroNellaFinestra()
     QFETCH(QString, fisso);
     QFETCH(bool, base);
     QFETCH(QString, tasti);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Fisso=") + fisso, QStringLiteral("Lingua=") + lingua,
-               QStringLiteral("Wizard=0")});
+    Cornice c(supporto::PreferenzeInLingua(lingua, {QStringLiteral("Fisso=") + fisso, QStringLiteral("Wizard=0")}));
     QVERIFY(c.m);
     CaricaMessaggi();
     const qint64 burro = Prodotto(QStringLiteral("Burro di malga"), 8.0);
@@ -280,8 +278,7 @@ void TestPesoFinaleZero::zeroCalcolato()
 {
     QFETCH(QString, lingua);
     QFETCH(bool, svuotato);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Fisso=0"), QStringLiteral("Lingua=") + lingua,
-               QStringLiteral("Wizard=0")});
+    Cornice c(supporto::PreferenzeInLingua(lingua, {QStringLiteral("Fisso=0"), QStringLiteral("Wizard=0")}));
     QVERIFY(c.m);
     CaricaMessaggi();
     const QString nome = QStringLiteral("Burro aromatizzato");
@@ -349,7 +346,7 @@ void TestPesoFinaleZero::zeroNelWizard()
 {
     QFETCH(bool, base);
     QFETCH(QString, tasti);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=1"), QStringLiteral("Lingua=Italiano")});
+    Cornice c(supporto::PreferenzeInLingua(QStringLiteral("Italiano"), {QStringLiteral("Wizard=1")}));
     QVERIFY(c.m);
     CaricaMessaggi();
     Prodotto(QStringLiteral("Zucchero semolato"), 1.5);

@@ -12,6 +12,7 @@
 #include "platform/widgets/KeyedTree.h"
 #include "support/Cornice.h"
 #include "support/Fuoco.h"
+#include "support/Lingue.h"
 #include "support/Schede.h"
 
 #include <QApplication>
@@ -229,17 +230,12 @@ class TestRicettaIntera : public QObject {
 private slots:
     void cleanup() { CambiaLingua(QStringLiteral("Italiano")); }
 
-    void intera_data()
-    {
-        QTest::addColumn<QString>("lingua");
-        QTest::newRow("Italiano") << QStringLiteral("Italiano");
-        QTest::newRow("English") << QStringLiteral("English");
-    }
+    void intera_data() { supporto::InOgniLingua(); }
 
     void intera()
     {
         QFETCH(QString, lingua);
-        Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+        Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
         QVERIFY(c.m && c.m->isEnabled());
         // the frame active, as the cook's desktop makes it (an X server
         // without a window manager activates nothing)

@@ -23,6 +23,8 @@
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
 #include "support/Digitare.h"
+#include "support/Interrogazioni.h"
+#include "support/Lingue.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -95,21 +97,15 @@ QStringList Mostrate(QWidget* w)
     return l;
 }
 
+// The stored quantities of the recipe's rows in order, then its portions
+// and its final weight.
 QString Archivio(qint64 id)
 {
-    dao::Recordset rs = G().DB.OpenRecordset(
-        QStringLiteral("SELECT Quantita FROM Ingredienti WHERE Id_Ricetta = ? ORDER BY Posizione"), {id},
-        dao::dbOpenSnapshot);
-    QStringList v;
-    for (; !rs.Eof(); rs.MoveNext())
-        v << rs.Fields(0).Value().toString();
-    rs.Close();
-    rs = G().DB.OpenRecordset(QStringLiteral("SELECT Porzioni, PesoOttenuto FROM Ricette WHERE Id_Ricetta = ?"), {id},
-                              dao::dbOpenSnapshot);
-    if (!rs.Eof())
-        v << rs.Fields(0).Value().toString() << rs.Fields(1).Value().toString();
-    rs.Close();
-    return v.join(u'|');
+    const QStringList quantita = supporto::RigheQuery(
+        G().DB, QStringLiteral("SELECT Quantita FROM Ingredienti WHERE Id_Ricetta = ? ORDER BY Posizione"), {id});
+    const QStringList testata = supporto::RigheQuery(
+        G().DB, QStringLiteral("SELECT Porzioni, PesoOttenuto FROM Ricette WHERE Id_Ricetta = ?"), {id});
+    return (quantita + testata).join(u'|');
 }
 
 // The target typed into the rescale box, as a cook types it.
@@ -189,8 +185,8 @@ void TestRiparametraRicetta::rifiutata()
     QFETCH(QString, parole);
     QFETCH(QStringList, nomi);
     QFETCH(QString, casella);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("UM=%1").arg(um), QStringLiteral("Fisso=0"),
-               QStringLiteral("Lingua=") + lingua, QStringLiteral("Wizard=0")});
+    Cornice c(supporto::PreferenzeInLingua(lingua, {QStringLiteral("UM=%1").arg(um), QStringLiteral("Fisso=0"),
+                                                    QStringLiteral("Wizard=0")}));
     QVERIFY(c.m);
     CaricaMessaggi();
     const QString nome = base ? QStringLiteral("Fondo bruno") : QStringLiteral("Ricetta 40 Cioccolato");

@@ -11,6 +11,7 @@
 #include "services/Globali.h"
 #include "shell/Mnemonici.h"
 #include "support/Cornice.h"
+#include "support/Lingue.h"
 #include "support/RegistroBox.h"
 
 #include <QAbstractButton>
@@ -83,14 +84,6 @@ QList<QPair<QWidget*, QString>> ConLettera(QWidget* w)
     return con;
 }
 
-// Each case in both languages: the captions' widths move the controls.
-void Lingue()
-{
-    QTest::addColumn<QString>("lingua");
-    QTest::newRow("Italiano") << "Italiano";
-    QTest::newRow("English") << "English";
-}
-
 } // namespace
 
 class TestSpazioNomi : public QObject {
@@ -98,9 +91,9 @@ class TestSpazioNomi : public QObject {
 private slots:
     void listaSpesa_data();
     void listaSpesa();
-    void portateMenu_data() { Lingue(); }
+    void portateMenu_data() { supporto::InOgniLingua(); }
     void portateMenu();
-    void creaListaDaMenu_data() { Lingue(); }
+    void creaListaDaMenu_data() { supporto::InOgniLingua(); }
     void creaListaDaMenu();
 };
 
@@ -109,7 +102,7 @@ void TestSpazioNomi::listaSpesa_data()
     QTest::addColumn<QString>("lingua");
     QTest::addColumn<bool>("lunghi");
     QTest::addColumn<bool>("scarico");   // the stock document's "Crea lista da menu"
-    for (const char* lingua : {"Italiano", "English"}) {
+    for (const char* lingua : supporto::kLingue) {
         QTest::addRow("%s", lingua) << lingua << false << false;
         QTest::addRow("%s, 40-character names", lingua) << lingua << true << false;
         QTest::addRow("%s, from the stock document", lingua) << lingua << false << true;
@@ -127,23 +120,17 @@ void TestSpazioNomi::listaSpesa()
     QFETCH(QString, lingua);
     QFETCH(bool, lunghi);
     QFETCH(bool, scarico);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     const QStringList& prodotti = lunghi ? kProdottiLunghi : kProdotti;
     MenuLungo(c, prodotti);
     QWidget* w = nullptr;
     if (scarico) {
-        QMdiSubWindow* documento = c.comando(QStringLiteral("Menu_09_02"));
-        QVERIFY(documento);
-        QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")));
-        auto* crea = documento->widget()->findChild<QAbstractButton*>(QStringLiteral("cmdMenu"));
-        QVERIFY(crea);
-        QTRY_VERIFY_WITH_TIMEOUT(crea->isEnabled(), supporto::Attesa());
-        QTest::mouseClick(crea, Qt::LeftButton);
-        QMdiSubWindow* lista = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
-                    && lista->widget()->objectName() == QLatin1String("ScaricoMenu"), supporto::Attesa());
-        w = lista->widget();
+        QPointer<QWidget> documento, lista;
+        supporto::ListaDaMenu(c, documento, lista);
+        if (QTest::currentTestFailed())
+            return;
+        w = lista;
     } else {
         QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_02"));
         QVERIFY(sw);
@@ -192,7 +179,7 @@ void TestSpazioNomi::listaSpesa()
 void TestSpazioNomi::portateMenu()
 {
     QFETCH(QString, lingua);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     MenuLungo(c);
     c.archivioLungo();
@@ -235,7 +222,7 @@ void TestSpazioNomi::portateMenu()
 void TestSpazioNomi::creaListaDaMenu()
 {
     QFETCH(QString, lingua);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     supporto::RegistroBox box;
     c.archivio();
@@ -259,9 +246,7 @@ void TestSpazioNomi::creaListaDaMenu()
 
     QWindow* finestra = w->window()->windowHandle();
     QTest::keyClick(finestra, lettera.toLower().toLatin1(), Qt::AltModifier);
-    QMdiSubWindow* lista = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
-                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"), supporto::Attesa());
+    QVERIFY(c.attivata(QStringLiteral("ScaricoMenu")));
     QCOMPARE(box.testi(), QStringList());
 }
 

@@ -9,6 +9,7 @@
 // which limit, and names the file; nothing opens and the archive is not
 // changed.
 
+#include "support/Lingue.h"
 #include "support/Tempi.h"
 #include "app/Registrazioni.h"
 #include "support/Cornice.h"
@@ -108,7 +109,7 @@ private slots:
         QFETCH(QString, limite);
         QFETCH(QString, cosa);
 
-        for (const char* lingua : {"Italiano", "English"}) {
+        for (const char* lingua : supporto::kLingue) {
             Cornice c;
             const QString percorso = (archivio ? c.amb.archivi : c.amb.programma) + file;
             supporto::Scrivi(percorso, modello);

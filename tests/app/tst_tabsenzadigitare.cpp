@@ -17,6 +17,7 @@
 #include "services/CasellaNumero.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "support/Lingue.h"
 #include "support/NelDialogo.h"
 #include "support/ProcedureGuidate.h"
 #include "support/Cornice.h"
@@ -615,7 +616,7 @@ void TestTabSenzaDigitare::digitareRicalcolaIlPreventivo_data()
     QTest::addColumn<QString>("testo");
     QTest::addColumn<int>("compagna");
     QTest::addColumn<QString>("lingua");
-    for (const char* lingua : {"Italiano", "English"}) {
+    for (const char* lingua : supporto::kLingue) {
         QTest::newRow(qPrintable(QStringLiteral("food cost: final price, %1").arg(QLatin1String(lingua))))
             << 3 << "25" << 8 << lingua;
         QTest::newRow(qPrintable(QStringLiteral("final price: food cost, %1").arg(QLatin1String(lingua))))
@@ -672,7 +673,7 @@ void TestTabSenzaDigitare::numeroMalformatoRifiutato_data()
         {6, ",", 957},  {12, ",", 957},   {13, ",", 957}, {14, ",", 957},  {16, ",", 957},
         {15, ",", 957}, {7, "-", 957},   {8, "-,", 957},    {10, "99999", 964}, {2, "40000", 964},
     };
-    for (const char* lingua : {"Italiano", "English"})
+    for (const char* lingua : supporto::kLingue)
         for (const auto& k : casi)
             QTest::newRow(qPrintable(QStringLiteral("txt1_%1 \"%2\", %3").arg(k.casella).arg(QLatin1String(k.testo), QLatin1String(lingua))))
                 << k.casella << k.testo << k.messaggio << lingua;

@@ -15,6 +15,7 @@
 #include "shell/Mnemonici.h"
 #include "support/Cornice.h"
 #include "support/Fuoco.h"
+#include "support/Lingue.h"
 #include "support/Schede.h"
 
 #include <QAbstractButton>
@@ -367,7 +368,7 @@ private slots:
     void tabNelleCaselle();
     void schedeDallaTastiera_data();
     void schedeDallaTastiera();
-    void lettereAlt_data();
+    void lettereAlt_data() { supporto::InOgniLingua(); }
     void lettereAlt();
     void analisiDallaTastiera_data();
     void analisiDallaTastiera();
@@ -552,13 +553,6 @@ void TestTastiera::schedeDallaTastiera()
     QVERIFY(supporto::Assestato(w));
     QCOMPARE(schede->currentIndex(), scheda);
     QCOMPARE(Nome(Fuoco()), controllo);
-}
-
-void TestTastiera::lettereAlt_data()
-{
-    QTest::addColumn<QString>("lingua");
-    QTest::newRow("Italiano") << "Italiano";
-    QTest::newRow("English") << "English";
 }
 
 // The pages of stacked panels (a tab's page among them) a control lies on:

@@ -14,6 +14,8 @@
 #include "services/Globali.h"
 #include "support/Cornice.h"
 #include "support/Fuoco.h"
+#include "support/Interrogazioni.h"
+#include "support/Lingue.h"
 #include "support/Schede.h"
 
 #include <QAbstractButton>
@@ -42,7 +44,7 @@ using supporto::Nome;
 // kitchen.
 struct CucinaAvviata : Cornice {
     explicit CucinaAvviata(const QString& lingua)
-        : Cornice({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma)
+        : Cornice(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma)
     {
         // the frame made the active window, as the cook's desktop makes it
         // (an X server without a window manager activates nothing)
@@ -329,10 +331,7 @@ void TestTastieraAvvio::analisiSalvata()
     QVERIFY(lista->findText(QStringLiteral("Giugno"), Qt::MatchStartsWith) >= 0);
 
     // stored as shown: the turnover with its cents, the amount whole
-    auto valore = [](const QString& sql) {
-        dao::Recordset rs = G().DB.OpenRecordset(sql, dao::dbOpenSnapshot);
-        return rs.Eof() ? QVariant() : rs.Fields(0).Value();
-    };
+    auto valore = [](const QString& sql) { return supporto::ValoreQuery(G().DB, sql); };
     QCOMPARE(valore(QStringLiteral("SELECT MAX(Fatturato) FROM AnalisiCosti WHERE Descrizione = 'Giugno'")).toDouble(),
              12.5);
     QCOMPARE(valore(QStringLiteral("SELECT Valore FROM AnalisiCosti WHERE Descrizione = 'Giugno' AND Riga = %1 "
@@ -346,9 +345,8 @@ void TestTastieraAvvio::analisiSalvata()
     c.m->AreaMdi()->activeSubWindow()->close();
     QTRY_VERIFY_WITH_TIMEOUT(chiusa.isNull(), supporto::Attesa());
     c.comando(QStringLiteral("Menu_02_03"));
-    QTRY_VERIFY_WITH_TIMEOUT(c.m->AreaMdi()->activeSubWindow()
-                && c.m->AreaMdi()->activeSubWindow()->widget()->objectName() == QLatin1String("AnalisiCosti"), supporto::Attesa());
-    w = c.m->AreaMdi()->activeSubWindow()->widget();
+    w = c.attivata(QStringLiteral("AnalisiCosti"));
+    QVERIFY(w);
     QTRY_VERIFY_WITH_TIMEOUT(w->isAncestorOf(QApplication::focusWidget()), supporto::Attesa());
     lista = w->findChild<QComboBox*>(QStringLiteral("CmbListaAnalisi"));
     QVERIFY(lista);

@@ -15,6 +15,7 @@
 #include "support/Cornice.h"
 #include "support/Fuoco.h"
 #include "support/Interrogazioni.h"
+#include "support/Lingue.h"
 #include "support/RegistroBox.h"
 #include "support/RisposteModali.h"
 
@@ -110,7 +111,7 @@ void ApriNuovoFornitore(Cornice& c, NuovoFornitore& f)
 class TestTastiPersi : public QObject {
     Q_OBJECT
 private slots:
-    void nuovoDalDoppioClic_data();
+    void nuovoDalDoppioClic_data() { supporto::InOgniLingua(); }
     void nuovoDalDoppioClic();
     void pesoDiRiferimento();
     void codiceFornitoreDigitato();
@@ -121,13 +122,6 @@ private slots:
     void chiusuraRidaIlFuoco();
 };
 
-void TestTastiPersi::nuovoDalDoppioClic_data()
-{
-    QTest::addColumn<QString>("lingua");
-    QTest::newRow("Italiano") << "Italiano";
-    QTest::newRow("English") << "English";
-}
-
 // Every working window whose tree picks the record its card edits and starts
 // with a "new record" entry, opened from its menu with records in the tree:
 // a double click on that entry and a name typed at once. The keys land in a
@@ -137,7 +131,7 @@ void TestTastiPersi::nuovoDalDoppioClic_data()
 void TestTastiPersi::nuovoDalDoppioClic()
 {
     QFETCH(QString, lingua);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     c.archivio();
     c.archivioLungo();

@@ -8,6 +8,7 @@
 
 #include "support/Attese.h"
 #include "support/Cornice.h"
+#include "support/Lingue.h"
 #include "support/RegistroBox.h"
 #include "support/Tempi.h"
 
@@ -220,7 +221,7 @@ void TestTestiLunghi::schedaLunga()
     QFETCH(QString, sqlAltra);
     QFETCH(QString, lingua);
 
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), Partenza::Programma);
     QVERIFY(c.m);
     RegistroBox box;
     const QString nome = QStringLiteral("Pan di Spagna");
@@ -330,7 +331,7 @@ void TestTestiLunghi::metodoIncollatoDalMenu()
 {
     QFETCH(QString, casella);
     QFETCH(QString, lingua);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), Partenza::Programma);
     QVERIFY(c.m);
     c.archivio();
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_02"));

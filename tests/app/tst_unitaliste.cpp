@@ -196,10 +196,8 @@ void Scarica(supporto::Cornice& c, const QString& opzione, int prodotti, QList<Q
     u->cboProdotto->setFocus();
 
     QTest::mouseClick(u->cmdMenu, Qt::LeftButton);
-    QMdiSubWindow* lista = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((lista = c.m->AreaMdi()->activeSubWindow()) && lista->widget()
-                && lista->widget()->objectName() == QLatin1String("ScaricoMenu"), supporto::Attesa());
-    QPointer<QWidget> s = lista->widget();
+    QPointer<QWidget> s = c.attivata(QStringLiteral("ScaricoMenu"));
+    QVERIFY(s);
     supporto::ApriDalAlbero(s, QStringLiteral("Cena di prova delle unità"));
     Scegli(s, qPrintable(opzione));
     // the list filled in the mode chosen: a row for each product

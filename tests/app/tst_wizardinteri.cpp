@@ -24,6 +24,7 @@
 #include "support/Cornice.h"
 #include "support/Digitare.h"
 #include "support/Interrogazioni.h"
+#include "support/Lingue.h"
 #include "support/NelDialogo.h"
 #include "wizards/ListeWizardMenu.h"
 #include "wizards/frmWizardMenu.h"
@@ -126,7 +127,7 @@ void TestWizardInteri::ricetta()
     QFETCH(int, caso);
     QFETCH(int, tipo);
     QFETCH(bool, salvata);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=1"), QStringLiteral("Lingua=Italiano")});
+    Cornice c(supporto::PreferenzeInLingua(QStringLiteral("Italiano"), {QStringLiteral("Wizard=1")}));
     QVERIFY(c.m);
     CaricaMessaggi();
     const double prezzo = caso == 1 ? 4000 : 12;
@@ -239,7 +240,7 @@ void TestWizardInteri::menuBanchetto()
     QFETCH(int, caso);
     QFETCH(int, tipo);
     QFETCH(bool, salvato);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("WizardMenu=1"), QStringLiteral("Lingua=Italiano")});
+    Cornice c(supporto::PreferenzeInLingua(QStringLiteral("Italiano"), {QStringLiteral("WizardMenu=1")}));
     QVERIFY(c.m);
     CaricaMessaggi();
     c.archivio();

@@ -13,6 +13,7 @@
 #include "support/Archivi.h"
 #include "support/CucinaEsempio.h"
 #include "support/GiornalePiantato.h"
+#include "support/Lingue.h"
 #include "platform/zip/Zip.h"
 #include "platform/zip/ZipGrezzo.h"
 #include "services/Formato.h"
@@ -890,12 +891,7 @@ private slots:
     // package's recipes (two earlier imports without it): nothing is
     // written, and the last box says which recipes were skipped and why,
     // naming each one's copy, in the language spoken.
-    void sovrascritturaConLeCopieDiOggi_data()
-    {
-        QTest::addColumn<QString>("lingua");
-        QTest::newRow("Italiano") << "Italiano";
-        QTest::newRow("English") << "English";
-    }
+    void sovrascritturaConLeCopieDiOggi_data() { supporto::InOgniLingua(); }
     void sovrascritturaConLeCopieDiOggi()
     {
         QFETCH(QString, lingua);

@@ -8,6 +8,7 @@
 // language switch.
 #include "BancoRicette.h"
 #include "support/Attese.h"
+#include "support/Lingue.h"
 
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
@@ -169,12 +170,7 @@ private slots:
     void init() { Finestre().svuota(); }
     void cleanup() { Lingua(QStringLiteral("Italiano")); }
 
-    void ricettaDalSuoAlbero_data()
-    {
-        QTest::addColumn<QString>("lingua");
-        QTest::newRow("Italiano") << QStringLiteral("Italiano");
-        QTest::newRow("English") << QStringLiteral("English");
-    }
+    void ricettaDalSuoAlbero_data() { supporto::InOgniLingua(); }
     void ricettaDalSuoAlbero()
     {
         QFETCH(QString, lingua);

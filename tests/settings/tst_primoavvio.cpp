@@ -14,6 +14,7 @@
 #include "shell/Comandi.h"
 #include "shell/Main.h"
 #include "support/AvvioProgramma.h"
+#include "support/Lingue.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,7 +122,7 @@ private slots:
     void cicloFinoAllaRagioneSociale();
     void uscitaTerminaIlProgramma();
     void avvioConfigurato();
-    void primoAvvioDallaTastiera_data();
+    void primoAvvioDallaTastiera_data() { supporto::InOgniLingua(); }
     void primoAvvioDallaTastiera();
 };
 
@@ -271,18 +272,11 @@ void TestPrimoAvvio::avvioConfigurato()
 // first lands in the company's box; the question that leaving asks takes no
 // letter typed as text (the "s" of "Rossi" is no "Sì"), Space answers its
 // default, No; the save's question takes its letter with Alt.
-void TestPrimoAvvio::primoAvvioDallaTastiera_data()
-{
-    QTest::addColumn<QString>("lingua");
-    QTest::newRow("Italiano") << QStringLiteral("Italiano");
-    QTest::newRow("English") << QStringLiteral("English");
-}
-
 void TestPrimoAvvio::primoAvvioDallaTastiera()
 {
     QFETCH(QString, lingua);
     AmbienteConfigurazione amb;
-    amb.scriviIni({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua});
+    amb.scriviIni(supporto::PreferenzeInLingua(lingua));
     G().Presentatore = nullptr;
     Risponditore risposte;
 

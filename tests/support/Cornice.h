@@ -1,8 +1,10 @@
 #pragma once
 // The main window as a cook meets it at its first size (1024 x 720), with
 // the program's subsystems registered, the archive open and realistic
-// records to show; its menu commands run as a click runs them, and a
-// record opened through its window's tree as a cook opens it.
+// records to show; its menu commands run as a click runs them, a record
+// opened through its window's tree as a cook opens it, and the issue list
+// a new stock document makes from a menu. A frame in one of the languages:
+// `Cornice c(PreferenzeInLingua(lingua))`.
 
 #include "app/Registrazioni.h"
 
@@ -17,12 +19,15 @@
 #include "support/Attese.h"
 #include "support/AvvioProgramma.h"
 #include "support/CucinaEsempio.h"
+#include "support/Lingue.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
@@ -54,7 +59,7 @@ inline void FinestreInOgniLingua()
     QTest::addColumn<QString>("voce");
     QTest::addColumn<QString>("lingua");
     for (const auto& f : kFinestreDiLavoro)
-        for (const char* lingua : {"Italiano", "English"})
+        for (const char* lingua : kLingue)
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f.finestra), QLatin1String(lingua))))
                 << f.voce << lingua;
 }
@@ -75,13 +80,7 @@ struct Cornice {
     explicit Cornice(const QStringList& ini = {}, Partenza partenza = Partenza::Diretta)
     {
         RegistraSottosistemi();   // after the fixture, which empties the registries
-        QStringList impostazioni;
-        for (const QString& riga : TestoIniPredefinito().split(QLatin1Char('\n'))) {
-            const QString r = riga.trimmed();
-            if (r.startsWith(QLatin1Char('[')) || (r.contains(QLatin1Char('=')) && !r.endsWith(QLatin1Char('='))))
-                impostazioni << r;
-        }
-        amb.scriviIni(impostazioni + ini);
+        amb.scriviIni(ImpostazioniDiFabbrica() + ini);
         if (partenza == Partenza::Programma) {
             // a kitchen past its first start: the company's name stored
             amb.esegui(QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria del Ponte'"));
@@ -152,6 +151,21 @@ struct Cornice {
             qWarning("the window %s opened was not made active", qPrintable(voce));
         Assestato(m.get());
         return area->activeSubWindow();
+    }
+
+    // The working window named `nome` once the frame has made it the active
+    // one (a click or a key of another window opened it); null when it did
+    // not in time.
+    QWidget* attivata(const QString& nome)
+    {
+        QMdiArea* area = m->AreaMdi();
+        QWidget* w = nullptr;
+        Quando([area, &nome, &w] {
+            QMdiSubWindow* s = area->activeSubWindow();
+            w = s && s->widget() && s->widget()->objectName() == nome ? s->widget() : nullptr;
+            return w != nullptr;
+        });
+        return w;
     }
 
     QRect area() const { return m->AreaMdi()->viewport()->rect(); }
@@ -285,6 +299,34 @@ inline QWidget* ApriDaVoce(Cornice& c, const QString& voce, const QString& recor
         return nullptr;
     ApriDalAlbero(sw->widget(), record);
     return sw->widget();
+}
+
+// `record` clicked in the tree of `w` as a cook opens it, and the window's
+// answer to the click waited for: the boxes it showed.
+inline QStringList ScegliDalAlbero(Cornice& c, QWidget* w, const QString& record)
+{
+    c.amb.azzera();
+    ApriDalAlbero(w, record);
+    if (!FinitoDaSe(w))
+        qWarning("the window did not settle after the click");
+    return c.amb.testi();
+}
+
+// Magazzino > Carico / Scarico, a new document, and its "Crea lista da
+// menu" clicked with the mouse once the document allows it: the document's
+// window in `documento`, the issue list the click made active in `lista`.
+inline void ListaDaMenu(Cornice& c, QPointer<QWidget>& documento, QPointer<QWidget>& lista)
+{
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_02"));
+    QVERIFY(sw);
+    documento = sw->widget();
+    QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")));
+    auto* daMenu = documento->findChild<QAbstractButton*>(QStringLiteral("cmdMenu"));
+    QVERIFY(daMenu);
+    QTRY_VERIFY_WITH_TIMEOUT(daMenu->isEnabled(), Attesa());
+    QTest::mouseClick(daMenu, Qt::LeftButton);
+    lista = c.attivata(QStringLiteral("ScaricoMenu"));
+    QVERIFY(lista);
 }
 
 } // namespace supporto

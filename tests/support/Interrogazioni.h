@@ -1,7 +1,8 @@
 #pragma once
 // The few reads and writes the tests' archive fixtures make on an open
 // archive through the data layer: a row put in from column -> value pairs,
-// the first value of a query, and a query's rows as text.
+// the first value of a query (or a word for its missing row), and a query's
+// rows as text.
 
 #include "platform/dao/dao.h"
 
@@ -33,6 +34,16 @@ inline QVariant ValoreQuery(dao::Database& db, const QString& sql, const QVarian
 {
     dao::Recordset rs = db.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
     const QVariant v = rs.Eof() ? QVariant() : rs.Fields(0).Value();
+    rs.Close();
+    return v;
+}
+
+// The first value of a query's first row, and the text "<no row>" where it
+// has none: a check that the value is empty cannot pass on a missing row.
+inline QVariant ValoreRiga(dao::Database& db, const QString& sql, const QVariantList& parametri = {})
+{
+    dao::Recordset rs = db.OpenRecordset(sql, parametri, dao::dbOpenSnapshot);
+    const QVariant v = rs.Eof() ? QVariant(QStringLiteral("<no row>")) : rs.Fields(0).Value();
     rs.Close();
     return v;
 }

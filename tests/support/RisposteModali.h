@@ -116,8 +116,8 @@ private:
 // where the start itself is not what is tried), its frame active.
 struct Avviato : Cornice {
     explicit Avviato(const QStringList& ini = {}, Partenza partenza = Partenza::Programma)
-        : Cornice(QStringList{QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=Italiano"),
-                              QStringLiteral("Wizard=0"), QStringLiteral("WizardMenu=0")}
+        : Cornice(PreferenzeInLingua(QStringLiteral("Italiano"),
+                                     {QStringLiteral("Wizard=0"), QStringLiteral("WizardMenu=0")})
                       + ini,
                   partenza)
     {

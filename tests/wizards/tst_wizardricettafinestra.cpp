@@ -19,6 +19,7 @@
 #include "support/Contrasto.h"
 #include "support/GuardiaPipe.h"
 #include "support/Attese.h"
+#include "support/Lingue.h"
 #include "support/Mouse.h"
 #include "ui_Ricette.h"
 #include "ui_frmWizard.h"
@@ -346,12 +347,7 @@ private slots:
     // A product's name as long as kitchens write them: the window grows
     // until the ingredient list shows it whole, as far as the screen allows,
     // in either language.
-    void nomeLungoIntero_data()
-    {
-        QTest::addColumn<QString>("lingua");
-        QTest::newRow("Italiano") << QStringLiteral("Italiano");
-        QTest::newRow("English") << QStringLiteral("English");
-    }
+    void nomeLungoIntero_data() { supporto::InOgniLingua(); }
     void nomeLungoIntero()
     {
         QFETCH(QString, lingua);

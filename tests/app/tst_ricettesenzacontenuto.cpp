@@ -95,25 +95,29 @@ QStringList Archivio()
     return righe;
 }
 
-// Applica clicked on `w` with the archive as it stood: the one box it
-// showed; the archive checked unchanged and Applica left on.
-QString ApplicaRifiutato(Cornice& c, QWidget* w)
+// Applica clicked on `w`: the boxes it showed, whether the archive stayed
+// as it stood and whether Applica stayed on, for the edits to be saved once
+// mended.
+struct Rifiuto {
+    QString box;
+    bool archivioUguale = false;
+    bool applicaAcceso = false;
+};
+
+Rifiuto Applica(Cornice& c, QWidget* w)
 {
+    Rifiuto r;
     const QStringList prima = Archivio();
     auto* applica = Controllo<QPushButton>(w, QStringLiteral("cmdApplica"));
-    if (!applica || !applica->isEnabled()) {
-        qWarning("Applica is not on");
-        return QString();
-    }
+    if (!applica || !applica->isEnabled())
+        return r;
     c.amb.boxes.clear();
     QTest::mouseClick(applica, Qt::LeftButton);
-    if (!supporto::Assestato())
-        qWarning("the window did not settle");
-    if (Archivio() != prima)
-        qWarning("the refused save wrote to the archive");
-    if (!applica->isEnabled())
-        qWarning("Applica went off after a refused save");
-    return c.amb.testi().join(QLatin1Char('\n'));
+    supporto::Assestato();
+    r.box = c.amb.testi().join(QLatin1Char('\n'));
+    r.archivioUguale = Archivio() == prima;
+    r.applicaAcceso = applica->isEnabled();
+    return r;
 }
 
 } // namespace
@@ -157,9 +161,11 @@ void TestRicetteSenzaContenuto::applicaRicetta()
     QVERIFY(banchetto);
     supporto::Digita(banchetto, QStringLiteral("95"));
 
-    const QString box = ApplicaRifiutato(c, w);
-    QCOMPARE(box, costing::TestoNonSalvato({ricetta, kBurro}));
-    QVERIFY2(box.contains(virgolette), qPrintable(box));
+    const Rifiuto r = Applica(c, w);
+    QCOMPARE(r.box, costing::TestoNonSalvato({ricetta, kBurro}));
+    QVERIFY2(r.box.contains(virgolette), qPrintable(r.box));
+    QVERIFY(r.archivioUguale);
+    QVERIFY(r.applicaAcceso);
     QCOMPARE(banchetto->text(), QStringLiteral("95"));
 }
 
@@ -183,8 +189,13 @@ void TestRicetteSenzaContenuto::menuEPreventivo()
         // the cost per cover and per menu, and the prices worked out from them
         for (const char* etichetta : {"pnl2_7", "pnl2_19", "pnl2_13", "pnl2_14"})
             QVERIFY2(Controllo<QLabel>(menu, QLatin1String(etichetta))->text().trimmed().isEmpty(), etichetta);
-        supporto::Digita(Controllo<QLineEdit>(menu, QStringLiteral("txtDoruVaze")), QStringLiteral("35"));
-        QCOMPARE(ApplicaRifiutato(c, menu), rifiuto);
+        auto* doruVaze = Controllo<QLineEdit>(menu, QStringLiteral("txtDoruVaze"));
+        supporto::Digita(doruVaze, QStringLiteral("35"));
+        const Rifiuto r = Applica(c, menu);
+        QCOMPARE(r.box, rifiuto);
+        QVERIFY(r.archivioUguale);
+        QVERIFY(r.applicaAcceso);
+        QCOMPARE(doruVaze->text(), QStringLiteral("35"));
         supporto::ChiudiFinestra(menu);
     }
 
@@ -196,8 +207,13 @@ void TestRicetteSenzaContenuto::menuEPreventivo()
     // the cost per cover, its selling price and the final price worked out
     for (const char* etichetta : {"lblPnl_1", "lblPnl_3", "lblPnl_7"})
         QVERIFY2(Controllo<QLabel>(preventivo, QLatin1String(etichetta))->text().trimmed().isEmpty(), etichetta);
-    supporto::Digita(Controllo<QLineEdit>(preventivo, QStringLiteral("txt1_3")), QStringLiteral("35"));
-    QCOMPARE(ApplicaRifiutato(c, preventivo), rifiuto);
+    auto* doruVaze = Controllo<QLineEdit>(preventivo, QStringLiteral("txt1_3"));
+    supporto::Digita(doruVaze, QStringLiteral("35"));
+    const Rifiuto r = Applica(c, preventivo);
+    QCOMPARE(r.box, rifiuto);
+    QVERIFY(r.archivioUguale);
+    QVERIFY(r.applicaAcceso);
+    QCOMPARE(doruVaze->text(), QStringLiteral("35"));
 }
 
 // The search over recipes: the shortcrust and the tart listed without a

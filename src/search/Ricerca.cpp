@@ -1224,9 +1224,9 @@ void Ricerca::riempiRiga(dao::Recordset& rs)
             if (importi) {
                 const auto escluso = esclusi.constFind(r.id.toLongLong());
                 if (escluso != esclusi.cend()) {
-                    // nor its stored price, worked out from that cost
                     if (!m_escluso)
                         m_escluso = *escluso;
+                    i.setSubItem(2, prezzo(r.prezzoV));
                     continue;
                 }
                 const double costo = base ? LeggiCostoKg(r.id, QStringLiteral("C")) : costi.value(r.id.toLongLong());

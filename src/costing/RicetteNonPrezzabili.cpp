@@ -38,15 +38,13 @@ QHash<qint64, QString> ProdottiVuoti(dao::Database& db)
     return vuoti;
 }
 
-} // namespace
 
-QHash<qint64, ProdottoEscluso> RicetteNonPrezzabili(const QVector<qint64>& ricette, dao::Database db)
+// The walk below for the products `vuoti` already read.
+QHash<qint64, ProdottoEscluso> RicetteDa(const QVector<qint64>& ricette, const QHash<qint64, QString>& vuoti,
+                                         dao::Database& db)
 {
     QHash<qint64, ProdottoEscluso> esito;
-    if (ricette.isEmpty())
-        return esito;
-    const QHash<qint64, QString> vuoti = ProdottiVuoti(db);
-    if (vuoti.isEmpty())
+    if (ricette.isEmpty() || vuoti.isEmpty())
         return esito;
 
     // From the products up: the recipes holding a row of one, then the
@@ -102,6 +100,8 @@ QHash<qint64, ProdottoEscluso> RicetteNonPrezzabili(const QVector<qint64>& ricet
     return esito;
 }
 
+} // namespace
+
 QString TestoCostoNonMostrato(const ProdottoEscluso& escluso)
 {
     return TestoMessaggio(MsgCostoNonMostrato).arg(ValoreMostrato(escluso.ricetta), ValoreMostrato(escluso.prodotto));
@@ -111,6 +111,49 @@ QString TestoNonSalvato(const ProdottoEscluso& escluso)
 {
     return TestoMessaggio(MsgProdottoNonPrezzabile)
         .arg(ValoreMostrato(escluso.ricetta), ValoreMostrato(escluso.prodotto));
+}
+
+QHash<qint64, ProdottoEscluso> RicetteNonPrezzabili(const QVector<qint64>& ricette, dao::Database db)
+{
+    if (ricette.isEmpty())
+        return {};
+    return RicetteDa(ricette, ProdottiVuoti(db), db);
+}
+
+QHash<qint64, ProdottoEscluso> MenuNonPrezzabili(const QVector<qint64>& menu, dao::Database db)
+{
+    QHash<qint64, ProdottoEscluso> esito;
+    if (menu.isEmpty())
+        return esito;
+    const QHash<qint64, QString> vuoti = ProdottiVuoti(db);
+    if (vuoti.isEmpty())
+        return esito;
+    static const QString sql = QStringLiteral(
+        "SELECT Id_Menu, Id_Ricetta FROM Menu_Ricette WHERE Tipo = 'R' AND Id_Menu IN (%1) "
+        "ORDER BY Id_Menu, Posizione, Id_MenuRicetta");
+    QHash<qint64, QVector<qint64>> righe;
+    QVector<qint64> ricette;
+    PerBlocchi(db, sql, Varianti(menu), [&](const dao::Recordset& rs) {
+        const std::optional<qint64> m = IdDa(rs, 0);
+        const std::optional<qint64> r = IdDa(rs, 1);
+        if (!m || !r)
+            return;
+        QVector<qint64>& delMenu = righe[*m];
+        if (delMenu.contains(*r))
+            return;        // (a short block repeats its last menu)
+        delMenu.append(*r);
+        ricette.append(*r);
+    });
+    const QHash<qint64, ProdottoEscluso> escluse = RicetteDa(ricette, vuoti, db);
+    if (escluse.isEmpty())
+        return esito;
+    for (auto it = righe.cbegin(); it != righe.cend(); ++it)
+        for (qint64 r : it.value())
+            if (const auto e = escluse.constFind(r); e != escluse.cend()) {
+                esito.insert(it.key(), *e);
+                break;
+            }
+    return esito;
 }
 
 std::optional<ProdottoEscluso> RicettaNonPrezzabile(qint64 ricetta, dao::Database db)

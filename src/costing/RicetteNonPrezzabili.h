@@ -42,6 +42,11 @@ QString TestoNonSalvato(const ProdottoEscluso& escluso);
 // A failure of the archive reaches the caller.
 QHash<qint64, ProdottoEscluso> RicetteNonPrezzabili(const QVector<qint64>& ricette, dao::Database db = G().DB);
 
+// For each of `menu` holding a recipe line whose cost would leave a
+// product out: the first such line's recipe (in the menu's order) and the
+// product. A menu's stored cost was worked out from those lines.
+QHash<qint64, ProdottoEscluso> MenuNonPrezzabili(const QVector<qint64>& menu, dao::Database db = G().DB);
+
 // The same for one recipe.
 std::optional<ProdottoEscluso> RicettaNonPrezzabile(qint64 ricetta, dao::Database db = G().DB);
 

@@ -1238,13 +1238,34 @@ void Ricerca::riempiRiga(dao::Recordset& rs)
         const bool menu = e == QLatin1String("M");
         const dao::Field id = f(menu ? "Id_Menu" : "Id_Preventivo"), d = f("Descrizione"),
                          c = f(menu ? "CostoMenu" : "CostoCoperto");
+        struct Riga {
+            QString id, descrizione;
+            QVariant cifra;
+        };
+        QVector<Riga> righe;
+        QVector<qint64> ids;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString k = ValoreCampo(id);
             if (k.isEmpty())
                 continue;
-            widgets::ListItem i = lstRicette->Add(e + k, ValoreCampo(d));
-            if (G().Impostazioni.Nascondi == 0)
-                i.setSubItem(1, FormattaNumero(c.Value(), maschera));
+            righe.append({k, ValoreCampo(d), c.Value()});
+            ids.append(k.toLongLong());
+        }
+        // A menu's stored cost was worked out from its recipes: one that
+        // would leave a product out shows none, and the first is named.
+        const bool importi = G().Impostazioni.Nascondi == 0;
+        const QHash<qint64, costing::ProdottoEscluso> esclusi =
+            menu && importi ? costing::MenuNonPrezzabili(ids) : QHash<qint64, costing::ProdottoEscluso>();
+        for (const Riga& r : std::as_const(righe)) {
+            widgets::ListItem i = lstRicette->Add(e + r.id, r.descrizione);
+            if (!importi)
+                continue;
+            if (const auto escluso = esclusi.constFind(r.id.toLongLong()); escluso != esclusi.cend()) {
+                if (!m_escluso)
+                    m_escluso = *escluso;
+                continue;
+            }
+            i.setSubItem(1, FormattaNumero(r.cifra, maschera));
         }
     } else if (e == QLatin1String("F")) {
         const dao::Field k = f("Codice"), d = f("Descrizione"), l = f("Localita");

@@ -129,6 +129,7 @@ private slots:
     void applicaRicetta();
     void menuEPreventivo();
     void ricerca();
+    void ricercaMenu();
 };
 
 void TestRicetteSenzaContenuto::applicaRicetta_data()
@@ -263,6 +264,42 @@ void TestRicetteSenzaContenuto::ricerca()
     QTRY_VERIFY_WITH_TIMEOUT(!costi().value(kFrolla).isEmpty(), supporto::Attesa());
     QVERIFY(!costi().value(kTorta).isEmpty());
     QVERIFY2(!nominate.contains(stato.stato.trimmed()), qPrintable(stato.stato));
+}
+
+// The search over menus: the wedding menu's stored cost was worked out
+// without the butter; it is listed without it, the tart and the butter
+// named.
+void TestRicetteSenzaContenuto::ricercaMenu()
+{
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=0")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+    G().DB.Execute(QStringLiteral("UPDATE Menu SET CostoMenu = 52.4 WHERE Id_Menu = ?"), {k.e.menu},
+                   dao::dbFailOnError);
+
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_07_04"));
+    QVERIFY(sw && sw->widget());
+    QWidget* w = sw->widget();
+    auto* schede = w->findChild<QTabWidget*>();
+    QVERIFY(schede);
+    QTabBar* barra = schede->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(2).center());
+    QTRY_COMPARE_WITH_TIMEOUT(schede->currentIndex(), 2, supporto::Attesa());
+    auto* lista = w->findChild<widgets::KeyedList*>(QStringLiteral("lstRicette"));
+    QVERIFY(lista);
+    supporto::StatoRegistrato stato;
+    supporto::Clicca(w, "cmdApplica");
+    // the wedding menu's row, 0 while it is not listed
+    auto riga = [&] {
+        for (int i = 1; i <= lista->Count(); ++i)
+            if (lista->Item(i).Text().trimmed() == kPranzo)
+                return i;
+        return 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(riga() > 0, supporto::Attesa());
+    QVERIFY(supporto::Assestato(w));
+    QCOMPARE(lista->Item(riga()).SubItem(1), QString());
+    QCOMPARE(stato.stato.trimmed(), costing::TestoCostoNonMostrato({kTorta, kBurro}));
 }
 
 QTEST_MAIN(TestRicetteSenzaContenuto)

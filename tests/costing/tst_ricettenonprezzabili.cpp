@@ -18,10 +18,11 @@ namespace {
 struct Dispensa {
     ArchivioProva a;
     QHash<QString, qint64> ricette;
+    qint64 burro = 0;
 
     Dispensa()
     {
-        const qint64 burro = a.prodotto({{"Descrizione", "Burro"}, {"Prezzo", 8}, {"QtaContenuta", 0}});
+        burro = a.prodotto({{"Descrizione", "Burro"}, {"Prezzo", 8}, {"QtaContenuta", 0}});
         const qint64 lardo = a.prodotto({{"Descrizione", "Lardo"}, {"QtaContenuta", 0}});
         const qint64 farina = a.prodotto({{"Descrizione", "Farina"}, {"Prezzo", 1}, {"QtaContenuta", 1}});
         const qint64 strutto = a.prodotto({{"Descrizione", "Strutto"}, {"Prezzo", 5}, {"QtaContenuta", 0.5}});
@@ -58,6 +59,7 @@ class TestRicetteNonPrezzabili : public QObject {
 private slots:
     void ricette_data();
     void ricette();
+    void menu();
     void senzaProdottiVuoti();
 };
 
@@ -109,12 +111,31 @@ void TestRicetteNonPrezzabili::ricette()
     }
 }
 
+// A menu is named by its first recipe line, in its order, whose cost would
+// leave the butter out; a product line of butter is no recipe of it.
+void TestRicetteNonPrezzabili::menu()
+{
+    Dispensa d;
+    using L = ArchivioProva::Linea;
+    const auto r = [&](const char* nome) { return d.ricette.value(QLatin1String(nome)); };
+    const qint64 dueDolci = d.a.menu({{"Descrizione", "Dolci"}}, {L{"R", r("Pane"), 10}, L{"R", r("Torta"), 10},
+                                                                  L{"R", r("Frolla"), 10}});
+    const qint64 pane = d.a.menu({{"Descrizione", "Pane"}}, {L{"R", r("Pane"), 10}, L{"P", d.burro, 10}});
+    const qint64 vuoto = d.a.menu({{"Descrizione", "Vuoto"}}, {});
+    const QHash<qint64, costing::ProdottoEscluso> m = costing::MenuNonPrezzabili({dueDolci, pane, vuoto}, d.a.db());
+    QCOMPARE(m.size(), 1);
+    QCOMPARE(m.value(dueDolci).ricetta, QStringLiteral("Torta"));
+    QCOMPARE(m.value(dueDolci).prodotto, QStringLiteral("Burro"));
+}
+
 // The butter given what it holds: no recipe is named.
 void TestRicetteNonPrezzabili::senzaProdottiVuoti()
 {
     Dispensa d;
     d.a.db().Execute(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 0.5 WHERE Descrizione = 'Burro'"));
     QVERIFY(costing::RicetteNonPrezzabili(d.ricette.values().toVector(), d.a.db()).isEmpty());
+    const qint64 menu = d.a.menu({{"Descrizione", "Dolci"}}, {{"R", d.ricette.value(QStringLiteral("Torta")), 10}});
+    QVERIFY(costing::MenuNonPrezzabili({menu}, d.a.db()).isEmpty());
 }
 
 QTEST_MAIN(TestRicetteNonPrezzabili)

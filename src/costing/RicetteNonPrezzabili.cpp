@@ -5,8 +5,6 @@
 #include "costing/RegoleIngredienti.h"
 #include "services/Messaggi.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace costing {
@@ -37,7 +35,6 @@ QHash<qint64, QString> ProdottiVuoti(dao::Database& db)
     rs.Close();
     return vuoti;
 }
-
 
 // The walk below for the products `vuoti` already read.
 QHash<qint64, ProdottoEscluso> RicetteDa(const QVector<qint64>& ricette, const QHash<qint64, QString>& vuoti,

@@ -779,7 +779,7 @@ bool Preventivi::ricettePrezzabili()
         if (const auto e = esclusi.constFind(c); e != esclusi.cend()) {
             // the quote's price would stand on a cost that leaves the
             // product out: nothing is written, the card stays as typed
-            MostraBox(costing::TestoNonSalvato(*e), 48);
+            widgets::outlives(this, [&] { MostraBox(costing::TestoNonSalvato(*e), 48); });
             return false;
         }
     return true;

@@ -120,6 +120,21 @@ Rifiuto Applica(Cornice& c, QWidget* w)
     return r;
 }
 
+// The search window from its menu entry, on the tab `scheda` clicked (1
+// recipes, 2 menus); null when it did not come up there.
+QWidget* Ricerca(Cornice& c, int scheda)
+{
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_07_04"));
+    auto* schede = sw && sw->widget() ? sw->widget()->findChild<QTabWidget*>() : nullptr;
+    if (!schede)
+        return nullptr;
+    QTabBar* barra = schede->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(scheda).center());
+    if (!supporto::Quando([&] { return schede->currentIndex() == scheda; }))
+        return nullptr;
+    return sw->widget();
+}
+
 } // namespace
 
 class TestRicetteSenzaContenuto : public QObject {
@@ -226,14 +241,8 @@ void TestRicetteSenzaContenuto::ricerca()
     QVERIFY(c.m && c.m->isEnabled());
     const Cucina k;
 
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_07_04"));
-    QVERIFY(sw && sw->widget());
-    QWidget* w = sw->widget();
-    auto* schede = w->findChild<QTabWidget*>();
-    QVERIFY(schede);
-    QTabBar* barra = schede->tabBar();
-    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center());
-    QTRY_COMPARE_WITH_TIMEOUT(schede->currentIndex(), 1, supporto::Attesa());
+    QWidget* w = Ricerca(c, 1);
+    QVERIFY(w);
     auto* lista = w->findChild<widgets::KeyedList*>(QStringLiteral("lstRicette"));
     QVERIFY(lista);
     // each listed dish by name: its cost column
@@ -277,14 +286,8 @@ void TestRicetteSenzaContenuto::ricercaMenu()
     G().DB.Execute(QStringLiteral("UPDATE Menu SET CostoMenu = 52.4 WHERE Id_Menu = ?"), {k.e.menu},
                    dao::dbFailOnError);
 
-    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_07_04"));
-    QVERIFY(sw && sw->widget());
-    QWidget* w = sw->widget();
-    auto* schede = w->findChild<QTabWidget*>();
-    QVERIFY(schede);
-    QTabBar* barra = schede->tabBar();
-    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(2).center());
-    QTRY_COMPARE_WITH_TIMEOUT(schede->currentIndex(), 2, supporto::Attesa());
+    QWidget* w = Ricerca(c, 2);
+    QVERIFY(w);
     auto* lista = w->findChild<widgets::KeyedList*>(QStringLiteral("lstRicette"));
     QVERIFY(lista);
     supporto::StatoRegistrato stato;

@@ -143,6 +143,7 @@ private slots:
     void applicaRicetta_data();
     void applicaRicetta();
     void menuEPreventivo();
+    void menuAllaCarta();
     void ricerca();
     void ricercaMenu();
 };
@@ -230,6 +231,32 @@ void TestRicetteSenzaContenuto::menuEPreventivo()
     QVERIFY(r.archivioUguale);
     QVERIFY(r.applicaAcceso);
     QCOMPARE(doruVaze->text(), QStringLiteral("35"));
+}
+
+// An à la carte menu another tool left, its shortcrust priced 4,50 apart
+// from its food cost: opened from the menu entry it names the shortcrust
+// and the butter; a new name typed and Applica refused naming them,
+// nothing written (the line's price among it), the name kept.
+void TestRicetteSenzaContenuto::menuAllaCarta()
+{
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=0")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+    supporto::MenuAltroStrumento(k.e);
+
+    supporto::StatoRegistrato stato;
+    QWidget* menu = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), QStringLiteral("Carta d'autunno"));
+    QVERIFY(menu);
+    QVERIFY(supporto::Assestato(menu));
+    QCOMPARE(Controllo<QLineEdit>(menu, QStringLiteral("txt1_0"))->text(), QStringLiteral("Carta d'autunno"));
+    QCOMPARE(stato.stato.trimmed(), costing::TestoCostoNonMostrato({kFrolla, kBurro}));
+    auto* nome = Controllo<QLineEdit>(menu, QStringLiteral("txt1_0"));
+    supporto::Digita(nome, QStringLiteral("Carta d'inverno"));
+    const Rifiuto r = Applica(c, menu);
+    QCOMPARE(r.box, costing::TestoNonSalvato({kFrolla, kBurro}));
+    QVERIFY(r.archivioUguale);
+    QVERIFY(r.applicaAcceso);
+    QCOMPARE(nome->text(), QStringLiteral("Carta d'inverno"));
 }
 
 // The search over recipes: the shortcrust and the tart listed without a

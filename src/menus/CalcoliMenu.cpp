@@ -136,6 +136,9 @@ std::optional<double> CostoPorzioneProdottoMenu(const QString& codice, dao::Data
 FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::Database db)
 {
     FigureMenu f;
+    // Named whatever the menu's kind: an à la carte line prices its dish by
+    // the same cost.
+    f.escluso = RigaNonPrezzabile(righe, db);
     if (testata.tipo.trimmed() == QLatin1String("010")) {
         f.esito = FigureMenu::Esito::AllaCarta;
         return f;
@@ -146,6 +149,12 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
         return f;
     }
     f.esito = FigureMenu::Esito::Calcolato;
+    // A recipe whose cost leaves a product out gives the menu no cost: the
+    // menu is named by that recipe and product, never costed without it.
+    if (f.escluso) {
+        f.esito = FigureMenu::Esito::NonPrezzabile;
+        return f;
+    }
 
     // A recipe (or product) on several lines is read once; the serving
     // costs of all the recipe lines are read together for each kind.
@@ -228,6 +237,21 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
     f.coperto = Prezzi(costoCoperto, fc, aliquota);
     f.menu = Prezzi(costoMenu, fc, aliquota);
     return f;
+}
+
+std::optional<costing::ProdottoEscluso> RigaNonPrezzabile(const RigheMenu& righe, dao::Database db)
+{
+    QStringList codici;
+    for (int i = 1; i <= righe.UBound(); ++i)
+        if (righe[i].Tipo == QLatin1String("R"))
+            codici << righe[i].Codice;
+    if (codici.isEmpty())
+        return std::nullopt;
+    const QHash<QString, costing::ProdottoEscluso> esclusi = costing::RicetteNonPrezzabiliPerCodice(codici, db);
+    for (const QString& c : std::as_const(codici))
+        if (const auto it = esclusi.constFind(c); it != esclusi.cend())
+            return *it;
+    return std::nullopt;
 }
 
 FigureRiga DaPrezzoFinale(double costo, double finale, double aliquota)

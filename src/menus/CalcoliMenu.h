@@ -11,6 +11,7 @@
 // added: the figures the editor has always shown, which the engine's bulk
 // recalculation of stored menu costs does not do.
 
+#include "costing/RicetteNonPrezzabili.h"
 #include "menus/ModelloMenu.h"
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
@@ -57,6 +58,9 @@ struct FigureMenu {
     enum class Esito {
         AllaCarta,             // nothing is computed; the grid is blanked and greyed
         SenzaCoperti,          // no covers: nothing is computed or shown
+        // a recipe line would leave a product out (escluso): no cost or
+        // price is computed or shown, nothing a save could store
+        NonPrezzabile,
         Calcolato
     };
     Esito esito = Esito::SenzaCoperti;
@@ -76,7 +80,16 @@ struct FigureMenu {
     // Product lines that cost 0 because their price cannot be computed (no
     // price, a contained quantity of 0): their descriptions.
     QStringList nonPrezzati;
+    // The first recipe line, in the menu's order, whose cost would leave a
+    // product out, with that product (Esito::NonPrezzabile).
+    std::optional<costing::ProdottoEscluso> escluso;
 };
+
+// The first recipe line of `righe`, in their order, whose cost would leave
+// a product out (costing::RicetteNonPrezzabili): the recipe and the
+// product; nothing when every line can be costed whole. A failure of the
+// archive reaches the caller.
+std::optional<costing::ProdottoEscluso> RigaNonPrezzabile(const RigheMenu& righe, dao::Database db = G().DB);
 
 // The covers, VAT rate and food cost as Calcoli reads them: covers the
 // leading number of the text; the rate that number rounded to a whole one

@@ -176,6 +176,9 @@ private:
     // first refused is named and shown, false then.
     bool figureAccettate();
     bool figureCalcolateAccettate();
+    // False, having named them, when a recipe line's cost would leave a
+    // product out.
+    bool ricettePrezzabili();
 
     // ---- MenuComposizione.cpp
     void CaricaGruppi();

@@ -94,6 +94,10 @@ void Menu::svuotaNutrienti()
 
 void Menu::mostraFigure(const FigureMenu& f)
 {
+    // A recipe whose cost would leave a product out is named in the status
+    // line, in the language spoken while it shows.
+    if (f.escluso)
+        ScriviStatoComposto([escluso = *f.escluso] { return costing::TestoCostoNonMostrato(escluso); }, true);
     if (f.esito == FigureMenu::Esito::AllaCarta) {
         for (int i : {2, 4, 5, 7, 12, 13, 14, 16, 17, 19, 20, 21})
             m_pnl2[i]->clear();
@@ -113,6 +117,14 @@ void Menu::mostraFigure(const FigureMenu& f)
         colora(m_pnl2[i], kRosso);
     if (f.esito == FigureMenu::Esito::SenzaCoperti)
         return;
+    if (f.esito == FigureMenu::Esito::NonPrezzabile) {
+        // No cost that leaves a product out, nor a price or a margin worked
+        // out from one; the price boxes keep what they hold.
+        for (int i : {2, 4, 5, 7, 12, 13, 14, 16, 17, 19, 20, 21})
+            m_pnl2[i]->clear();
+        svuotaNutrienti();
+        return;
+    }
 
     CostoCopertoCorrente = f.CostoCopertoCorrente;
     CostoMenuCorrente = f.CostoMenuCorrente;

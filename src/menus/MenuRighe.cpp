@@ -405,7 +405,12 @@ void Menu::mostraRigaPannello(const QString& codice)
     ui->optGramR_1->setAutoExclusive(true);
     ui->optGramR_2->setAutoExclusive(true);
     Passo([&] {
-        ui->lblAlc_0->setText(FormattaNumero(CostoServizioRiga(codice, r->Tipo), G().MascheraBase));
+        // a dish whose cost would leave a product out shows none (the
+        // status line names it), and its price is not worked out from one
+        if (r->Tipo == QLatin1String("R") && costing::RicetteNonPrezzabiliPerCodice({codice}).contains(codice))
+            ui->lblAlc_0->clear();
+        else
+            ui->lblAlc_0->setText(FormattaNumero(CostoServizioRiga(codice, r->Tipo), G().MascheraBase));
     });
     ScriviTestoIntero(ui->txtCp, QString::number(r->CopertiSpesa));
     ScriviTestoIntero(ui->txtPerc, vb::CStr(r->Perc));

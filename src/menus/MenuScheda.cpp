@@ -477,6 +477,8 @@ bool Menu::SaveMenu()
         return false;
     // The costs stored are those shown, computed from what the card holds now.
     Calcoli();
+    if (!ricettePrezzabili())
+        return false;
     if (!figureCalcolateAccettate())
         return false;
     const SchedaMenu s = leggiScheda();
@@ -518,6 +520,19 @@ bool Menu::figureAccettate()
         }
     }
     return true;
+}
+
+bool Menu::ricettePrezzabili()
+{
+    std::optional<costing::ProdottoEscluso> escluso;
+    if (!Protetto(QString(), [&] { escluso = menus::RigaNonPrezzabile(modello.righe); }))
+        return false;
+    if (!escluso)
+        return true;
+    // The menu would store a cost, and its lines prices, that leave the
+    // product out: nothing is written, the lines stay as the cook left them.
+    MostraBox(costing::TestoNonSalvato(*escluso), 48);
+    return false;
 }
 
 bool Menu::figureCalcolateAccettate()

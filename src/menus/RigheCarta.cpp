@@ -143,17 +143,20 @@ ListaScelte LeggiScelte(const QString& sql, const QVariantList& parametri, const
     rs.Close();
     if (!ricetteElencate.isEmpty()) {
         QHash<QString, double> costi;
+        QHash<QString, costing::ProdottoEscluso> esclusi;
         if (!nascondi) {
             QStringList ids;
             ids.reserve(ricetteElencate.size());
             for (const auto& r : std::as_const(ricetteElencate))
                 ids << r.second;
             costi = CostiRicetteGrammaturaPerCodice(ids, QStringLiteral("C"), db);
+            esclusi = costing::RicetteNonPrezzabiliPerCodice(ids, db);
         }
         for (const auto& [descrizione, id] : std::as_const(ricetteElencate)) {
             std::optional<QString> importo;
+            // a dish whose cost would leave a product out shows no amount
             if (!nascondi)
-                importo = FormattaNumero(costi.value(id), maschera);
+                importo = esclusi.contains(id) ? QString() : FormattaNumero(costi.value(id), maschera);
             l.voci << VoceScelta(descrizione, QStringLiteral("R"), id, importo);
         }
     }
@@ -306,12 +309,16 @@ std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iv
     const QHash<QString, double> costiBanchetto =
         banchetto.isEmpty() ? QHash<QString, double>()
                             : CostiRicetteGrammaturaPerCodice(banchetto, QStringLiteral("B"), db);
+    // A dish whose cost would leave a product out is not priced from it:
+    // its line keeps the price it holds (the menu names it).
+    const QHash<QString, costing::ProdottoEscluso> esclusi =
+        costing::RicetteNonPrezzabiliPerCodice(carta + banchetto, db);
     int conta = 0;
     double somma = 0;
     bool prezzata = false;      // some line has a percentage above 0
     for (int i = 1; i <= righe.UBound(); ++i) {
         RigaMenu& r = righe[i];
-        if (r.Tipo == QLatin1String("R")) {
+        if (r.Tipo == QLatin1String("R") && !esclusi.contains(r.Codice)) {
             const double costo = (r.Grammatura == 1 ? costiCarta : costiBanchetto).value(r.Codice);
             if (!PrezzoTenuto(costo, r.Perc, r.Finale)) {
                 const double finale = vb::Round(FinaleConIva(PrezzoCarta(costo, r.Perc), aliquota), 2);

@@ -170,6 +170,10 @@ QVector<LineaMenu> LeggiLineeMenu(const QString& idMenu, dao::Database db)
         for (const Riga& r : rr)
             if (r.tipo == QLatin1String("R"))
                 (r.grammatura == QLatin1String("1") ? carta : banchetto) << r.id;
+    // A recipe whose cost would leave a product out is given none.
+    const QHash<QString, costing::ProdottoEscluso> esclusi =
+        carta.isEmpty() && banchetto.isEmpty() ? QHash<QString, costing::ProdottoEscluso>()
+                                               : costing::RicetteNonPrezzabiliPerCodice(carta + banchetto, db);
     QHash<QString, double> serviziRicette;   // kind and recipe -> serving cost
     for (const auto& [codici, tipo] : {std::pair{&carta, QStringLiteral("C")}, std::pair{&banchetto, QStringLiteral("B")}}) {
         if (codici->isEmpty())
@@ -195,7 +199,10 @@ QVector<LineaMenu> LeggiLineeMenu(const QString& idMenu, dao::Database db)
             if (r.tipo == QLatin1String("R")) {
                 l.grammatura = r.grammatura == QLatin1String("1") ? QStringLiteral("C") : QStringLiteral("B");
                 const QString chiave = l.grammatura + r.id;
-                l.costo = serviziRicette.value(chiave);
+                if (const auto e = esclusi.constFind(r.id); e != esclusi.cend())
+                    l.escluso = *e;
+                else
+                    l.costo = serviziRicette.value(chiave);
             } else if (r.tipo == QLatin1String("P")) {
                 l.costo = CostoPorzioneProdottoMenu(r.id, &l.avviso, db);
             }
@@ -203,6 +210,14 @@ QVector<LineaMenu> LeggiLineeMenu(const QString& idMenu, dao::Database db)
         }
     }
     return linee;
+}
+
+std::optional<costing::ProdottoEscluso> LineaNonPrezzabile(const QVector<LineaMenu>& linee)
+{
+    for (const LineaMenu& l : linee)
+        if (l.escluso)
+            return l.escluso;
+    return std::nullopt;
 }
 
 ColonneLinea Colonne(const LineaMenu& linea, bool importiNascosti)

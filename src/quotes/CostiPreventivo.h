@@ -9,6 +9,7 @@
 // Serving costs of recipes and portion costs of products come from the cost
 // engine; this file only adds them up the way a quote does.
 
+#include "costing/RicetteNonPrezzabili.h"
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
 #include "services/RegolaNumero.h"
@@ -55,6 +56,9 @@ struct LineaMenu {
     QString grammatura;       // recipe line: "C" a la carte serving, "B" banquet
     std::optional<double> costo;  // cost of one portion, unrounded; empty: adds nothing
     QString avviso;           // why a product line counts 0 ("" when it does not)
+    // a recipe line whose cost would leave a product out: the recipe and
+    // the product; such a line has no cost, and the quote none
+    std::optional<costing::ProdottoEscluso> escluso;
 
     bool gruppo() const { return tag == QLatin1String("G"); }
 };
@@ -74,6 +78,10 @@ std::optional<double> CostoPorzioneProdottoMenu(const QString& idProdotto, QStri
 // line's kind). A menu with no groups gives an empty list. The menu id
 // travels bound: an id that is no number finds nothing.
 QVector<LineaMenu> LeggiLineeMenu(const QString& idMenu, dao::Database db = G().DB);
+
+// The first line of `linee` whose cost would leave a product out (its
+// `escluso`); nothing when every line can be costed whole.
+std::optional<costing::ProdottoEscluso> LineaNonPrezzabile(const QVector<LineaMenu>& linee);
 
 // The columns of a line in the list: "Coperti", "Gr.", "Costo Unitario",
 // "Totale". With amounts hidden the two costs are empty.

@@ -606,12 +606,23 @@ void Preventivi::CaricaLista(const QString& idMenu)
     // told which one.
     if (!senzaPrezzo.isEmpty())
         ScriviStato(TestoMessaggio(721) + QLatin1Char(' ') + senzaPrezzo.join(QStringLiteral(", ")), true);
+    // A dish whose cost would leave a product out gives the quote no cost:
+    // it is named, in the language spoken while the line shows it.
+    if (const std::optional<costing::ProdottoEscluso> escluso = LineaNonPrezzabile(m_linee))
+        ScriviStatoComposto([e = *escluso] { return costing::TestoCostoNonMostrato(e); }, true);
 }
 
 void Preventivi::Calcoli()
 {
     if (m_linee.isEmpty())
         return;
+    // No figure worked out from a cost that leaves a product out: the
+    // captions show none, and no final price is taken from them.
+    if (LineaNonPrezzabile(m_linee)) {
+        for (int i = 0; i <= 16; ++i)
+            lblPnl(i)->clear();
+        return;
+    }
     const Figure f = CalcolaFigure(m_linee, CopertiDaTesto(ui->lblTotCop->text()), campi());
     const Didascalie d = DidascalieRisultati(f, importiNascosti());
     for (int i = 0; i <= 16; ++i)
@@ -752,6 +763,28 @@ bool Preventivi::cmdApplica_Click()
     return salvato;
 }
 
+bool Preventivi::ricettePrezzabili()
+{
+    // Read afresh: a product mended or spoilt since the menu was loaded
+    // counts as it stands now.
+    QStringList codici;
+    for (const LineaMenu& l : std::as_const(m_linee))
+        if (l.tag == QLatin1String("R"))
+            codici << l.id;
+    QHash<QString, costing::ProdottoEscluso> esclusi;
+    if (!codici.isEmpty()
+        && !Protetto(QString(), [&] { esclusi = costing::RicetteNonPrezzabiliPerCodice(codici); }))
+        return false;
+    for (const QString& c : std::as_const(codici))
+        if (const auto e = esclusi.constFind(c); e != esclusi.cend()) {
+            // the quote's price would stand on a cost that leaves the
+            // product out: nothing is written, the card stays as typed
+            widgets::outlives(this, [&] { MostraBox(costing::TestoNonSalvato(*e), 48); });
+            return false;
+        }
+    return true;
+}
+
 bool Preventivi::SavePreventivi()
 {
     if (m_modalita.isEmpty())
@@ -771,6 +804,8 @@ bool Preventivi::SavePreventivi()
         MostraControllo(txt1(origine));
         return false;
     }
+    if (!ricettePrezzabili())
+        return false;
     SchedaPreventivo s = leggiScheda();
     const ArchivioPreventivi::Verifica v = ArchivioPreventivi::ControllaDati(s);
     if (!v.ok()) {

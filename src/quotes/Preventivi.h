@@ -110,6 +110,9 @@ protected:
     QSize sizeHint() const override;
 
 private:
+    // False, having named them, when a recipe of the quote's menu would be
+    // costed leaving a product out.
+    bool ricettePrezzabili();
     // The cursor into the quote's name, when the card takes typing.
     void fuocoNome();
     void Form_Load();

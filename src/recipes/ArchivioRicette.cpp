@@ -1,8 +1,10 @@
 #include "recipes/ArchivioRicette.h"
 
 #include "costing/Costi.h"
+#include "costing/Interni.h"
 #include "costing/NumeroDelRecord.h"
 #include "costing/RegoleIngredienti.h"
+#include "costing/RicetteNonPrezzabili.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/jetvalues.h"
 #include "platform/widgets/ControlError.h"
@@ -1009,6 +1011,12 @@ void AnnullaSalvataggio(TransazioneRiprovata& transazione, const StatoPassoFoto&
         QFile::remove(stato.fotoCopiata);
 }
 
+void RifiutaNonPrezzabile(qint64 id, dao::Database& db)
+{
+    if (const std::optional<costing::ProdottoEscluso> escluso = costing::RicettaNonPrezzabile(id, db))
+        throw costing::ProdottoNonPrezzabile(escluso->ricetta, escluso->prodotto);
+}
+
 EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& righe, bool nuova, bool copia,
                               qint64 idCaricato)
 {
@@ -1132,6 +1140,8 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
                 rs->Update();
         rsClassi.Update();
         rsRicette.Update();
+
+        RifiutaNonPrezzabile(id, db);
 
         if (s.ricettaBase()) {
             stadio = 2;

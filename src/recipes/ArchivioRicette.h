@@ -181,6 +181,14 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const
                                  bool nuova, dao::Recordset& rsIngredienti, dao::Recordset& rsTitoli,
                                  dao::Recordset& rsEsecuzioni, dao::Recordset& rsFoto, StatoPassoFoto& stato);
 
+// Refuses (an ErroreDetto naming the recipe and the product) the save of
+// recipe `id`, its header and rows as just written inside the caller's
+// transaction, when a row of it, or of a base recipe its rows reach, holds
+// a product whose purchase unit holds nothing: every cost worked out from
+// it would leave that product out. The caller rolls back and shows the
+// words; nothing is stored.
+void RifiutaNonPrezzabile(qint64 id, dao::Database& db);
+
 // The six tables a recipe save writes (Ricette, Classificazioni,
 // Ingredienti, Esecuzioni, Fotografie, Ingredienti_T), opened as tables on
 // the indexes the save seeks by: the recipe id, the ingredient line id, the

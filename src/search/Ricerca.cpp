@@ -1096,6 +1096,7 @@ void Ricerca::CaricaLista(bool annuncia)
     // The list fills in one pass with painting off and shows at once.
     lstRicette->setUpdatesEnabled(false);
     lstRicette->Clear();
+    m_escluso.reset();
     try {
         dao::Recordset rs = G().DB.OpenRecordset(m_sql, m_parametri, dao::dbOpenSnapshot);
         if (annuncia && rs.Eof() && it != layouts().cend())
@@ -1121,6 +1122,10 @@ void Ricerca::CaricaLista(bool annuncia)
         if (annuncia && lstRicette->Count() > 0 && it != layouts().cend())
             ScriviStatoMessaggio(it->conteggio, (it->spazio ? QStringLiteral(" ") : QString())
                                                     + QString::number(lstRicette->Count()));
+        // A recipe listed without its cost is named, in the language spoken
+        // while the line shows it.
+        if (m_escluso)
+            ScriviStatoComposto([e = *m_escluso] { return costing::TestoCostoNonMostrato(e); }, true);
     } catch (const std::exception& ex) {
         // What was listed stays; the user learns that the list is not whole.
         lstRicette->setUpdatesEnabled(true);
@@ -1205,11 +1210,25 @@ void Ricerca::riempiRiga(dao::Recordset& rs)
         }
         lstRicette->Reserve(int(righe.size()));
         QHash<qint64, double> costi;
-        if (importi && !base)
-            costi = CostiRicetteGrammatura(ids, QStringLiteral("C"));
+        // A recipe whose cost would leave a product out shows none: a
+        // dish's serving cost and a base recipe's stored cost a kilogram
+        // alike.
+        QHash<qint64, costing::ProdottoEscluso> esclusi;
+        if (importi) {
+            esclusi = costing::RicetteNonPrezzabili(ids);
+            if (!base)
+                costi = CostiRicetteGrammatura(ids, QStringLiteral("C"));
+        }
         for (const Riga& r : righe) {
             widgets::ListItem i = lstRicette->Add(QStringLiteral("R") + r.id, r.descrizione);
             if (importi) {
+                const auto escluso = esclusi.constFind(r.id.toLongLong());
+                if (escluso != esclusi.cend()) {
+                    if (!m_escluso)
+                        m_escluso = *escluso;
+                    i.setSubItem(2, prezzo(r.prezzoV));
+                    continue;
+                }
                 const double costo = base ? LeggiCostoKg(r.id, QStringLiteral("C")) : costi.value(r.id.toLongLong());
                 i.setSubItem(1, soldi(costo));
                 i.setSubItem(2, prezzo(r.prezzoV));
@@ -1219,13 +1238,34 @@ void Ricerca::riempiRiga(dao::Recordset& rs)
         const bool menu = e == QLatin1String("M");
         const dao::Field id = f(menu ? "Id_Menu" : "Id_Preventivo"), d = f("Descrizione"),
                          c = f(menu ? "CostoMenu" : "CostoCoperto");
+        struct Riga {
+            QString id, descrizione;
+            QVariant cifra;
+        };
+        QVector<Riga> righe;
+        QVector<qint64> ids;
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString k = ValoreCampo(id);
             if (k.isEmpty())
                 continue;
-            widgets::ListItem i = lstRicette->Add(e + k, ValoreCampo(d));
-            if (G().Impostazioni.Nascondi == 0)
-                i.setSubItem(1, FormattaNumero(c.Value(), maschera));
+            righe.append({k, ValoreCampo(d), c.Value()});
+            ids.append(k.toLongLong());
+        }
+        // A menu's stored cost was worked out from its recipes: one that
+        // would leave a product out shows none, and the first is named.
+        const bool importi = G().Impostazioni.Nascondi == 0;
+        const QHash<qint64, costing::ProdottoEscluso> esclusi =
+            menu && importi ? costing::MenuNonPrezzabili(ids) : QHash<qint64, costing::ProdottoEscluso>();
+        for (const Riga& r : std::as_const(righe)) {
+            widgets::ListItem i = lstRicette->Add(e + r.id, r.descrizione);
+            if (!importi)
+                continue;
+            if (const auto escluso = esclusi.constFind(r.id.toLongLong()); escluso != esclusi.cend()) {
+                if (!m_escluso)
+                    m_escluso = *escluso;
+                continue;
+            }
+            i.setSubItem(1, FormattaNumero(r.cifra, maschera));
         }
     } else if (e == QLatin1String("F")) {
         const dao::Field k = f("Codice"), d = f("Descrizione"), l = f("Localita");

@@ -12,6 +12,7 @@
 // window keeps its own copy of the statement it listed, so a refresh lists
 // its own search whatever the menu editor wrote since.
 
+#include "costing/RicetteNonPrezzabili.h"
 #include "search/FiltriRicerca.h"
 #include "services/Finestre.h"
 
@@ -126,6 +127,9 @@ private:
     QString m_entita;
     QStringList m_titoliColonne;          // the result list's headings, as designed (Italian)
     bool m_inCarica = false;
+    // The first recipe listed whose cost would leave a product out, for the
+    // status line once the list is filled.
+    std::optional<costing::ProdottoEscluso> m_escluso;
 };
 
 } // namespace search

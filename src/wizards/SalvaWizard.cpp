@@ -138,6 +138,7 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
         for (dao::Recordset* rs : {&t.esecuzioni, &t.foto})
             if (rs->EditInProgress())
                 rs->Update();
+        RifiutaNonPrezzabile(id, db);
 
         if (d.ricettaBase())
             SalvaProdottoBase(true, id, d.descrizione, d.base, 0.0);
@@ -151,7 +152,8 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
     } catch (const std::exception& e) {
         const ErroreSalvataggio errore = LeggiErroreSalvataggio(e);
         AnnullaSalvataggio(transazione, passoFoto);
-        ErroreCritico(QStringLiteral("#054"), errore.numero, errore.descrizione);
+        if (!MostraErroreDetto(e))
+            ErroreCritico(QStringLiteral("#054"), errore.numero, errore.descrizione);
     }
     return esito;
 }

@@ -130,8 +130,16 @@ void TestFormeProdotto::costoPorzione()
                  {"Tipo", "R"}, {"Porzioni_Coperti", 40}, {"GrammaturaUsata", "1"}, {"Posizione", 1}});
     const QVector<quotes::LineaMenu> linee = quotes::LeggiLineeMenu(QString::number(menu));
     QCOMPARE(linee.size(), 2);
-    QVERIFY(linee[1].costo.has_value());
-    QCOMPARE(*linee[1].costo, atteso);
+    // a unit holding nothing gives the line no cost, never one without the
+    // product: the line names the recipe and the product instead
+    QCOMPARE(linee[1].costo.has_value(), !contenutoZero);
+    QCOMPARE(linee[1].escluso.has_value(), contenutoZero);
+    if (contenutoZero) {
+        QCOMPARE(linee[1].escluso->ricetta, QStringLiteral("Ricetta"));
+        QCOMPARE(linee[1].escluso->prodotto, QStringLiteral("Uova"));
+    } else {
+        QCOMPARE(*linee[1].costo, atteso);
+    }
 
     // The search list.
     QCOMPARE(CostiRicetteGrammatura({r}, QStringLiteral("C")).value(r), atteso);

@@ -201,9 +201,14 @@ private slots:
         r.campo<QCheckBox>("chkBase_1")->setChecked(false);
         r.campo<QCheckBox>("chkBase_2")->setChecked(false);
         r.cmdApplica_Click();
+        // (the fish soup's prawns are bought in units holding nothing: it
+        // shows no cost, never one that leaves them out)
         QStringList attesi;
         for (const QString& k : chiavi(r))
-            attesi << FormattaNumero(Valuta::daDouble(CostoRicettaGrammatura(k.mid(1), QStringLiteral("C"))), ".00");
+            attesi << (k == QLatin1String("R6")
+                           ? QString()
+                           : FormattaNumero(Valuta::daDouble(CostoRicettaGrammatura(k.mid(1), QStringLiteral("C"))),
+                                            ".00"));
         QCOMPARE(colonna(r, 1), attesi);
         QVERIFY(attesi.join(QString()).remove(QLatin1Char('0')).remove(QLatin1Char(',')).size() > 0);
 
@@ -239,10 +244,14 @@ private slots:
         // selling prices: the same price twice, none, and zero
         QCOMPARE(colonna(r, 2), L({"0,00", "8,00", "12,00", "1.500,00", "10,00", "", "12,00"}));
         // serving costs as the engine gives them; the same lines give the
-        // same cost, no lines a cost of 0 with its decimals
+        // same cost, no lines a cost of 0 with its decimals; none for the
+        // fish soup, whose prawns come in units holding nothing
         QStringList costi;
         for (const QString& k : chiavi(r))
-            costi << FormattaNumero(Valuta::daDouble(CostoRicettaGrammatura(k.mid(1), QStringLiteral("C"))), ".00");
+            costi << (k == QLatin1String("R6")
+                          ? QString()
+                          : FormattaNumero(Valuta::daDouble(CostoRicettaGrammatura(k.mid(1), QStringLiteral("C"))),
+                                           ".00"));
         QCOMPARE(colonna(r, 1), costi);
         QCOMPARE(r.lstRicette->Item(QStringLiteral("R7")).SubItem(1), QStringLiteral("0,00"));
         QCOMPARE(r.lstRicette->Item(QStringLiteral("R8")).SubItem(1),

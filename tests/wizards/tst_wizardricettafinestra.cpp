@@ -5,6 +5,8 @@
 // recipe editor.
 #include "recipes/BancoRicette.h"
 
+#include "costing/RicetteNonPrezzabili.h"
+
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
@@ -1013,6 +1015,36 @@ private slots:
         QCOMPARE(u.txtDescr->text(), QStringLiteral("Delta"));
         QCOMPARE(w.ListView1()->Count(), 1);
         QCOMPARE(c.conta("SELECT Count(*) FROM Ricette"), ricette);
+    }
+
+    // A row of saffron, whose purchase unit holds nothing: the save is
+    // refused in the words naming the recipe and the saffron (its cost
+    // would leave the saffron out), the wizard stays on its page with every
+    // entry and nothing is written.
+    void salvataggioSenzaContenuto()
+    {
+        Cucina c;
+        const int ricette = c.conta("SELECT Count(*) FROM Ricette");
+        const int righe = c.conta("SELECT Count(*) FROM Ingredienti");
+        frmWizard w;
+        w.show();
+        Ui::frmWizard& u = w.ui();
+        FinoAgliIngredienti(w, QStringLiteral("Delta"), QStringLiteral("2"), QStringLiteral("020"));
+        Aggiungi(w, QStringLiteral("Burro"), QStringLiteral("100"));
+        Aggiungi(w, QStringLiteral("Zafferano"), QStringLiteral("1"));
+        QCOMPARE(w.ListView1()->Count(), 2);
+        u.cmdAvanti->click();
+        u.cmdAvanti->click();
+        c.boxes.clear();
+        u.cmdFine->click();
+        QCOMPARE(c.boxes.size(), 1);
+        QCOMPARE(c.boxes.first().testo, costing::TestoNonSalvato({QStringLiteral("Delta"), QStringLiteral("Zafferano")}));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.PaginaVisibile(), 4);
+        QCOMPARE(u.txtDescr->text(), QStringLiteral("Delta"));
+        QCOMPARE(w.ListView1()->Count(), 2);
+        QCOMPARE(c.conta("SELECT Count(*) FROM Ricette"), ricette);
+        QCOMPARE(c.conta("SELECT Count(*) FROM Ingredienti"), righe);
     }
 
     // A recipe made in the wizard ends stored as the same recipe typed in

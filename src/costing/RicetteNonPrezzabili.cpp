@@ -1,0 +1,184 @@
+#include "costing/RicetteNonPrezzabili.h"
+
+#include "costing/Interni.h"
+#include "costing/Costi.h"
+#include "costing/RegoleIngredienti.h"
+#include "services/Messaggi.h"
+
+#include <algorithm>
+
+namespace costing {
+
+namespace {
+
+// The priced products whose purchase unit holds nothing, with their names.
+QHash<qint64, QString> ProdottiVuoti(dao::Database& db)
+{
+    QHash<qint64, QString> vuoti;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Id_Prodotto, Descrizione, QtaContenuta FROM Prodotti "
+                       "WHERE QtaContenuta = 0 AND Prezzo Is Not Null ORDER BY Id_Prodotto"),
+        dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::optional<double> contenuta;
+        try {
+            contenuta = Numero(rs, 2);
+        } catch (...) {
+            continue;      // no number: the readers name it as such
+        }
+        if (!ContenutoRifiutato(contenuta))
+            continue;
+        const qint64 id = Intero(rs, 0);
+        const QString nome = rs.Fields(1).Value().toString().trimmed();
+        vuoti.insert(id, nome.isEmpty() ? QString::number(id) : nome);
+    }
+    rs.Close();
+    return vuoti;
+}
+
+// The walk below for the products `vuoti` already read.
+QHash<qint64, ProdottoEscluso> RicetteDa(const QVector<qint64>& ricette, const QHash<qint64, QString>& vuoti,
+                                         dao::Database& db)
+{
+    QHash<qint64, ProdottoEscluso> esito;
+    if (ricette.isEmpty() || vuoti.isEmpty())
+        return esito;
+
+    // From the products up: the recipes holding a row of one, then the
+    // products standing for those that are base recipes, then the recipes
+    // holding those, until no new recipe is met. Each recipe keeps the
+    // product first met on its way up (each is reached once, so a circle
+    // of base recipes ends the walk).
+    static const QString sqlRighe = QStringLiteral(
+        "SELECT Id_Prodotto, Id_Ricetta FROM Ingredienti WHERE Id_Prodotto IN (%1) "
+        "AND Quantita Is Not Null ORDER BY Id_Prodotto, Id_Ingrediente");
+    static const QString sqlBasi = QStringLiteral(
+        "SELECT Id_Base, Id_Prodotto FROM Prodotti WHERE Id_Base IN (%1) ORDER BY Id_Base, Id_Prodotto");
+    QHash<qint64, qint64> originaleDelProdotto;     // product met -> product left out
+    QHash<qint64, qint64> originaleDellaRicetta;    // recipe met -> product left out
+    QVector<qint64> prodotti;
+    for (auto it = vuoti.cbegin(); it != vuoti.cend(); ++it) {
+        originaleDelProdotto.insert(it.key(), it.key());
+        prodotti.append(it.key());
+    }
+    std::sort(prodotti.begin(), prodotti.end());
+    while (!prodotti.isEmpty()) {
+        QVector<qint64> nuove;
+        PerBlocchi(db, sqlRighe, Varianti(prodotti), [&](const dao::Recordset& rs) {
+            const std::optional<qint64> ricetta = IdDa(rs, 1);
+            if (!ricetta || originaleDellaRicetta.contains(*ricetta))
+                return;
+            originaleDellaRicetta.insert(*ricetta, originaleDelProdotto.value(Intero(rs, 0)));
+            nuove.append(*ricetta);
+        });
+        prodotti.clear();
+        if (nuove.isEmpty())
+            break;
+        QVariantList testi;
+        for (qint64 id : std::as_const(nuove))
+            testi.append(QString::number(id));
+        PerBlocchi(db, sqlBasi, testi, [&](const dao::Recordset& rs) {
+            bool numero = false;
+            const qint64 ricetta = rs.Fields(0).Value().toString().trimmed().toLongLong(&numero);
+            const qint64 prodotto = Intero(rs, 1);
+            if (!numero || originaleDelProdotto.contains(prodotto))
+                return;
+            originaleDelProdotto.insert(prodotto, originaleDellaRicetta.value(ricetta));
+            prodotti.append(prodotto);
+        });
+    }
+
+    for (qint64 id : ricette) {
+        const auto it = originaleDellaRicetta.constFind(id);
+        if (it == originaleDellaRicetta.cend() || esito.contains(id))
+            continue;
+        esito.insert(id, ProdottoEscluso{NomeRicetta(db, id), vuoti.value(*it)});
+    }
+    return esito;
+}
+
+} // namespace
+
+QString TestoCostoNonMostrato(const ProdottoEscluso& escluso)
+{
+    return TestoMessaggio(MsgCostoNonMostrato).arg(ValoreMostrato(escluso.ricetta), ValoreMostrato(escluso.prodotto));
+}
+
+QString TestoNonSalvato(const ProdottoEscluso& escluso)
+{
+    return TestoMessaggio(MsgProdottoNonPrezzabile)
+        .arg(ValoreMostrato(escluso.ricetta), ValoreMostrato(escluso.prodotto));
+}
+
+QHash<qint64, ProdottoEscluso> RicetteNonPrezzabili(const QVector<qint64>& ricette, dao::Database db)
+{
+    if (ricette.isEmpty())
+        return {};
+    return RicetteDa(ricette, ProdottiVuoti(db), db);
+}
+
+QHash<qint64, ProdottoEscluso> MenuNonPrezzabili(const QVector<qint64>& menu, dao::Database db)
+{
+    QHash<qint64, ProdottoEscluso> esito;
+    if (menu.isEmpty())
+        return esito;
+    const QHash<qint64, QString> vuoti = ProdottiVuoti(db);
+    if (vuoti.isEmpty())
+        return esito;
+    static const QString sql = QStringLiteral(
+        "SELECT Id_Menu, Id_Ricetta FROM Menu_Ricette WHERE Tipo = 'R' AND Id_Menu IN (%1) "
+        "ORDER BY Id_Menu, Posizione, Id_MenuRicetta");
+    QHash<qint64, QVector<qint64>> righe;
+    QVector<qint64> ricette;
+    PerBlocchi(db, sql, Varianti(menu), [&](const dao::Recordset& rs) {
+        const std::optional<qint64> m = IdDa(rs, 0);
+        const std::optional<qint64> r = IdDa(rs, 1);
+        if (!m || !r)
+            return;
+        QVector<qint64>& delMenu = righe[*m];
+        if (delMenu.contains(*r))
+            return;        // (a short block repeats its last menu)
+        delMenu.append(*r);
+        ricette.append(*r);
+    });
+    const QHash<qint64, ProdottoEscluso> escluse = RicetteDa(ricette, vuoti, db);
+    if (escluse.isEmpty())
+        return esito;
+    for (auto it = righe.cbegin(); it != righe.cend(); ++it)
+        for (qint64 r : it.value())
+            if (const auto e = escluse.constFind(r); e != escluse.cend()) {
+                esito.insert(it.key(), *e);
+                break;
+            }
+    return esito;
+}
+
+std::optional<ProdottoEscluso> RicettaNonPrezzabile(qint64 ricetta, dao::Database db)
+{
+    const QHash<qint64, ProdottoEscluso> esito = RicetteNonPrezzabili({ricetta}, db);
+    if (esito.isEmpty())
+        return std::nullopt;
+    return esito.constBegin().value();
+}
+
+QHash<QString, ProdottoEscluso> RicetteNonPrezzabiliPerCodice(const QStringList& codici, dao::Database db)
+{
+    QHash<QString, qint64> idDi;
+    QVector<qint64> ids;
+    for (const QString& c : codici) {
+        bool ok = false;
+        const qint64 id = c.trimmed().toLongLong(&ok);
+        if (!ok || idDi.contains(c))
+            continue;
+        idDi.insert(c, id);
+        ids.append(id);
+    }
+    const QHash<qint64, ProdottoEscluso> trovate = RicetteNonPrezzabili(ids, db);
+    QHash<QString, ProdottoEscluso> esito;
+    for (auto it = idDi.cbegin(); it != idDi.cend(); ++it)
+        if (const auto t = trovate.constFind(it.value()); t != trovate.cend())
+            esito.insert(it.key(), *t);
+    return esito;
+}
+
+} // namespace costing

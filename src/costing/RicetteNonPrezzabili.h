@@ -1,0 +1,58 @@
+#pragma once
+// The recipes whose cost would leave a product out: a row holding a
+// quantity of a priced product whose purchase unit holds nothing (a
+// contained quantity of 0, which the product card refuses and another tool
+// or an older version may have left), in the recipe itself or in a base
+// recipe it reaches through the products standing for base recipes, level
+// by level. The engine costs such a row at nothing by design; every reader
+// that shows or stores a recipe's cost asks here first and names the
+// product instead.
+
+#include "platform/dao/dao.h"
+#include "services/Globali.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+
+namespace costing {
+
+// What a refusal names: the recipe asked about and the product its cost
+// would leave out (its description, or its number when it has none).
+struct ProdottoEscluso {
+    QString ricetta;
+    QString prodotto;
+};
+
+// The words a reader shows where it would have shown such a recipe's cost
+// (the recipe, then the product); a save refuses in the words of
+// MsgProdottoNonPrezzabile instead, which say nothing was saved.
+constexpr int MsgCostoNonMostrato = 1151;
+
+// Those two texts for `escluso`, composed in the language spoken when
+// called: a caller composes them when it shows them.
+QString TestoCostoNonMostrato(const ProdottoEscluso& escluso);
+QString TestoNonSalvato(const ProdottoEscluso& escluso);
+
+// For each of `ricette` whose cost would leave a product out, the names
+// above; the others are absent. Reads the products such a unit holds
+// nothing of first: an archive without any answers with one statement.
+// A failure of the archive reaches the caller.
+QHash<qint64, ProdottoEscluso> RicetteNonPrezzabili(const QVector<qint64>& ricette, dao::Database db = G().DB);
+
+// For each of `menu` holding a recipe line whose cost would leave a
+// product out: the first such line's recipe (in the menu's order) and the
+// product. A menu's stored cost was worked out from those lines.
+QHash<qint64, ProdottoEscluso> MenuNonPrezzabili(const QVector<qint64>& menu, dao::Database db = G().DB);
+
+// The same for one recipe.
+std::optional<ProdottoEscluso> RicettaNonPrezzabile(qint64 ricetta, dao::Database db = G().DB);
+
+// The same for recipes named by the text of their id, as menu and quote
+// lines hold them; a text that is no id names no recipe.
+QHash<QString, ProdottoEscluso> RicetteNonPrezzabiliPerCodice(const QStringList& codici,
+                                                              dao::Database db = G().DB);
+
+} // namespace costing

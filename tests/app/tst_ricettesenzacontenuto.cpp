@@ -1,0 +1,336 @@
+// Butter whose purchase unit holds nothing (a contents of 0 another tool
+// left in the archive), met where a cook meets a recipe's cost, every
+// window opened from its menu entry after the program's own start: the
+// manual's shortcrust uses the butter directly, a filled tart through a
+// butter cream kept as a base recipe whose product still holds the price
+// an older cost gave it. No window shows or stores a cost that leaves the
+// butter out: the recipe window's Applica is refused naming the recipe and
+// the butter (in the language spoken), nothing written and the typing kept;
+// the menu serving the tart and the quote on that menu show no cost, name
+// both, and refuse their saves; the search lists the two recipes without a
+// cost and names the first.
+
+#include "costing/Costi.h"
+#include "costing/RicetteNonPrezzabili.h"
+#include "platform/widgets/KeyedList.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+#include "support/Attese.h"
+#include "support/Cornice.h"
+#include "support/CucinaEsempio.h"
+#include "support/Digitare.h"
+#include "support/Interrogazioni.h"
+#include "support/StatoRegistrato.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+using supporto::Controllo;
+using supporto::Cornice;
+using supporto::Inserisci;
+
+const QString kBurro = QStringLiteral("Burro");
+const QString kFrolla = QStringLiteral("Pasta frolla");
+const QString kTorta = QStringLiteral("Torta farcita");
+const QString kCrema = QStringLiteral("Crema al burro");
+const QString kPranzo = QStringLiteral("Pranzo di nozze Bianchi");
+const QString kMatrimonio = QStringLiteral("Matrimonio Bianchi");
+
+// The manual's kitchen, then what another tool left: the butter holding
+// nothing; a base recipe of butter and sugar whose product is priced 6,00 a
+// kilogram; a tart of flour and that cream, which the wedding menu (and so
+// the quote on it) serves in place of the shortcrust.
+struct Cucina {
+    supporto::EsempioManuale e{};
+    qint64 torta = 0, crema = 0, prodottoCrema = 0;
+    Cucina()
+    {
+        e = supporto::CucinaManuale();
+        auto prodotto = [](const char* nome) {
+            return supporto::ValoreQuery(G().DB, QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = ?"),
+                                         {QLatin1String(nome)})
+                .toLongLong();
+        };
+        const qint64 farina = prodotto("Farina 00"), zucchero = prodotto("Zucchero");
+        G().DB.Execute(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 0 WHERE Id_Prodotto = ?"), {e.burro},
+                       dao::dbFailOnError);
+
+        crema = Inserisci(QStringLiteral("INSERT INTO Ricette (Descrizione, Porzioni, PesoOttenuto) VALUES (?, 1, 500)"),
+                          {kCrema});
+        Inserisci(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, Id_Stagione, Base) "
+                                 "VALUES (?, '200', '010', '010', '1')"),
+                  {crema});
+        supporto::InserisciIngredienti(crema, {{e.burro, 0.25}, {zucchero, 0.25}});
+        prodottoCrema = Inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, "
+                                                 "Id_UnitaMisura, Id_UnitaMisuraAcq, Prezzo, CostoLordo, Id_Base) "
+                                                 "VALUES (?, '300', '010', '010', '010', 6, 6, ?)"),
+                                  {kCrema, QString::number(crema)});
+        Inserisci(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto) VALUES (?)"), {prodottoCrema});
+
+        torta = Inserisci(QStringLiteral("INSERT INTO Ricette (Descrizione, Porzioni, PesoBanchetto, DoruVaze) "
+                                         "VALUES (?, 8, 90, 30)"),
+                          {kTorta});
+        Inserisci(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, Id_Stagione) "
+                                 "VALUES (?, '160', '010', '010')"),
+                  {torta});
+        supporto::InserisciIngredienti(torta, {{farina, 0.3}, {prodottoCrema, 0.2}});
+        G().DB.Execute(QStringLiteral("UPDATE Menu_Ricette SET Id_Ricetta = ?, Descrizione = ? WHERE Id_Menu = ?"),
+                       {torta, kTorta, e.menu}, dao::dbFailOnError);
+    }
+};
+
+// What the archive holds of recipes, rows, products, menus and quotes.
+QStringList Archivio()
+{
+    QStringList righe;
+    for (const char* tabella : {"Ricette", "Ingredienti", "Prodotti", "Menu", "Menu_Ricette", "Preventivi"})
+        righe += supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabella)));
+    return righe;
+}
+
+// Applica clicked on `w`: the boxes it showed, whether the archive stayed
+// as it stood and whether Applica stayed on, for the edits to be saved once
+// mended.
+struct Rifiuto {
+    QString box;
+    bool archivioUguale = false;
+    bool applicaAcceso = false;
+};
+
+Rifiuto Applica(Cornice& c, QWidget* w)
+{
+    Rifiuto r;
+    const QStringList prima = Archivio();
+    auto* applica = Controllo<QPushButton>(w, QStringLiteral("cmdApplica"));
+    if (!applica || !applica->isEnabled())
+        return r;
+    c.amb.boxes.clear();
+    QTest::mouseClick(applica, Qt::LeftButton);
+    supporto::Assestato();
+    r.box = c.amb.testi().join(QLatin1Char('\n'));
+    r.archivioUguale = Archivio() == prima;
+    r.applicaAcceso = applica->isEnabled();
+    return r;
+}
+
+// The search window from its menu entry, on the tab `scheda` clicked (1
+// recipes, 2 menus); null when it did not come up there.
+QWidget* Ricerca(Cornice& c, int scheda)
+{
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_07_04"));
+    auto* schede = sw && sw->widget() ? sw->widget()->findChild<QTabWidget*>() : nullptr;
+    if (!schede)
+        return nullptr;
+    QTabBar* barra = schede->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(scheda).center());
+    if (!supporto::Quando([&] { return schede->currentIndex() == scheda; }))
+        return nullptr;
+    return sw->widget();
+}
+
+} // namespace
+
+class TestRicetteSenzaContenuto : public QObject {
+    Q_OBJECT
+private slots:
+    void applicaRicetta_data();
+    void applicaRicetta();
+    void menuEPreventivo();
+    void menuAllaCarta();
+    void ricerca();
+    void ricercaMenu();
+};
+
+void TestRicetteSenzaContenuto::applicaRicetta_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<QString>("ricetta");
+    QTest::addColumn<QString>("virgolette");     // the butter as the language quotes it
+    QTest::newRow("directly, Italian") << "Italiano" << kFrolla << QStringLiteral("«Burro»");
+    QTest::newRow("through a base recipe, Italian") << "Italiano" << kTorta << QStringLiteral("«Burro»");
+    QTest::newRow("through a base recipe, English") << "English" << kTorta << QStringLiteral("“Burro”");
+}
+
+// The recipe window: a banquet weight typed, Applica refused in the words
+// naming the recipe and the butter, composed in the language spoken;
+// nothing written, the weight typed still there.
+void TestRicetteSenzaContenuto::applicaRicetta()
+{
+    QFETCH(QString, lingua);
+    QFETCH(QString, ricetta);
+    QFETCH(QString, virgolette);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua, QStringLiteral("Wizard=0")},
+              supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+
+    QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_02"), ricetta);
+    QVERIFY(w);
+    QCOMPARE(Controllo<QLineEdit>(w, QStringLiteral("txt1_0"))->text(), ricetta);
+    auto* banchetto = Controllo<QLineEdit>(w, QStringLiteral("txt1_5"));
+    QVERIFY(banchetto);
+    supporto::Digita(banchetto, QStringLiteral("95"));
+
+    const Rifiuto r = Applica(c, w);
+    QCOMPARE(r.box, costing::TestoNonSalvato({ricetta, kBurro}));
+    QVERIFY2(r.box.contains(virgolette), qPrintable(r.box));
+    QVERIFY(r.archivioUguale);
+    QVERIFY(r.applicaAcceso);
+    QCOMPARE(banchetto->text(), QStringLiteral("95"));
+}
+
+// The wedding menu and the quote on it, each from its menu entry: no cost
+// per cover, the status line naming the tart and the butter; a food cost
+// typed and Applica refused naming them, nothing written.
+void TestRicetteSenzaContenuto::menuEPreventivo()
+{
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=0")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+    const QString mostrato = costing::TestoCostoNonMostrato({kTorta, kBurro});
+    const QString rifiuto = costing::TestoNonSalvato({kTorta, kBurro});
+
+    {
+        supporto::StatoRegistrato stato;
+        QWidget* menu = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), kPranzo);
+        QVERIFY(menu);
+        QVERIFY(supporto::Assestato(menu));
+        QCOMPARE(stato.stato.trimmed(), mostrato);
+        // the cost per cover and per menu, and the prices worked out from them
+        for (const char* etichetta : {"pnl2_7", "pnl2_19", "pnl2_13", "pnl2_14"})
+            QVERIFY2(Controllo<QLabel>(menu, QLatin1String(etichetta))->text().trimmed().isEmpty(), etichetta);
+        auto* doruVaze = Controllo<QLineEdit>(menu, QStringLiteral("txtDoruVaze"));
+        supporto::Digita(doruVaze, QStringLiteral("35"));
+        const Rifiuto r = Applica(c, menu);
+        QCOMPARE(r.box, rifiuto);
+        QVERIFY(r.archivioUguale);
+        QVERIFY(r.applicaAcceso);
+        QCOMPARE(doruVaze->text(), QStringLiteral("35"));
+        supporto::ChiudiFinestra(menu);
+    }
+
+    supporto::StatoRegistrato stato;
+    QWidget* preventivo = supporto::ApriDaVoce(c, QStringLiteral("Menu_02_01"), kMatrimonio);
+    QVERIFY(preventivo);
+    QVERIFY(supporto::Assestato(preventivo));
+    QCOMPARE(stato.stato.trimmed(), mostrato);
+    // the cost per cover, its selling price and the final price worked out
+    for (const char* etichetta : {"lblPnl_1", "lblPnl_3", "lblPnl_7"})
+        QVERIFY2(Controllo<QLabel>(preventivo, QLatin1String(etichetta))->text().trimmed().isEmpty(), etichetta);
+    auto* doruVaze = Controllo<QLineEdit>(preventivo, QStringLiteral("txt1_3"));
+    supporto::Digita(doruVaze, QStringLiteral("35"));
+    const Rifiuto r = Applica(c, preventivo);
+    QCOMPARE(r.box, rifiuto);
+    QVERIFY(r.archivioUguale);
+    QVERIFY(r.applicaAcceso);
+    QCOMPARE(doruVaze->text(), QStringLiteral("35"));
+}
+
+// An à la carte menu another tool left, its shortcrust priced 4,50 apart
+// from its food cost: opened from the menu entry it names the shortcrust
+// and the butter; a new name typed and Applica refused naming them,
+// nothing written (the line's price among it), the name kept.
+void TestRicetteSenzaContenuto::menuAllaCarta()
+{
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=0")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+    supporto::MenuAltroStrumento(k.e);
+
+    supporto::StatoRegistrato stato;
+    QWidget* menu = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), QStringLiteral("Carta d'autunno"));
+    QVERIFY(menu);
+    QVERIFY(supporto::Assestato(menu));
+    QCOMPARE(Controllo<QLineEdit>(menu, QStringLiteral("txt1_0"))->text(), QStringLiteral("Carta d'autunno"));
+    QCOMPARE(stato.stato.trimmed(), costing::TestoCostoNonMostrato({kFrolla, kBurro}));
+    auto* nome = Controllo<QLineEdit>(menu, QStringLiteral("txt1_0"));
+    supporto::Digita(nome, QStringLiteral("Carta d'inverno"));
+    const Rifiuto r = Applica(c, menu);
+    QCOMPARE(r.box, costing::TestoNonSalvato({kFrolla, kBurro}));
+    QVERIFY(r.archivioUguale);
+    QVERIFY(r.applicaAcceso);
+    QCOMPARE(nome->text(), QStringLiteral("Carta d'inverno"));
+}
+
+// The search over recipes: the shortcrust and the tart listed without a
+// cost, the status line naming one of them. With the butter's contents
+// given, the same search shows their costs again and names neither.
+void TestRicetteSenzaContenuto::ricerca()
+{
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=0")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+
+    QWidget* w = Ricerca(c, 1);
+    QVERIFY(w);
+    auto* lista = w->findChild<widgets::KeyedList*>(QStringLiteral("lstRicette"));
+    QVERIFY(lista);
+    // each listed dish by name: its cost column
+    auto costi = [&] {
+        QMap<QString, QString> m;
+        for (int i = 1; i <= lista->Count(); ++i)
+            m.insert(lista->Item(i).Text().trimmed(), lista->Item(i).SubItem(1).trimmed());
+        return m;
+    };
+
+    supporto::StatoRegistrato stato;
+    supporto::Clicca(w, "cmdApplica");
+    QTRY_VERIFY_WITH_TIMEOUT(lista->Count() >= 2, supporto::Attesa());
+    QVERIFY(supporto::Assestato(w));
+    const QMap<QString, QString> senza = costi();
+    QVERIFY2(senza.contains(kFrolla) && senza.contains(kTorta), qPrintable(QStringList(senza.keys()).join(u'|')));
+    QCOMPARE(senza.value(kFrolla), QString());
+    QCOMPARE(senza.value(kTorta), QString());
+    const QStringList nominate{costing::TestoCostoNonMostrato({kFrolla, kBurro}),
+                               costing::TestoCostoNonMostrato({kTorta, kBurro})};
+    QVERIFY2(nominate.contains(stato.stato.trimmed()), qPrintable(stato.stato));
+
+    // the butter's contents given: both costed again, no word
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 0.5 WHERE Id_Prodotto = ?"), {k.e.burro},
+                   dao::dbFailOnError);
+    stato.stato.clear();
+    supporto::Clicca(w, "cmdApplica");
+    QTRY_VERIFY_WITH_TIMEOUT(!costi().value(kFrolla).isEmpty(), supporto::Attesa());
+    QVERIFY(!costi().value(kTorta).isEmpty());
+    QVERIFY2(!nominate.contains(stato.stato.trimmed()), qPrintable(stato.stato));
+}
+
+// The search over menus: the wedding menu's stored cost was worked out
+// without the butter; it is listed without it, the tart and the butter
+// named.
+void TestRicetteSenzaContenuto::ricercaMenu()
+{
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=0")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+    G().DB.Execute(QStringLiteral("UPDATE Menu SET CostoMenu = 52.4 WHERE Id_Menu = ?"), {k.e.menu},
+                   dao::dbFailOnError);
+
+    QWidget* w = Ricerca(c, 2);
+    QVERIFY(w);
+    auto* lista = w->findChild<widgets::KeyedList*>(QStringLiteral("lstRicette"));
+    QVERIFY(lista);
+    supporto::StatoRegistrato stato;
+    supporto::Clicca(w, "cmdApplica");
+    // the wedding menu's row, 0 while it is not listed
+    auto riga = [&] {
+        for (int i = 1; i <= lista->Count(); ++i)
+            if (lista->Item(i).Text().trimmed() == kPranzo)
+                return i;
+        return 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(riga() > 0, supporto::Attesa());
+    QVERIFY(supporto::Assestato(w));
+    QCOMPARE(lista->Item(riga()).SubItem(1), QString());
+    QCOMPARE(stato.stato.trimmed(), costing::TestoCostoNonMostrato({kTorta, kBurro}));
+}
+
+QTEST_MAIN(TestRicetteSenzaContenuto)
+#include "tst_ricettesenzacontenuto.moc"

@@ -5,6 +5,7 @@
 
 #include "costing/Costi.h"
 #include "recipes/ArchivioRicette.h"
+#include "recipes/QuantitaRiga.h"
 #include "services/AttesaServita.h"
 #include "services/ChiaveRecord.h"
 #include "services/Clessidra.h"
@@ -322,10 +323,14 @@ int ImportazioneRicette::ImportaRicette()
                 {idPacchetto});
             for (const QVariantList& riga : righe) {
                 const qint64 prodotto = ProdottoLocale(pacchetto, riga.value(0).toLongLong());
+                // Held to the rule of a row of this archive's product, which
+                // may count what the package's weighed.
+                const QVariant quantita = FiguraDiCosto(riga.value(2));
+                ricetta::ControllaQuantitaRiga(m_archivio, nome, prodotto, quantita);
                 Esegui(QStringLiteral("INSERT INTO Ingredienti (Id_Ingrediente, Id_Ricetta, Id_Prodotto, Posizione, Quantita) "
                                       "VALUES (?, ?, ?, ?, ?)"),
                        {ChiaveNuovaRiga(m_archivio, QStringLiteral("Ingredienti"), QStringLiteral("Id_Ingrediente")), idRicetta, prodotto,
-                        riga.value(1), FiguraDiCosto(riga.value(2))});
+                        riga.value(1), quantita});
             }
 
             // A base recipe's own product, when this archive has none of its name.

@@ -1,4 +1,5 @@
 #include "recipes/ArchivioRicette.h"
+#include "recipes/QuantitaRiga.h"
 
 #include "costing/Costi.h"
 #include "costing/NumeroDelRecord.h"
@@ -860,9 +861,9 @@ void SalvaProdottoBase(bool nuovo, qint64 id, const QString& descrizione, int ba
                dao::dbFailOnError);
 }
 
-QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const QString& esecuzione,
-                                 const QString& note, const QString& percorsoFoto, const QString& fileFoto,
-                                 bool nuova, dao::Recordset& rsIngredienti, dao::Recordset& rsTitoli,
+QString SalvaRigheEsecuzioneFoto(qint64 id, const QString& nomeRicetta, const RigheIngredienti& righe,
+                                 const QString& esecuzione, const QString& note, const QString& percorsoFoto,
+                                 const QString& fileFoto, bool nuova, dao::Recordset& rsIngredienti, dao::Recordset& rsTitoli,
                                  dao::Recordset& rsEsecuzioni, dao::Recordset& rsFoto, StatoPassoFoto& stato)
 {
     dao::Database& db = G().DB;
@@ -874,20 +875,24 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const
     QList<QVariantMap> ingredienti, titoli;
     for (int i = 1; i <= righe.conta(); ++i) {
         const RigaIngrediente& r = righe.riga(i);
-        if (r.prodotto())
+        if (r.prodotto()) {
+            // A quantity left as it was read is written back as it stands;
+            // any other is held to the row's rule before it is written.
+            const bool comeLetta = r.letta && r.quantita == r.quantitaMostrata;
+            const QVariant quantita = comeLetta ? r.quantitaLetta : QVariant(QuantitaDaTesto(r.quantita, r.pezzi(), um));
+            if (!comeLetta)
+                ricetta::ControllaQuantitaRiga(db, nomeRicetta, r.idProdotto(), quantita);
             ingredienti.append({{QStringLiteral("Id_Prodotto"), r.idProdotto()},
-                                {QStringLiteral("Quantita"),
-                                 (r.letta && r.quantita == r.quantitaMostrata)
-                                     ? r.quantitaLetta
-                                     : QVariant(QuantitaDaTesto(r.quantita, r.pezzi(), um))},
+                                {QStringLiteral("Quantita"), quantita},
                                 {QStringLiteral("Percentuale"),
                                  (r.letta && r.percentuale == r.percentualeMostrata)
                                      ? r.percentualeLetta
                                      : QVariant(r.percentuale.trimmed().isEmpty() ? 0.0
                                                                                   : vb::CDbl(r.percentuale.trimmed()))},
                                 {QStringLiteral("Posizione"), i}});
-        else if (r.titolo())
+        } else if (r.titolo()) {
             titoli.append({{QStringLiteral("Posizione"), i}, {QStringLiteral("Testo"), r.testo}});
+        }
     }
     Q_UNUSED(rsIngredienti);
     Q_UNUSED(rsTitoli);
@@ -1123,9 +1128,9 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
         rsClassi.Fields(QStringLiteral("Localita")) = TestoClasse(s.localita);
 
         // Ingredient lines, group titles, method and photo.
-        esito.fileFoto = SalvaRigheEsecuzioneFoto(id, righe, s.esecuzione, s.note, s.percorsoFoto, s.fileFoto,
-                                                  nuova || copia, rsIngredienti, rsTitoli, rsEsecuzioni, rsFoto,
-                                                  passoFoto);
+        esito.fileFoto = SalvaRigheEsecuzioneFoto(id, esito.descrizione, righe, s.esecuzione, s.note, s.percorsoFoto,
+                                                  s.fileFoto, nuova || copia, rsIngredienti, rsTitoli, rsEsecuzioni,
+                                                  rsFoto, passoFoto);
 
         for (dao::Recordset* rs : {&rsFoto, &rsEsecuzioni})
             if (rs->EditInProgress())

@@ -404,11 +404,19 @@ void TestWizardRicetta::controlli_data()
     QTest::newRow("base recipe with portions out of range") << "base=1;porzioni=1000" << "" << "" << -1 << "";
     QTest::newRow("base recipe without kind") << "base=0;portata=200;porzioni=" << "002Base" << "" << 1 << "optBase_1";
     QTest::newRow("no season") << "stagione=" << "002Stagione" << "" << 1 << "cboStagione";
-    QTest::newRow("portions 0") << "porzioni=0" << "" << "964:Porzioni:1:999" << 0 << "txtNumPorz";
+    // a served recipe without portions is what the recipe window refuses
+    // to save: a 0 is named as the missing figure it is
+    QTest::newRow("portions 0") << "porzioni=0" << "002Porzioni" << "" << 0 << "txtNumPorz";
+    QTest::newRow("portions 00") << "porzioni=00" << "002Porzioni" << "" << 0 << "txtNumPorz";
+    QTest::newRow("base recipe with portions 0") << "base=1;porzioni=0" << "" << "" << -1 << "";
     QTest::newRow("portions in exponent form") << "porzioni=1e3" << "" << "957:Porzioni" << 0 << "txtNumPorz";
     QTest::newRow("portions with a decimal") << "porzioni=2,5" << "" << "957:Porzioni" << 0 << "txtNumPorz";
-    QTest::newRow("negative portions") << "porzioni=-5" << "" << "964:Porzioni:1:999" << 0 << "txtNumPorz";
-    QTest::newRow("four-digit portions") << "porzioni=1000" << "" << "964:Porzioni:1:999" << 0 << "txtNumPorz";
+    QTest::newRow("negative portions") << "porzioni=-5" << "" << "964:Porzioni:0:999.999.999" << 0 << "txtNumPorz";
+    // a banquet's portions run to the recipe window's largest figure
+    QTest::newRow("1200 portions") << "porzioni=1200" << "" << "" << -1 << "";
+    QTest::newRow("largest portions") << "porzioni=999999999" << "" << "" << -1 << "";
+    QTest::newRow("portions past the largest") << "porzioni=1000000000" << ""
+                                               << "964:Porzioni:0:999.999.999" << 0 << "txtNumPorz";
     QTest::newRow("banquet weight no number") << "banchetto=1,2,3" << "" << "957:Banchetto" << 2 << "txt1_5";
     QTest::newRow("banquet weight of a base recipe, not stored") << "base=1;banchetto=1,2,3" << "" << "" << -1 << "";
     QTest::newRow("final weight no number") << "ottenuto=12a" << "" << "957:Ottenuto" << 2 << "txt1_9";

@@ -1,0 +1,44 @@
+#pragma once
+// The quantity of a recipe's row, held where the rows are written: whatever
+// brings a row to the archive (the recipe window's save, the wizard's, a
+// package's import, a route still to come) meets this one check, with the
+// rule of the one table of stored figures (figure::FiguraQuantita): a
+// weighed row holds kilograms to three decimals, a counted row whole pieces,
+// both within the column's largest figure, and every row holds a figure.
+
+#include "platform/dao/dao.h"
+#include "services/Messaggi.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <stdexcept>
+
+// Refusals naming the recipe, the row's product and its figure.
+constexpr int MsgQuantitaRigaFuori = 1151;      // outside the row's range
+constexpr int MsgQuantitaRigaDecimali = 1152;   // more decimals than a weighed row keeps
+constexpr int MsgQuantitaRigaPezzi = 1153;      // a fraction of a piece
+constexpr int MsgQuantitaRigaMancante = 1154;   // no figure at all
+
+namespace ricetta {
+
+// A row's quantity its rule refuses: the words name the recipe, the
+// product and the figure. Thrown inside the writer's transaction, so that
+// the caller's guard undoes whatever the save had written.
+class QuantitaRigaRifiutata : public std::runtime_error, public ErroreDetto {
+public:
+    QuantitaRigaRifiutata(int messaggio, const QString& testo);
+    int messaggio() const { return m_messaggio; }
+
+private:
+    int m_messaggio;
+};
+
+// Throws QuantitaRigaRifiutata when `quantita` (Null: none) is no figure a
+// row of product `idProdotto` holds, counted or weighed as the archive's
+// product says; `ricetta` names the recipe being written. Reads the
+// product from `db`, inside the writer's transaction.
+void ControllaQuantitaRiga(dao::Database& db, const QString& ricetta, const QVariant& idProdotto,
+                           const QVariant& quantita);
+
+} // namespace ricetta

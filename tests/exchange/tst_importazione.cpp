@@ -1150,8 +1150,9 @@ private slots:
             return;
         }
         QCOMPARE(i.ImportaRicette(), ImportazioneRicette::kImportazioneNonEseguita);
-        QCOMPARE(b->boxes.size(), 1);
-        QCOMPARE(b->boxes.first().testo,
+        // the question before the work, then the refusal
+        QVERIFY2(b->boxes.size() == 2, qPrintable(b->testi().join(" / ")));
+        QCOMPARE(b->boxes.last().testo,
                  TestoMessaggio(221)
                      + QString::fromUtf8("La ricetta «Ragù»: la quantità di «Sale» è 0,02, ma il prodotto si conta in "
                                          "pezzi interi. Nulla è stato registrato."));

@@ -876,11 +876,12 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const QString& nomeRicetta, const Ri
     for (int i = 1; i <= righe.conta(); ++i) {
         const RigaIngrediente& r = righe.riga(i);
         if (r.prodotto()) {
-            // A quantity left as it was read is written back as it stands;
-            // any other is held to the row's rule before it is written.
+            // A quantity left as this recipe's row holds it is written back
+            // as it stands; any other (typed, or new to the recipe: a new
+            // recipe's, a copy's) is held to the row's rule first.
             const bool comeLetta = r.letta && r.quantita == r.quantitaMostrata;
             const QVariant quantita = comeLetta ? r.quantitaLetta : QVariant(QuantitaDaTesto(r.quantita, r.pezzi(), um));
-            if (!comeLetta)
+            if (!comeLetta || nuova)
                 ricetta::ControllaQuantitaRiga(db, nomeRicetta, r.idProdotto(), quantita);
             ingredienti.append({{QStringLiteral("Id_Prodotto"), r.idProdotto()},
                                 {QStringLiteral("Quantita"), quantita},

@@ -153,7 +153,10 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
     } catch (const std::exception& e) {
         const ErroreSalvataggio errore = LeggiErroreSalvataggio(e);
         AnnullaSalvataggio(transazione, passoFoto);
-        ErroreCritico(QStringLiteral("#054"), errore.numero, errore.descrizione);
+        // a failure that carries its own words (a row's quantity its rule
+        // refuses, a table out of numbers) is told in them
+        if (!MostraErroreDetto(e))
+            ErroreCritico(QStringLiteral("#054"), errore.numero, errore.descrizione);
     }
     return esito;
 }

@@ -71,7 +71,8 @@ struct EsitoWizard {
 // titles, method and photo (copied into the photo folder), and for a base
 // recipe the product that stands for it with its stock row. Values are
 // bound. A failure rolls everything back, removes a photo it copied, shows
-// the box "#054" and gives salvata false.
+// the box "#054" (or, for a failure that carries its own words, such as a
+// row's quantity its rule refuses, those words) and gives salvata false.
 EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe);
 
 } // namespace wizards

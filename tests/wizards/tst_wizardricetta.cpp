@@ -81,6 +81,7 @@ private slots:
     void salvaRicettaBase();
     void salvaFoto();
     void salvaFallita();
+    void salvaQuantitaRifiutata();
 };
 
 void TestWizardRicetta::elenco_data()
@@ -613,6 +614,33 @@ void TestWizardRicetta::salvaFallita()
     QVERIFY(d.boxCon(QStringLiteral("#054")));
     QCOMPARE(d.conta("SELECT Count(*) FROM Ricette"), ricette);
     QCOMPARE(d.conta("SELECT Count(*) FROM Ingredienti WHERE Id_Ricetta NOT IN (SELECT Id_Ricetta FROM Ricette)"), 0);
+    QCOMPARE(d.conta("SELECT Count(*) FROM Classificazioni WHERE Id_Ricetta NOT IN (SELECT Id_Ricetta FROM Ricette)"), 0);
+    QCOMPARE(G().WS.TransactionLevel(), 0);
+}
+
+// A row whose quantity the rule of its product's row refuses where the
+// rows are written (the butter counted in pieces by the time of the save:
+// 500 g would be half a piece) stores nothing, and the words name the
+// recipe, the product and the figure rather than a failure's number.
+void TestWizardRicetta::salvaQuantitaRifiutata()
+{
+    Dispensa d;
+    const int ricette = d.conta("SELECT Count(*) FROM Ricette");
+    RigheIngredienti righe;
+    Aggiungi(righe, "Burro", 500);
+    d.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_UnitaMisura = '040', PesoRiferimento = 0.25 "
+                                  "WHERE Id_Prodotto = ?"),
+                   {d.burro}, dao::dbFailOnError);
+    DatiWizard w;
+    w.descrizione = QStringLiteral("Frolla");
+    w.porzioni = QStringLiteral("2");
+    w.categoria = w.stagione = QStringLiteral("010");
+    w.portata = QStringLiteral("020");
+    const EsitoWizard e = SalvaWizard(w, righe);
+    QVERIFY(!e.salvata);
+    QCOMPARE(d.testi(), QStringList{QStringLiteral("La ricetta «Frolla»: la quantità di «Burro» è 0,5, ma il prodotto "
+                                                   "si conta in pezzi interi. Nulla è stato registrato.")});
+    QCOMPARE(d.conta("SELECT Count(*) FROM Ricette"), ricette);
     QCOMPARE(d.conta("SELECT Count(*) FROM Classificazioni WHERE Id_Ricetta NOT IN (SELECT Id_Ricetta FROM Ricette)"), 0);
     QCOMPARE(G().WS.TransactionLevel(), 0);
 }

@@ -863,8 +863,9 @@ void SalvaProdottoBase(bool nuovo, qint64 id, const QString& descrizione, int ba
 
 QString SalvaRigheEsecuzioneFoto(qint64 id, const QString& nomeRicetta, const RigheIngredienti& righe,
                                  const QString& esecuzione, const QString& note, const QString& percorsoFoto,
-                                 const QString& fileFoto, bool nuova, dao::Recordset& rsIngredienti, dao::Recordset& rsTitoli,
-                                 dao::Recordset& rsEsecuzioni, dao::Recordset& rsFoto, StatoPassoFoto& stato)
+                                 const QString& fileFoto, bool nuova, dao::Recordset& rsIngredienti,
+                                 dao::Recordset& rsTitoli, dao::Recordset& rsEsecuzioni, dao::Recordset& rsFoto,
+                                 StatoPassoFoto& stato)
 {
     dao::Database& db = G().DB;
     const int um = G().Impostazioni.UM;
@@ -880,7 +881,8 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const QString& nomeRicetta, const Ri
             // as it stands; any other (typed, or new to the recipe: a new
             // recipe's, a copy's) is held to the row's rule first.
             const bool comeLetta = r.letta && r.quantita == r.quantitaMostrata;
-            const QVariant quantita = comeLetta ? r.quantitaLetta : QVariant(QuantitaDaTesto(r.quantita, r.pezzi(), um));
+            const QVariant quantita =
+                comeLetta ? r.quantitaLetta : QVariant(QuantitaDaTesto(r.quantita, r.pezzi(), um));
             if (!comeLetta || nuova)
                 ricetta::ControllaQuantitaRiga(db, nomeRicetta, r.idProdotto(), quantita);
             ingredienti.append({{QStringLiteral("Id_Prodotto"), r.idProdotto()},

@@ -49,7 +49,7 @@ QuantitaRigaRifiutata::QuantitaRigaRifiutata(int messaggio, const QString& testo
 {
 }
 
-void ControllaQuantitaRiga(dao::Database& db, const QString& ricetta, const QVariant& idProdotto,
+void ControllaQuantitaRiga(dao::Database& db, const QString& nomeRicetta, const QVariant& idProdotto,
                            const QVariant& quantita)
 {
     // The product as the archive holds it now: its unit says whether the
@@ -74,26 +74,26 @@ void ControllaQuantitaRiga(dao::Database& db, const QString& ricetta, const QVar
     if (difetto == figure::Difetto::Nessuno)
         return;
     const int decimali = pezzi ? 0 : figura.decimali;
-    const QString nomeRicetta = ValoreMostrato(ricetta.trimmed());
+    const QString ricettaMostrata = ValoreMostrato(nomeRicetta.trimmed());
     const QString nomeProdotto = ValoreMostrato(prodotto);
     const double v = valore.value_or(0.0);
     switch (difetto) {
     case figure::Difetto::Mancante:
         throw QuantitaRigaRifiutata(MsgQuantitaRigaMancante,
-                                    TestoMessaggio(MsgQuantitaRigaMancante).arg(nomeRicetta, nomeProdotto));
+                                    TestoMessaggio(MsgQuantitaRigaMancante).arg(ricettaMostrata, nomeProdotto));
     case figure::Difetto::Decimali:
         if (pezzi)
             throw QuantitaRigaRifiutata(MsgQuantitaRigaPezzi, TestoMessaggio(MsgQuantitaRigaPezzi)
-                                                                  .arg(nomeRicetta, nomeProdotto,
+                                                                  .arg(ricettaMostrata, nomeProdotto,
                                                                        TestoQuantita(v)));
         throw QuantitaRigaRifiutata(MsgQuantitaRigaDecimali,
                                     TestoMessaggio(MsgQuantitaRigaDecimali)
-                                        .arg(nomeRicetta, nomeProdotto, TestoQuantita(v),
+                                        .arg(ricettaMostrata, nomeProdotto, TestoQuantita(v),
                                              QString::number(decimali)));
     default:
         throw QuantitaRigaRifiutata(MsgQuantitaRigaFuori,
                                     TestoMessaggio(MsgQuantitaRigaFuori)
-                                        .arg(nomeRicetta, nomeProdotto, TestoQuantita(v),
+                                        .arg(ricettaMostrata, nomeProdotto, TestoQuantita(v),
                                              TestoQuantita(figura.regola->minimo),
                                              TestoQuantita(figura.regola->massimo)));
     }

@@ -36,9 +36,9 @@ private:
 
 // Throws QuantitaRigaRifiutata when `quantita` (Null: none) is no figure a
 // row of product `idProdotto` holds, counted or weighed as the archive's
-// product says; `ricetta` names the recipe being written. Reads the
+// product says; `nomeRicetta` names the recipe being written. Reads the
 // product from `db`, inside the writer's transaction.
-void ControllaQuantitaRiga(dao::Database& db, const QString& ricetta, const QVariant& idProdotto,
+void ControllaQuantitaRiga(dao::Database& db, const QString& nomeRicetta, const QVariant& idProdotto,
                            const QVariant& quantita);
 
 } // namespace ricetta

@@ -49,25 +49,31 @@ QuantitaRigaRifiutata::QuantitaRigaRifiutata(int messaggio, const QString& testo
 {
 }
 
+ProdottoRiga LeggiProdottoRiga(dao::Database& db, const QVariant& idProdotto)
+{
+    ProdottoRiga p;
+    bool numero = false;
+    const qint64 id = idProdotto.toString().trimmed().toLongLong(&numero);
+    dao::Recordset rs =
+        db.OpenRecordset(QStringLiteral("SELECT Descrizione, Id_UnitaMisura FROM Prodotti WHERE Id_Prodotto = ?"),
+                         {numero ? QVariant(id) : idProdotto}, dao::dbOpenSnapshot);
+    if (!rs.Eof()) {
+        p.descrizione = ValoreCampo(rs.Fields(0)).trimmed();
+        p.pezzi = figure::UnitaPezzi(ValoreCampo(rs.Fields(1)));
+    }
+    rs.Close();
+    return p;
+}
+
 void ControllaQuantitaRiga(dao::Database& db, const QString& nomeRicetta, const QVariant& idProdotto,
                            const QVariant& quantita)
 {
-    // The product as the archive holds it now: its unit says whether the
-    // row counts pieces, its name is what the cook sees in the row.
-    QString prodotto, unita;
-    {
-        bool numero = false;
-        const qint64 id = idProdotto.toString().trimmed().toLongLong(&numero);
-        dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT Descrizione, Id_UnitaMisura FROM Prodotti WHERE Id_Prodotto = ?"),
-            {numero ? QVariant(id) : idProdotto}, dao::dbOpenSnapshot);
-        if (!rs.Eof()) {
-            prodotto = ValoreCampo(rs.Fields(0)).trimmed();
-            unita = ValoreCampo(rs.Fields(1));
-        }
-        rs.Close();
-    }
-    const bool pezzi = figure::UnitaPezzi(unita);
+    ControllaQuantitaRiga(nomeRicetta, LeggiProdottoRiga(db, idProdotto), quantita);
+}
+
+void ControllaQuantitaRiga(const QString& nomeRicetta, const ProdottoRiga& prodotto, const QVariant& quantita)
+{
+    const bool pezzi = prodotto.pezzi;
     const figure::Figura figura = figure::FiguraQuantita(pezzi);
     const std::optional<double> valore = Valore(quantita);
     const figure::Difetto difetto = figure::DifettoFigura(figura, valore, true);
@@ -75,7 +81,7 @@ void ControllaQuantitaRiga(dao::Database& db, const QString& nomeRicetta, const 
         return;
     const int decimali = pezzi ? 0 : figura.decimali;
     const QString ricettaMostrata = ValoreMostrato(nomeRicetta.trimmed());
-    const QString nomeProdotto = ValoreMostrato(prodotto);
+    const QString nomeProdotto = ValoreMostrato(prodotto.descrizione);
     const double v = valore.value_or(0.0);
     switch (difetto) {
     case figure::Difetto::Mancante:

@@ -34,10 +34,20 @@ private:
     int m_messaggio;
 };
 
+// What the rule of a row takes from its product: its name, as the cook
+// sees it in the row, and whether the row counts pieces.
+struct ProdottoRiga {
+    QString descrizione;
+    bool pezzi = false;
+};
+// The product `idProdotto` as `db` holds it now (inside the writer's
+// transaction); a product not there is named by nothing and weighed.
+ProdottoRiga LeggiProdottoRiga(dao::Database& db, const QVariant& idProdotto);
+
 // Throws QuantitaRigaRifiutata when `quantita` (Null: none) is no figure a
-// row of product `idProdotto` holds, counted or weighed as the archive's
-// product says; `nomeRicetta` names the recipe being written. Reads the
-// product from `db`, inside the writer's transaction.
+// row of `prodotto` holds; `nomeRicetta` names the recipe being written.
+void ControllaQuantitaRiga(const QString& nomeRicetta, const ProdottoRiga& prodotto, const QVariant& quantita);
+// The same for a row of product `idProdotto`, read from `db`.
 void ControllaQuantitaRiga(dao::Database& db, const QString& nomeRicetta, const QVariant& idProdotto,
                            const QVariant& quantita);
 

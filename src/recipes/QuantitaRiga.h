@@ -15,10 +15,10 @@
 #include <stdexcept>
 
 // Refusals naming the recipe, the row's product and its figure.
-constexpr int MsgQuantitaRigaFuori = 1151;      // outside the row's range
-constexpr int MsgQuantitaRigaDecimali = 1152;   // more decimals than a weighed row keeps
-constexpr int MsgQuantitaRigaPezzi = 1153;      // a fraction of a piece
-constexpr int MsgQuantitaRigaMancante = 1154;   // no figure at all
+constexpr int MsgQuantitaRigaFuori = 1152;      // outside the row's range
+constexpr int MsgQuantitaRigaDecimali = 1153;   // more decimals than a weighed row keeps
+constexpr int MsgQuantitaRigaPezzi = 1154;      // a fraction of a piece
+constexpr int MsgQuantitaRigaMancante = 1155;   // no figure at all
 
 namespace ricetta {
 

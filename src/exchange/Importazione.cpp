@@ -5,6 +5,7 @@
 
 #include "costing/Costi.h"
 #include "recipes/ArchivioRicette.h"
+#include "recipes/QuantitaRiga.h"
 #include "services/AttesaServita.h"
 #include "services/ChiaveRecord.h"
 #include "services/Clessidra.h"
@@ -20,6 +21,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <memory>
@@ -227,6 +229,10 @@ int ImportazioneRicette::ImportaRicette()
         }
 
         const QStringList colonne = ColonneRicetta();
+        // What a row of each of this archive's products is held to, read
+        // once: the import maps (and, overwriting, rewrites) a product before
+        // its first row is written, and changes it no more.
+        QHash<qint64, ricetta::ProdottoRiga> prodottiRighe;
         const QList<QVariantList> ricette = Righe(
             pacchetto,
             QStringLiteral("SELECT Id_Ricetta, Descrizione, %1 FROM Ricette ORDER BY Id_Ricetta")
@@ -322,10 +328,17 @@ int ImportazioneRicette::ImportaRicette()
                 {idPacchetto});
             for (const QVariantList& riga : righe) {
                 const qint64 prodotto = ProdottoLocale(pacchetto, riga.value(0).toLongLong());
+                // Held to the rule of a row of this archive's product, which
+                // may count what the package's weighed.
+                const QVariant quantita = FiguraDiCosto(riga.value(2));
+                auto regola = prodottiRighe.constFind(prodotto);
+                if (regola == prodottiRighe.cend())
+                    regola = prodottiRighe.insert(prodotto, ricetta::LeggiProdottoRiga(m_archivio, prodotto));
+                ricetta::ControllaQuantitaRiga(nome, *regola, quantita);
                 Esegui(QStringLiteral("INSERT INTO Ingredienti (Id_Ingrediente, Id_Ricetta, Id_Prodotto, Posizione, Quantita) "
                                       "VALUES (?, ?, ?, ?, ?)"),
                        {ChiaveNuovaRiga(m_archivio, QStringLiteral("Ingredienti"), QStringLiteral("Id_Ingrediente")), idRicetta, prodotto,
-                        riga.value(1), FiguraDiCosto(riga.value(2))});
+                        riga.value(1), quantita});
             }
 
             // A base recipe's own product, when this archive has none of its name.

@@ -1,4 +1,5 @@
 #include "recipes/ArchivioRicette.h"
+#include "recipes/QuantitaRiga.h"
 
 #include "costing/Costi.h"
 #include "costing/Interni.h"
@@ -862,10 +863,11 @@ void SalvaProdottoBase(bool nuovo, qint64 id, const QString& descrizione, int ba
                dao::dbFailOnError);
 }
 
-QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const QString& esecuzione,
-                                 const QString& note, const QString& percorsoFoto, const QString& fileFoto,
-                                 bool nuova, dao::Recordset& rsIngredienti, dao::Recordset& rsTitoli,
-                                 dao::Recordset& rsEsecuzioni, dao::Recordset& rsFoto, StatoPassoFoto& stato)
+QString SalvaRigheEsecuzioneFoto(qint64 id, const QString& nomeRicetta, const RigheIngredienti& righe,
+                                 const QString& esecuzione, const QString& note, const QString& percorsoFoto,
+                                 const QString& fileFoto, bool nuova, dao::Recordset& rsIngredienti,
+                                 dao::Recordset& rsTitoli, dao::Recordset& rsEsecuzioni, dao::Recordset& rsFoto,
+                                 StatoPassoFoto& stato)
 {
     dao::Database& db = G().DB;
     const int um = G().Impostazioni.UM;
@@ -876,20 +878,26 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const
     QList<QVariantMap> ingredienti, titoli;
     for (int i = 1; i <= righe.conta(); ++i) {
         const RigaIngrediente& r = righe.riga(i);
-        if (r.prodotto())
+        if (r.prodotto()) {
+            // A quantity left as this recipe's row holds it is written back
+            // as it stands; any other (typed, or new to the recipe: a new
+            // recipe's, a copy's) is held to the row's rule first.
+            const bool comeLetta = r.letta && r.quantita == r.quantitaMostrata;
+            const QVariant quantita =
+                comeLetta ? r.quantitaLetta : QVariant(QuantitaDaTesto(r.quantita, r.pezzi(), um));
+            if (!comeLetta || nuova)
+                ricetta::ControllaQuantitaRiga(db, nomeRicetta, r.idProdotto(), quantita);
             ingredienti.append({{QStringLiteral("Id_Prodotto"), r.idProdotto()},
-                                {QStringLiteral("Quantita"),
-                                 (r.letta && r.quantita == r.quantitaMostrata)
-                                     ? r.quantitaLetta
-                                     : QVariant(QuantitaDaTesto(r.quantita, r.pezzi(), um))},
+                                {QStringLiteral("Quantita"), quantita},
                                 {QStringLiteral("Percentuale"),
                                  (r.letta && r.percentuale == r.percentualeMostrata)
                                      ? r.percentualeLetta
                                      : QVariant(r.percentuale.trimmed().isEmpty() ? 0.0
                                                                                   : vb::CDbl(r.percentuale.trimmed()))},
                                 {QStringLiteral("Posizione"), i}});
-        else if (r.titolo())
+        } else if (r.titolo()) {
             titoli.append({{QStringLiteral("Posizione"), i}, {QStringLiteral("Testo"), r.testo}});
+        }
     }
     Q_UNUSED(rsIngredienti);
     Q_UNUSED(rsTitoli);
@@ -1131,9 +1139,9 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
         rsClassi.Fields(QStringLiteral("Localita")) = TestoClasse(s.localita);
 
         // Ingredient lines, group titles, method and photo.
-        esito.fileFoto = SalvaRigheEsecuzioneFoto(id, righe, s.esecuzione, s.note, s.percorsoFoto, s.fileFoto,
-                                                  nuova || copia, rsIngredienti, rsTitoli, rsEsecuzioni, rsFoto,
-                                                  passoFoto);
+        esito.fileFoto = SalvaRigheEsecuzioneFoto(id, esito.descrizione, righe, s.esecuzione, s.note, s.percorsoFoto,
+                                                  s.fileFoto, nuova || copia, rsIngredienti, rsTitoli, rsEsecuzioni,
+                                                  rsFoto, passoFoto);
 
         for (dao::Recordset* rs : {&rsFoto, &rsEsecuzioni})
             if (rs->EditInProgress())

@@ -167,19 +167,23 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
 // and its photo row, and copies the photo into the photo folder. It runs
 // inside the caller's transaction on the open table-type recordsets; the
 // method and photo rows are left pending for the caller to store. `nuova`:
-// the recipe has no photo of its own yet. A row whose `letta` is set while
-// its quantity text is the one shown stores `quantitaLetta`; any other row
-// its text read back. Returns the photo's file name as stored ("" for
-// none). Failures reach the caller; `stato` tells it the photo phase reached
-// and a file the step copied, to remove after a rollback.
+// the recipe has neither a photo nor rows of its own yet. A row whose
+// `letta` is set while its quantity text is the one shown stores
+// `quantitaLetta`; any other row its text read back. Every quantity but one
+// an existing recipe's row holds as read is held first to the row's rule
+// (ControllaQuantitaRiga, whose refusal names the recipe `nomeRicetta`).
+// Returns the photo's file name as stored ("" for none). Failures reach the
+// caller; `stato` tells it the photo phase reached and a file the step
+// copied, to remove after a rollback.
 struct StatoPassoFoto {
     int fase = 0;
     QString fotoCopiata;
 };
-QString SalvaRigheEsecuzioneFoto(qint64 id, const RigheIngredienti& righe, const QString& esecuzione,
-                                 const QString& note, const QString& percorsoFoto, const QString& fileFoto,
-                                 bool nuova, dao::Recordset& rsIngredienti, dao::Recordset& rsTitoli,
-                                 dao::Recordset& rsEsecuzioni, dao::Recordset& rsFoto, StatoPassoFoto& stato);
+QString SalvaRigheEsecuzioneFoto(qint64 id, const QString& nomeRicetta, const RigheIngredienti& righe,
+                                 const QString& esecuzione, const QString& note, const QString& percorsoFoto,
+                                 const QString& fileFoto, bool nuova, dao::Recordset& rsIngredienti,
+                                 dao::Recordset& rsTitoli, dao::Recordset& rsEsecuzioni, dao::Recordset& rsFoto,
+                                 StatoPassoFoto& stato);
 
 // Refuses (an ErroreDetto naming the recipe and the product) the save of
 // recipe `id`, its header and rows as just written inside the caller's

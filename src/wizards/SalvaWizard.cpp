@@ -56,7 +56,9 @@ RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe
     if (!d.ricettaBase()) {
         if (const auto r = rifiutoCasella(d.porzioni, RegolaPorzioni(), e.porzioni, 0, QStringLiteral("txtNumPorz")))
             return *r;
-        if (d.porzioni.trimmed().isEmpty())
+        // A recipe to be served is shared by its portions: none, or 0, is
+        // what the recipe window refuses to save.
+        if (NumeroDigitato(d.porzioni).value_or(0.0) == 0)
             return rifiuto(manca(e.porzioni), 0, QStringLiteral("txtNumPorz"));
     }
     if (d.categoria.isEmpty())
@@ -129,7 +131,7 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
             t.classi.Fields(QString::fromLatin1(ricetta::ColonneChk1[i])) = false;
 
         // Lines, titles, method and photo as the editor's save writes them.
-        SalvaRigheEsecuzioneFoto(id, righe, d.esecuzione, QString(), d.percorsoFoto, d.fileFoto, true,
+        SalvaRigheEsecuzioneFoto(id, d.descrizione, righe, d.esecuzione, QString(), d.percorsoFoto, d.fileFoto, true,
                                  t.ingredienti, t.titoli, t.esecuzioni, t.foto, passoFoto);
 
         t.ricette.Update();
@@ -152,6 +154,8 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
     } catch (const std::exception& e) {
         const ErroreSalvataggio errore = LeggiErroreSalvataggio(e);
         AnnullaSalvataggio(transazione, passoFoto);
+        // a failure that carries its own words (a row's quantity its rule
+        // refuses, a recipe that would leave a product out) is told in them
         if (!MostraErroreDetto(e))
             ErroreCritico(QStringLiteral("#054"), errore.numero, errore.descrizione);
     }

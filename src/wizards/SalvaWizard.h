@@ -48,7 +48,8 @@ struct EtichetteWizard {
 
 // The checks before anything is written, in order: a name (message 002),
 // not used by another recipe (message 10); for a served recipe portions
-// that the portions box holds; a category, course and season, and for a
+// that the portions box holds, neither empty nor 0 (message 002, as the
+// recipe window refuses to save them); a category, course and season, and for a
 // base recipe its kind; weight boxes that are empty or hold a figure their
 // boxes take; at least one ingredient line (message 8: titles alone are no
 // recipe). A missing value gives message 002 with the box's label; a figure
@@ -70,7 +71,8 @@ struct EsitoWizard {
 // titles, method and photo (copied into the photo folder), and for a base
 // recipe the product that stands for it with its stock row. Values are
 // bound. A failure rolls everything back, removes a photo it copied, shows
-// the box "#054" and gives salvata false.
+// the box "#054" (or, for a failure that carries its own words, such as a
+// row's quantity its rule refuses, those words) and gives salvata false.
 EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe);
 
 } // namespace wizards

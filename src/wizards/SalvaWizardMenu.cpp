@@ -29,7 +29,7 @@ bool CaselleAccettate(const DatiWizardMenu& d)
         const QString& testo;
         RegolaNumero regola;
         const QString& etichetta;
-    } caselle[] = {{d.coperti, RegolaPorzioni(), d.etichettaCoperti},
+    } caselle[] = {{d.coperti, RegolaCoperti(), d.etichettaCoperti},
                    {d.iva, RegolaIva(), d.etichettaIva},
                    {d.doruVaze, RegolaDoruVaze(), d.etichettaDoruVaze}};
     // the menu's covers are its figure, not to be left out
@@ -120,7 +120,7 @@ PrezziCarta PrezziRigheCarta(const DatiWizardMenu& d, const QString& percentuale
 
 bool CopertiValidi(const QString& coperti)
 {
-    return StatoTesto(coperti, RegolaPorzioni()) == StatoNumero::Valida;
+    return StatoTesto(coperti, RegolaCoperti()) == StatoNumero::Valida;
 }
 
 EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)

@@ -111,7 +111,7 @@ frmWizard::frmWizard(QWidget* parent)
     // The portions, the two weights and a row's quantity are number boxes,
     // each named by the caption beside it: their keys, their pastes, their
     // reading and their range are every number box's.
-    m_ui->txtNumPorz->setMaxLength(wizards::LunghezzaPorzioni);
+    m_ui->txtNumPorz->setMaxLength(wizards::LunghezzaFigura);
     CasellaNumero::installa(m_ui->txtNumPorz, wizards::RegolaPorzioni(), [this] { return m_ui->pnlNumProz->text(); });
     txt1(5)->setMaxLength(wizards::LunghezzaPeso);
     txt1(9)->setMaxLength(wizards::LunghezzaPeso);

@@ -138,8 +138,9 @@ frmWizardMenu::frmWizardMenu(QWidget* parent)
     // boxes, each named by the caption beside it: their keys, their pastes,
     // their reading and their range are every number box's.
     ui->txtNumPorz->setMaxLength(LunghezzaPorzioni);
+    ui->txtDoruVaze->setMaxLength(wizards::LunghezzaFigura);
     auto didascalia = [](QLabel* l) { return [l] { return l->text(); }; };
-    CasellaNumero::installa(ui->txtNumPorz, wizards::RegolaPorzioni(), didascalia(ui->pnlNumProz));
+    CasellaNumero::installa(ui->txtNumPorz, wizards::RegolaCoperti(), didascalia(ui->pnlNumProz));
     CasellaNumero::installa(ui->txtIva, wizards::RegolaIva(), didascalia(ui->pnl2_6));
     CasellaNumero::installa(ui->txtDoruVaze, wizards::RegolaDoruVaze(), didascalia(ui->pnl2_18));
     for (QLineEdit* t : {ui->txtNumPorz, ui->txtIva, ui->txtDoruVaze})

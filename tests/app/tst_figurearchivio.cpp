@@ -273,10 +273,10 @@ private slots:
         QTest::addColumn<QString>("dialogo");
         QTest::addColumn<int>("um");
         QTest::addColumn<QStringList>("caselle");
-        // (the portions' box apart: see below)
-        const QStringList ricetta{"txt1_5", "Ricette", "PesoBanchetto", "txt1_9", "Ricette", "PesoOttenuto"};
-        // (the food cost apart: see below)
-        const QStringList menu{"txtNumPorz", "Menu", "Coperti", "txtIva", "Menu", "AliquotaIVA"};
+        const QStringList ricetta{"txtNumPorz", "Ricette", "Porzioni", "txt1_5", "Ricette", "PesoBanchetto",
+                                  "txt1_9",     "Ricette", "PesoOttenuto"};
+        const QStringList menu{"txtNumPorz", "Menu", "Coperti", "txtIva", "Menu", "AliquotaIVA",
+                               "txtDoruVaze", "Menu", "DoruVaze"};
         for (int um : {0, 1}) {
             QTest::addRow("recipe wizard, UM %d", um) << "Menu_06_02" << "Wizard" << "frmWizard" << um << ricetta;
             QTest::addRow("menu wizard, UM %d", um) << "Menu_06_03" << "WizardMenu" << "frmWizardMenu" << um << menu;
@@ -294,15 +294,10 @@ private slots:
         supporto::CucinaManuale();
         QVERIFY(c.comando(voce));
         QStringList diverse;
-        QString porzioni;
         bool visto = false;
         const auto guardia = supporto::NelDialogo(c.m.get(), dialogo, [&](QDialog* d) {
             visto = true;
             diverse = Diverse(d, caselle);
-            if (qobject_cast<frmWizard*>(d))
-                porzioni = Diversa(d, QStringLiteral("txtNumPorz"), QStringLiteral("Ricette"), QStringLiteral("Porzioni"));
-            else
-                porzioni = Diversa(d, QStringLiteral("txtDoruVaze"), QStringLiteral("Menu"), QStringLiteral("DoruVaze"));
             auto* w = qobject_cast<frmWizard*>(d);
             if (!w)
                 return;
@@ -334,13 +329,6 @@ private slots:
         QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")) || visto);
         QTRY_VERIFY(visto);
         QVERIFY2(diverse.isEmpty(), qPrintable(diverse.join(QLatin1Char('\n'))));
-        if (dialogo == QLatin1String("frmWizard"))
-            QEXPECT_FAIL("", "the recipe wizard's portions box takes 1 to 999, the recipe window's and the column's "
-                             "0 to 999.999.999", Continue);
-        else
-            QEXPECT_FAIL("", "the menu wizard's food cost box takes 0 to 100, the menu window's and the column's "
-                             "0 to 999.999.999", Continue);
-        QVERIFY2(porzioni.isEmpty(), qPrintable(porzioni));
     }
 
     // The bulk price update, the receipt's line and the stock adjustment's

@@ -109,7 +109,8 @@ void TestWizardInteri::ricetta_data()
     // window stores (two rows of 150.000.000 g at 4.000 €/kg: each row within
     // its box, their sum not), 2 the archive refusing the recipe window's
     // save (a trigger another tool left), 3 a failure raised as the whole
-    // save ends, 4 one raised as the wizard's own rows end
+    // save ends, 4 one raised as the wizard's own rows end, 5 a banquet of
+    // 1.200 portions, typed and stored whole
     QTest::addColumn<int>("caso");
     QTest::addColumn<int>("tipo");
     QTest::addColumn<bool>("salvata");
@@ -120,6 +121,7 @@ void TestWizardInteri::ricetta_data()
     QTest::newRow("an archive error ending the save") << 3 << 1 << false;
     QTest::newRow("a plain failure ending the save") << 3 << 2 << false;
     QTest::newRow("a plain failure ending the wizard's rows") << 4 << 2 << false;
+    QTest::newRow("a banquet's portions") << 5 << -1 << true;
 }
 
 void TestWizardInteri::ricetta()
@@ -133,7 +135,9 @@ void TestWizardInteri::ricetta()
     const double prezzo = caso == 1 ? 4000 : 12;
     Prodotto(QStringLiteral("Tartufo bianco"), prezzo);
     Prodotto(QStringLiteral("Tartufo nero"), prezzo);
-    const QString grammi = caso == 1 ? QStringLiteral("150000000") : QStringLiteral("50");
+    const QString grammi = caso == 1 ? QStringLiteral("150000000") : caso == 5 ? QStringLiteral("6000")
+                                                                                : QStringLiteral("50");
+    const QString porzioni = caso == 5 ? QStringLiteral("1200") : QStringLiteral("4");
     if (caso == 2)
         QVERIFY(supporto::EseguiGrezzo(G().DB, QStringLiteral(
             "CREATE TRIGGER \"Ricette.Prova\" BEFORE UPDATE ON \"Ricette\" "
@@ -155,7 +159,7 @@ void TestWizardInteri::ricetta()
     const auto guardia = supporto::NelDialogo(c.m.get(), QStringLiteral("frmWizard"), [&](QDialog* wz) {
         visto = true;
         supporto::Digita(Casella(wz, "txtDescr"), nome);
-        supporto::Digita(Casella(wz, "txtNumPorz"), QStringLiteral("4"));
+        supporto::Digita(Casella(wz, "txtNumPorz"), porzioni);
         Clicca(wz, "cmdAvanti");
         for (const char* combo : {"cboCategoria", "cboPortata", "cboStagione"}) {
             auto* cb = wz->findChild<widgets::CodedCombo*>(QLatin1String(combo));
@@ -212,9 +216,13 @@ void TestWizardInteri::ricetta()
     if (salvata) {
         QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(u'\n')));
         // stored with the costs the recipe window works out: 2 x 50 g at 12
+        // in 4 portions, 2 x 6 kg in 1.200 (10 g a portion)
+        QCOMPARE(supporto::ValoreQuery(G().DB, QStringLiteral("SELECT Porzioni FROM Ricette WHERE Descrizione = ?"),
+                                       {nome}).toDouble(),
+                 porzioni.toDouble());
         QCOMPARE(supporto::ValoreQuery(G().DB, QStringLiteral("SELECT CostoPorzione FROM Ricette WHERE Descrizione = ?"),
                                        {nome}).toDouble(),
-                 0.3);
+                 caso == 5 ? 0.12 : 0.3);
     }
 }
 

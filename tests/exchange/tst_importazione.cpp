@@ -1113,6 +1113,49 @@ private slots:
         QCOMPARE(b->tabelle(), dopo);
     }
 
+    // The package's salt is weighed, this archive's counted in pieces: a
+    // row of 0,02 would be two hundredths of a piece here, which no box
+    // holds. Keeping this archive's products, the import is refused in
+    // words naming the recipe, the product and the figure, the archive as
+    // it was; overwriting them, the salt is weighed again and its rows are
+    // taken as the package has them.
+    void quantitaDiUnProdottoContatoQui_data()
+    {
+        QTest::addColumn<bool>("sovrascrivi");
+        QTest::newRow("senza sovrascrivere") << false;
+        QTest::newRow("sovrascrivendo") << true;
+    }
+    void quantitaDiUnProdottoContatoQui()
+    {
+        QFETCH(bool, sovrascrivi);
+        pacchettoPiccolo();
+        b->usa(BancoScambio::Destinazione);
+        b->prodotto({{"Descrizione", "Sale"}, {"Id_UnitaMisura", "040"}, {"PesoRiferimento", 0.01}, {"Prezzo", 0.1}});
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        const QStringList prima = b->tabelle();
+        b->azzera();
+        ImportazioneRicette i(sovrascrivi);
+        if (sovrascrivi) {
+            QCOMPARE(i.ImportaRicette(), 2);
+            const QString sale = QStringLiteral(
+                "SELECT i.Quantita FROM (Ingredienti i INNER JOIN Ricette r ON r.Id_Ricetta = i.Id_Ricetta) "
+                "INNER JOIN Prodotti p ON p.Id_Prodotto = i.Id_Prodotto WHERE p.Descrizione = 'Sale' "
+                "AND r.Descrizione = ?");
+            QCOMPARE(b->valore(sale, {QStringLiteral("Pasta")}).toDouble(), 0.01);
+            QCOMPARE(b->valore(sale, {QString::fromUtf8("Ragù")}).toDouble(), 0.02);
+            return;
+        }
+        QCOMPARE(i.ImportaRicette(), ImportazioneRicette::kImportazioneNonEseguita);
+        // the question before the work, then the refusal
+        QVERIFY2(b->boxes.size() == 2, qPrintable(b->testi().join(" / ")));
+        QCOMPARE(b->boxes.last().testo,
+                 TestoMessaggio(221)
+                     + QString::fromUtf8("La ricetta «Ragù»: la quantità di «Sale» è 0,02, ma il prodotto si conta in "
+                                         "pezzi interi. Nulla è stato registrato."));
+        QCOMPARE(b->tabelle(), prima);
+        QCOMPARE(G().WS.TransactionLevel(), 0);
+    }
+
     void cascataFallitaAnnullaTutto()
     {
         pacchettoPiccolo();

@@ -402,7 +402,8 @@ void TstWizardMenu::tastiNumerici_data()
     QTest::newRow("segno e lettera") << "txtIva" << "-a1" << "1";
     QTest::newRow("punto") << "txtIva" << "1.5" << "15";
     QTest::newRow("tre cifre al massimo") << "txtNumPorz" << "1234" << "123";
-    QTest::newRow("dieci caratteri") << "txtDoruVaze" << "123456789012" << "1234567890";
+    // the food cost reaches the largest figure a box takes, typed in full
+    QTest::newRow("diciannove caratteri") << "txtDoruVaze" << "123456789012345678901" << "1234567890123456789";
 }
 
 void TstWizardMenu::tastiNumerici()
@@ -443,6 +444,7 @@ void TstWizardMenu::incollaCifre_data()
     QTest::newRow("percentuale 32,5, menu") << "txtDoruVaze" << true << "32,5" << "32,5";
     QTest::newRow("percentuale 1e3, Ctrl+V") << "txtDoruVaze" << false << "1e3" << "";
     QTest::newRow("percentuale -30, menu") << "txtDoruVaze" << true << "-30" << "";
+    QTest::newRow("percentuale 120, Ctrl+V") << "txtDoruVaze" << false << "120" << "120";
 }
 
 void TstWizardMenu::incollaCifre()
@@ -481,7 +483,7 @@ void TstWizardMenu::cifraRifiutata_data()
     QTest::addColumn<bool>("indietro");      // Fine from page 0; else Avanti on page 1
     QTest::newRow("VAT, Avanti") << "txtIva" << "101" << "0|100" << false;
     QTest::newRow("VAT, Fine from page 0") << "txtIva" << "101" << "0|100" << true;
-    QTest::newRow("food cost, Fine from page 0") << "txtDoruVaze" << "100,5" << "0|100" << true;
+    QTest::newRow("food cost, Fine from page 0") << "txtDoruVaze" << "1000000000" << "0|999.999.999" << true;
 }
 
 void TstWizardMenu::cifraRifiutata()

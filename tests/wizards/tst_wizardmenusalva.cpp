@@ -104,6 +104,9 @@ void TstWizardMenuSalva::righePerTipo_data()
     // The default percentage the forward move writes has its decimal comma.
     QTest::newRow("alla carta 32,5") << "010" << "32,5" << 32.5 << true;
     QTest::newRow("banchetto 32,5") << "020" << "32,5" << 32.5 << false;
+    // a menu sold below its cost, as the menu window stores it
+    QTest::newRow("banchetto 150") << "020" << "150" << 150.0 << false;
+    QTest::newRow("alla carta 100,5") << "010" << "100,5" << 100.5 << true;
 }
 
 void TstWizardMenuSalva::righePerTipo()
@@ -169,7 +172,8 @@ void TstWizardMenuSalva::caselleRifiutate_data()
     QTest::newRow("VAT over 100") << "iva" << "101" << fuori.arg(iva, "0", "100");
     QTest::newRow("food cost with two commas") << "doruVaze" << "3,2,5" << nonNumero.arg(fc);
     QTest::newRow("food cost in exponent form") << "doruVaze" << "3e1" << nonNumero.arg(fc);
-    QTest::newRow("food cost over 100") << "doruVaze" << "100,5" << fuori.arg(fc, "0", "100");
+    QTest::newRow("food cost past the largest figure") << "doruVaze" << "1000000000"
+                                                       << fuori.arg(fc, "0", "999.999.999");
 }
 
 void TstWizardMenuSalva::caselleRifiutate()

@@ -81,6 +81,7 @@ private slots:
     void salvaRicettaBase();
     void salvaFoto();
     void salvaFallita();
+    void salvaQuantitaRifiutata();
 };
 
 void TestWizardRicetta::elenco_data()
@@ -404,11 +405,19 @@ void TestWizardRicetta::controlli_data()
     QTest::newRow("base recipe with portions out of range") << "base=1;porzioni=1000" << "" << "" << -1 << "";
     QTest::newRow("base recipe without kind") << "base=0;portata=200;porzioni=" << "002Base" << "" << 1 << "optBase_1";
     QTest::newRow("no season") << "stagione=" << "002Stagione" << "" << 1 << "cboStagione";
-    QTest::newRow("portions 0") << "porzioni=0" << "" << "964:Porzioni:1:999" << 0 << "txtNumPorz";
+    // a served recipe without portions is what the recipe window refuses
+    // to save: a 0 is named as the missing figure it is
+    QTest::newRow("portions 0") << "porzioni=0" << "002Porzioni" << "" << 0 << "txtNumPorz";
+    QTest::newRow("portions 00") << "porzioni=00" << "002Porzioni" << "" << 0 << "txtNumPorz";
+    QTest::newRow("base recipe with portions 0") << "base=1;porzioni=0" << "" << "" << -1 << "";
     QTest::newRow("portions in exponent form") << "porzioni=1e3" << "" << "957:Porzioni" << 0 << "txtNumPorz";
     QTest::newRow("portions with a decimal") << "porzioni=2,5" << "" << "957:Porzioni" << 0 << "txtNumPorz";
-    QTest::newRow("negative portions") << "porzioni=-5" << "" << "964:Porzioni:1:999" << 0 << "txtNumPorz";
-    QTest::newRow("four-digit portions") << "porzioni=1000" << "" << "964:Porzioni:1:999" << 0 << "txtNumPorz";
+    QTest::newRow("negative portions") << "porzioni=-5" << "" << "964:Porzioni:0:999.999.999" << 0 << "txtNumPorz";
+    // a banquet's portions run to the recipe window's largest figure
+    QTest::newRow("1200 portions") << "porzioni=1200" << "" << "" << -1 << "";
+    QTest::newRow("largest portions") << "porzioni=999999999" << "" << "" << -1 << "";
+    QTest::newRow("portions past the largest") << "porzioni=1000000000" << ""
+                                               << "964:Porzioni:0:999.999.999" << 0 << "txtNumPorz";
     QTest::newRow("banquet weight no number") << "banchetto=1,2,3" << "" << "957:Banchetto" << 2 << "txt1_5";
     QTest::newRow("banquet weight of a base recipe, not stored") << "base=1;banchetto=1,2,3" << "" << "" << -1 << "";
     QTest::newRow("final weight no number") << "ottenuto=12a" << "" << "957:Ottenuto" << 2 << "txt1_9";
@@ -605,6 +614,33 @@ void TestWizardRicetta::salvaFallita()
     QVERIFY(d.boxCon(QStringLiteral("#054")));
     QCOMPARE(d.conta("SELECT Count(*) FROM Ricette"), ricette);
     QCOMPARE(d.conta("SELECT Count(*) FROM Ingredienti WHERE Id_Ricetta NOT IN (SELECT Id_Ricetta FROM Ricette)"), 0);
+    QCOMPARE(d.conta("SELECT Count(*) FROM Classificazioni WHERE Id_Ricetta NOT IN (SELECT Id_Ricetta FROM Ricette)"), 0);
+    QCOMPARE(G().WS.TransactionLevel(), 0);
+}
+
+// A row whose quantity the rule of its product's row refuses where the
+// rows are written (the butter counted in pieces by the time of the save:
+// 500 g would be half a piece) stores nothing, and the words name the
+// recipe, the product and the figure rather than a failure's number.
+void TestWizardRicetta::salvaQuantitaRifiutata()
+{
+    Dispensa d;
+    const int ricette = d.conta("SELECT Count(*) FROM Ricette");
+    RigheIngredienti righe;
+    Aggiungi(righe, "Burro", 500);
+    d.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_UnitaMisura = '040', PesoRiferimento = 0.25 "
+                                  "WHERE Id_Prodotto = ?"),
+                   {d.burro}, dao::dbFailOnError);
+    DatiWizard w;
+    w.descrizione = QStringLiteral("Frolla");
+    w.porzioni = QStringLiteral("2");
+    w.categoria = w.stagione = QStringLiteral("010");
+    w.portata = QStringLiteral("020");
+    const EsitoWizard e = SalvaWizard(w, righe);
+    QVERIFY(!e.salvata);
+    QCOMPARE(d.testi(), QStringList{QStringLiteral("La ricetta «Frolla»: la quantità di «Burro» è 0,5, ma il prodotto "
+                                                   "si conta in pezzi interi. Nulla è stato registrato.")});
+    QCOMPARE(d.conta("SELECT Count(*) FROM Ricette"), ricette);
     QCOMPARE(d.conta("SELECT Count(*) FROM Classificazioni WHERE Id_Ricetta NOT IN (SELECT Id_Ricetta FROM Ricette)"), 0);
     QCOMPARE(G().WS.TransactionLevel(), 0);
 }

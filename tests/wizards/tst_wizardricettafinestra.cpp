@@ -473,7 +473,7 @@ private slots:
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("testo");
         QTest::newRow("portions: digits only") << "txtNumPorz" << "1a,2.3 " << "123";
-        QTest::newRow("portions: three at most") << "txtNumPorz" << "12345" << "123";
+        QTest::newRow("portions: a banquet's") << "txtNumPorz" << "1200" << "1200";
         // the point types the decimal comma; a second separator that is no
         // thousands point is refused
         QTest::newRow("weight: comma and point") << "txt1_9" << "1.2a,5" << "1,25";
@@ -494,7 +494,8 @@ private slots:
 
     // A paste goes through the rule of the typed keys, whole: by Ctrl+V and
     // by the context menu, a text the box would not take leaves it as it
-    // was (never 1000 portions from "1e3", nor a cut "100" from "1000").
+    // was (never 1000 portions from "1e3", nor a figure cut from one longer
+    // than the box).
     void incolla_data()
     {
         QTest::addColumn<QString>("casella");
@@ -504,7 +505,9 @@ private slots:
         QTest::newRow("portions 1e3, Ctrl+V") << "txtNumPorz" << false << "1e3" << "";
         QTest::newRow("portions 2,5, menu") << "txtNumPorz" << true << "2,5" << "";
         QTest::newRow("portions -5, Ctrl+V") << "txtNumPorz" << false << "-5" << "";
-        QTest::newRow("portions 1000, menu") << "txtNumPorz" << true << "1000" << "";
+        QTest::newRow("portions 1200, menu") << "txtNumPorz" << true << "1200" << "1200";
+        QTest::newRow("portions over the box's length, Ctrl+V") << "txtNumPorz" << false << "12345678901234567890"
+                                                                << "";
         QTest::newRow("portions 12, Ctrl+V") << "txtNumPorz" << false << "12" << "12";
         QTest::newRow("portions 8, menu") << "txtNumPorz" << true << "8" << "8";
         QTest::newRow("banquet weight 1e3, menu") << "txt1_5" << true << "1e3" << "";

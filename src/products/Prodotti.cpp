@@ -30,6 +30,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 
 #include <cmath>
@@ -185,6 +186,7 @@ Prodotti::Prodotti(QWidget* parent)
         }
         CasellaNumero::installa(ui->txtRif, *figure::FiguraColonna(u"Prodotti", u"PesoRiferimento")->regola, nome(9))
             ->tastiDellaFinestra();
+        CifreIntere();
     }
     connect(ui->txtRif, &QLineEdit::textChanged, this, &Prodotti::segnaModifica);
     connect(ui->cboTipo, &CodedCombo::Click, this, [this] { segnaModifica(); CaricaSottoTipi(); });
@@ -308,6 +310,9 @@ void Prodotti::showEvent(QShowEvent* e)
     if (!m_primaAttivazione)
         return;
     m_primaAttivazione = false;
+    // the font the window is shown in measures the figures
+    CifreIntere();
+    MisuraPagine();
     DivisoreIniziale();
 }
 
@@ -318,6 +323,44 @@ void Prodotti::resizeEvent(QResizeEvent* e)
     FinestraLavoro::resizeEvent(e);
     if (!m_primaAttivazione)
         DivisoreIniziale();
+}
+
+namespace {
+
+// The width at which the line box `b` shows `testo` whole, without
+// scrolling it: the text with the pixel of the cursor after it, the two
+// pixels a side a line box leaves around its text, its text margins, its
+// frame and its contents margins.
+int LarghezzaPerTesto(const QLineEdit* b, const QString& testo)
+{
+    const QFontMetrics fm = b->fontMetrics();
+    QStyleOptionFrame o;
+    o.initFrom(b);
+    o.rect = QRect(0, 0, 1000, b->sizeHint().height());
+    o.lineWidth = b->hasFrame() ? b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, b) : 0;
+    const int cornice = o.rect.width() - b->style()->subElementRect(QStyle::SE_LineEditContents, &o, b).width();
+    const QMargins testoAttorno = b->textMargins();
+    const QMargins attorno = b->contentsMargins();
+    return fm.horizontalAdvance(testo) + 1 + 2 * 2 + testoAttorno.left() + testoAttorno.right() + cornice
+           + attorno.left() + attorno.right();
+}
+
+} // namespace
+
+void Prodotti::CifreIntere()
+{
+    auto tieni = [](QLineEdit* b, const QStringList& cifre) {
+        int largo = 0;
+        for (const QString& c : cifre)
+            largo = std::max(largo, LarghezzaPerTesto(b, c));
+        b->setMinimumWidth(largo);
+    };
+    for (int i = 0; i < kNumeroCaselle; ++i)
+        if (const QStringList cifre = products::CifreAiMargini(i); !cifre.isEmpty())
+            tieni(m_txt1[i], cifre);
+    // the reference weight: a weight the card writes with three decimals
+    const RegolaNumero rif = *figure::FiguraColonna(u"Prodotti", u"PesoRiferimento")->regola;
+    tieni(ui->txtRif, {FormatoCifra(rif.massimo, QStringLiteral("###,##0.000"))});
 }
 
 // A page of the card not in sight keeps the sizes its layout measured
@@ -758,6 +801,8 @@ void Prodotti::DidascalieValuta()
 void Prodotti::changeEvent(QEvent* e)
 {
     FinestraLavoro::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        CifreIntere();
     if (e->type() != QEvent::LanguageChange)
         return;
     TestoNodoLingua(ui->TreeView1, QStringLiteral("Radice"), QStringLiteral("Prodotti.Radice.C"),

@@ -163,6 +163,9 @@ private:
     divisore::Regola RegolaDivisore() const;
     void AdattaAlbero();
     void MisuraPagine();
+    // Every number box wide enough to show whole the widest figure its
+    // column's rule admits, whatever width the tree takes.
+    void CifreIntere();
     int m_codiceNuovo = 2;
     int m_codiceCopiaElimina = 4;
     int m_codiceEsporta = 8;

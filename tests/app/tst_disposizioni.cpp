@@ -18,9 +18,11 @@
 #include "support/Cornice.h"
 #include "support/Fuoco.h"
 #include "support/CucinaEsempio.h"
+#include "support/Interrogazioni.h"
 
 #include "platform/dao/dao.h"
 #include "printing/ComandiElenchi.h"
+#include "products/RegolePrezzo.h"
 #include "platform/widgets/CellGrid.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/DataGrid.h"
@@ -969,6 +971,8 @@ private slots:
     void nomiInteri();
     void wizardMenuLungo_data();
     void wizardMenuLungo();
+    void cifreIntereProdotto_data();
+    void cifreIntereProdotto();
 };
 
 void TestDisposizioni::ricetta_data()
@@ -1864,3 +1868,71 @@ void TestDisposizioni::wizardMenuLungo()
 
 QTEST_MAIN(TestDisposizioni)
 #include "tst_disposizioni.moc"
+
+void TestDisposizioni::cifreIntereProdotto_data()
+{
+    DueLingue();
+}
+
+// The product card at the frame's first size, started as the cook starts
+// the program, with a product of the supplied type of the longest name in
+// its tree: every number box shows whole the widest figure its column's
+// rule admits (the largest, and the smallest where it takes a sign, grouped
+// with three decimals), on every page of the card. The tree once widened
+// for that type and left the boxes some 70 px, so that a selling price of
+// 10.400,000 read ".400,000".
+void TestDisposizioni::cifreIntereProdotto()
+{
+    QFETCH(QString, lingua);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const struct Ripristina {
+        ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
+    } italiano;
+    c.archivio();
+    const QString tipo =
+        supporto::ValoreQuery(G().DB, QStringLiteral("SELECT Descrizione FROM T_TipoProdotto WHERE Id_Tipo = '180'")).toString();
+    QCOMPARE(tipo.trimmed(), QStringLiteral("Zucchero, cioccolato e basi per pasticceria"));
+    const QString nome = QStringLiteral("Cioccolato fondente");
+    c.inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_UnitaMisura, Id_UnitaMisuraAcq, "
+                               "QtaContenuta, Prezzo, Iva, Ricarico, PrezzoV) "
+                               "VALUES (?, '180', '010', '010', 1, 8000, 10, 18.18, 10400)"),
+                {nome});
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_01"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    supporto::ApriDalAlbero(w, nome);
+    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    QVERIFY(albero);
+    for (QTreeWidgetItemIterator it(albero); *it; ++it)
+        (*it)->setExpanded(true);
+    QVERIFY(supporto::Assestato(c.m.get()));
+    auto* vendita = w->findChild<QLineEdit*>(QStringLiteral("txt1_20"));
+    QVERIFY(vendita);
+    QCOMPARE(vendita->text(), QStringLiteral("10.400,000"));
+    Foto(c.m.get(), QStringLiteral("cifre-prodotto-") + lingua);
+
+    QStringList d;
+    for (int i = 0; i < products::kNumeroCaselle; ++i) {
+        const std::optional<RegolaNumero> regola = products::RegolaCasella(i);
+        if (!regola)
+            continue;
+        auto* b = w->findChild<QLineEdit*>(QStringLiteral("txt1_%1").arg(i));
+        QVERIFY(b);
+        MostraPagina(b);
+        QStringList cifre{vb::Format(regola->massimo, QStringLiteral("###,##0.000"))};
+        if (regola->minimo < 0)
+            cifre << vb::Format(regola->minimo, QStringLiteral("###,##0.000"));
+        // the text's room: the box's contents less its text margins and the
+        // two pixels a side a line box keeps around its text
+        const QMargins m = b->textMargins();
+        const int spazio = b->contentsRect().width() - m.left() - m.right() - 4
+                           - 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        // (and the pixel of the cursor after the figure, or the box scrolls)
+        for (const QString& cifra : cifre)
+            if (const int serve = b->fontMetrics().horizontalAdvance(cifra) + 1; serve > spazio)
+                d << QStringLiteral("%1 (%2): \"%3\" %4 px in %5").arg(b->objectName(), products::ColonnaCasella(i), cifra)
+                         .arg(serve).arg(spazio);
+    }
+    QVERIFY2(d.isEmpty(), qPrintable(d.join(QLatin1Char('\n'))));
+}

@@ -28,7 +28,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTimer>
@@ -117,6 +119,20 @@ Prodotti::Prodotti(QWidget* parent)
         m_txt1[i]->setProperty("Tag", ColonnaCasella(i));
     }
     ui->txtRif->setProperty("Tag", QStringLiteral("PesoRiferimento"));
+    // Where the window is short of width the captions beside the figures go
+    // onto two lines, so that the figures keep their room and the tree its.
+    // The pages hold their panel edge to edge, and the card its tabs: the
+    // panels keep their own margins around what they hold.
+    for (QGridLayout* g : {ui->grigliaGenerale, ui->grigliaMagazzino, ui->grigliaMovimento, ui->grigliaNutrizione})
+        for (int i = 0; i < g->count(); ++i)
+            if (auto* l = qobject_cast<QLabel*>(g->itemAt(i)->widget()))
+                l->setWordWrap(true);
+    for (QLayout* l : {ui->lscheda0, ui->lscheda1, ui->lscheda2, ui->lscheda3, ui->lscheda4})
+        l->setContentsMargins(QMargins());
+    {
+        const QMargins m = ui->colonnaScheda->contentsMargins();
+        ui->colonnaScheda->setContentsMargins(0, m.top(), 0, m.bottom());
+    }
 
     m_albero = new AlberoDettaglio(ui->TreeView1, {[this] { return ui->cmdApplica->isEnabled(); },
                                                    [this] { return SaveProdotto(); }}, this);
@@ -374,10 +390,11 @@ void Prodotti::MisuraPagine()
         l->invalidate();
 }
 
-// The window asks for the room its tree's entries take besides the card's.
+// The window asks for the room its tree's entries take besides the card's,
+// and for a supplier's name whole among the movements.
 QSize Prodotti::sizeHint() const
 {
-    return FinestraLavoro::sizeHint() + QSize(divisore::AllargamentoAlbero(ui->TreeView1), 0);
+    return FinestraLavoro::sizeHint() + QSize(divisore::AllargamentoAlbero(ui->TreeView1) + AllargamentoFornitore(), 0);
 }
 
 // The tree takes the width of every entry it holds (closed types and
@@ -400,7 +417,7 @@ divisore::Regola Prodotti::RegolaDivisore() const
     // window has room: the card asks for what the longest name needs beyond
     // its column's least, as far as the tree keeps its share of the window.
     const widgets::KeyedList* l = ui->ListView1;
-    const int fornitore = qMin(colonne::Larghezza(l, 0), 40 * l->fontMetrics().averageCharWidth());
+    const int fornitore = qMin(colonne::Larghezza(l, 0), LarghezzaFornitore());
     const QList<int> s = ui->imgSplit->sizes();
     const int totale = s.value(0) + s.value(1);
     if (fornitore > MinimoFornitore() && totale > 0) {
@@ -408,6 +425,20 @@ divisore::Regola Prodotti::RegolaDivisore() const
         r.scheda = qMax(r.scheda, qMin(r.scheda + fornitore - MinimoFornitore(), totale - albero));
     }
     return r;
+}
+
+// The room beyond the movement list's least width a supplier's name takes
+// at its longest: the window asks for it from its opening, so that the card
+// does not take it from the tree once a product's movements are shown.
+int Prodotti::AllargamentoFornitore() const
+{
+    return qMax(0, LarghezzaFornitore() - MinimoFornitore());
+}
+
+// The room a supplier's name is given whole: its first forty characters.
+int Prodotti::LarghezzaFornitore() const
+{
+    return 40 * ui->ListView1->fontMetrics().averageCharWidth();
 }
 
 int Prodotti::MinimoFornitore() const

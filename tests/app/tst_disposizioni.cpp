@@ -20,6 +20,7 @@
 #include "support/CucinaEsempio.h"
 #include "support/Interrogazioni.h"
 
+#include "costing/FigureArchivio.h"
 #include "platform/dao/dao.h"
 #include "printing/ComandiElenchi.h"
 #include "products/RegolePrezzo.h"
@@ -1866,9 +1867,6 @@ void TestDisposizioni::wizardMenuLungo()
     QVERIFY2(d.isEmpty(), qPrintable(d.join(QLatin1Char('\n'))));
 }
 
-QTEST_MAIN(TestDisposizioni)
-#include "tst_disposizioni.moc"
-
 void TestDisposizioni::cifreIntereProdotto_data()
 {
     DueLingue();
@@ -1878,9 +1876,10 @@ void TestDisposizioni::cifreIntereProdotto_data()
 // the program, with a product of the supplied type of the longest name in
 // its tree: every number box shows whole the widest figure its column's
 // rule admits (the largest, and the smallest where it takes a sign, grouped
-// with three decimals), on every page of the card. The tree once widened
-// for that type and left the boxes some 70 px, so that a selling price of
-// 10.400,000 read ".400,000".
+// with three decimals), on every page of the card, while the tree shows
+// that type whole and no caption is cut. The tree once widened for that
+// type and left the boxes some 70 px, so that a selling price of 10.400,000
+// read ".400,000"; boxes held to their figures then took the tree's room.
 void TestDisposizioni::cifreIntereProdotto()
 {
     QFETCH(QString, lingua);
@@ -1912,17 +1911,38 @@ void TestDisposizioni::cifreIntereProdotto()
     QCOMPARE(vendita->text(), QStringLiteral("10.400,000"));
     Foto(c.m.get(), QStringLiteral("cifre-prodotto-") + lingua);
 
-    QStringList d;
-    for (int i = 0; i < products::kNumeroCaselle; ++i) {
-        const std::optional<RegolaNumero> regola = products::RegolaCasella(i);
-        if (!regola)
-            continue;
-        auto* b = w->findChild<QLineEdit*>(QStringLiteral("txt1_%1").arg(i));
-        QVERIFY(b);
+    // the tree beside the card shows that type whole, and nothing on any
+    // page of the card is cut (a caption that wraps shows all its lines)
+    QStringList d = TagliPagine(w, {QStringLiteral("TreeView1")});
+    QVERIFY2(Voci(albero) <= albero->viewport()->width(),
+             qPrintable(QStringLiteral("tree: entries of %1 px in %2").arg(Voci(albero)).arg(albero->viewport()->width())));
+    auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    QVERIFY(schede);
+    for (int p = 0; p < schede->count(); ++p) {
+        schede->setCurrentIndex(p);
+        QVERIFY(supporto::Assestato(w));
+        d << RigheFuoriVista(w);
+    }
+
+    // every box of a figure, and the reference weight's
+    struct Casella {
+        QString nome;
+        QString colonna;
+        RegolaNumero regola;
+    };
+    std::vector<Casella> caselle;
+    for (int i = 0; i < products::kNumeroCaselle; ++i)
+        if (const std::optional<RegolaNumero> regola = products::RegolaCasella(i))
+            caselle.push_back({QStringLiteral("txt1_%1").arg(i), products::ColonnaCasella(i), *regola});
+    caselle.push_back({QStringLiteral("txtRif"), QStringLiteral("PesoRiferimento"),
+                       *figure::FiguraColonna(u"Prodotti", u"PesoRiferimento")->regola});
+    for (const Casella& k : caselle) {
+        auto* b = w->findChild<QLineEdit*>(k.nome);
+        QVERIFY2(b, qPrintable(k.nome));
         MostraPagina(b);
-        QStringList cifre{vb::Format(regola->massimo, QStringLiteral("###,##0.000"))};
-        if (regola->minimo < 0)
-            cifre << vb::Format(regola->minimo, QStringLiteral("###,##0.000"));
+        QStringList cifre{vb::Format(k.regola.massimo, QStringLiteral("###,##0.000"))};
+        if (k.regola.minimo < 0)
+            cifre << vb::Format(k.regola.minimo, QStringLiteral("###,##0.000"));
         // the text's room: the box's contents less its text margins and the
         // two pixels a side a line box keeps around its text
         const QMargins m = b->textMargins();
@@ -1931,8 +1951,11 @@ void TestDisposizioni::cifreIntereProdotto()
         // (and the pixel of the cursor after the figure, or the box scrolls)
         for (const QString& cifra : cifre)
             if (const int serve = b->fontMetrics().horizontalAdvance(cifra) + 1; serve > spazio)
-                d << QStringLiteral("%1 (%2): \"%3\" %4 px in %5").arg(b->objectName(), products::ColonnaCasella(i), cifra)
+                d << QStringLiteral("%1 (%2): \"%3\" %4 px in %5").arg(k.nome, k.colonna, cifra)
                          .arg(serve).arg(spazio);
     }
     QVERIFY2(d.isEmpty(), qPrintable(d.join(QLatin1Char('\n'))));
 }
+
+QTEST_MAIN(TestDisposizioni)
+#include "tst_disposizioni.moc"

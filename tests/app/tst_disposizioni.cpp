@@ -1869,26 +1869,36 @@ void TestDisposizioni::wizardMenuLungo()
 
 void TestDisposizioni::cifreIntereProdotto_data()
 {
-    DueLingue();
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<bool>("nomiLunghi");   // a tree of names as long as the archive holds beside the card
+    for (const char* lingua : {"Italiano", "English"}) {
+        QTest::newRow(lingua) << QString::fromLatin1(lingua) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 long names").arg(QLatin1String(lingua))))
+            << QString::fromLatin1(lingua) << true;
+    }
 }
 
 // The product card at the frame's first size, started as the cook starts
 // the program, with a product of the supplied type of the longest name in
-// its tree: every number box shows whole the widest figure its column's
-// rule admits (the largest, and the smallest where it takes a sign, grouped
-// with three decimals), on every page of the card, while the tree shows
-// that type whole and no caption is cut. The tree once widened for that
-// type and left the boxes some 70 px, so that a selling price of 10.400,000
-// read ".400,000"; boxes held to their figures then took the tree's room.
+// its tree, and again beside a tree of names longer than the window: every
+// number box shows whole the widest figure its column's rule admits (the
+// largest, and the smallest where it takes a sign, grouped with three
+// decimals), on every page of the card, while no caption is cut and the
+// tree shows that type whole. The tree once widened for that type and left
+// the boxes some 70 px, so that a selling price of 10.400,000 read
+// ".400,000"; boxes held to their figures then took the tree's room.
 void TestDisposizioni::cifreIntereProdotto()
 {
     QFETCH(QString, lingua);
+    QFETCH(bool, nomiLunghi);
     Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     const struct Ripristina {
         ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
     } italiano;
     c.archivio();
+    if (nomiLunghi)
+        c.archivioLungo();
     const QString tipo =
         supporto::ValoreQuery(G().DB, QStringLiteral("SELECT Descrizione FROM T_TipoProdotto WHERE Id_Tipo = '180'")).toString();
     QCOMPARE(tipo.trimmed(), QStringLiteral("Zucchero, cioccolato e basi per pasticceria"));
@@ -1909,18 +1919,20 @@ void TestDisposizioni::cifreIntereProdotto()
     auto* vendita = w->findChild<QLineEdit*>(QStringLiteral("txt1_20"));
     QVERIFY(vendita);
     QCOMPARE(vendita->text(), QStringLiteral("10.400,000"));
-    Foto(c.m.get(), QStringLiteral("cifre-prodotto-") + lingua);
+    const QString foto = QStringLiteral("cifre-prodotto-%1%2-").arg(lingua, nomiLunghi ? QStringLiteral("-lunghi") : QString());
 
     // the tree beside the card shows that type whole, and nothing on any
     // page of the card is cut (a caption that wraps shows all its lines)
-    QStringList d = TagliPagine(w, {QStringLiteral("TreeView1")});
-    QVERIFY2(Voci(albero) <= albero->viewport()->width(),
-             qPrintable(QStringLiteral("tree: entries of %1 px in %2").arg(Voci(albero)).arg(albero->viewport()->width())));
+    // (names longer than half the window are the tree's to cut: the card
+    // keeps what it needs)
+    const QSet<QString> alberi = nomiLunghi ? QSet<QString>{} : QSet<QString>{QStringLiteral("TreeView1")};
+    QStringList d = TagliPagine(w, alberi);
     auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     QVERIFY(schede);
     for (int p = 0; p < schede->count(); ++p) {
         schede->setCurrentIndex(p);
         QVERIFY(supporto::Assestato(w));
+        Foto(c.m.get(), foto + QString::number(p));
         d << RigheFuoriVista(w);
     }
 

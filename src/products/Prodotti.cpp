@@ -28,9 +28,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTimer>
@@ -119,19 +117,10 @@ Prodotti::Prodotti(QWidget* parent)
         m_txt1[i]->setProperty("Tag", ColonnaCasella(i));
     }
     ui->txtRif->setProperty("Tag", QStringLiteral("PesoRiferimento"));
-    // Where the window is short of width the captions beside the figures go
-    // onto two lines, so that the figures keep their room and the tree its
-    // (the units beside the stock figures are one word, and the cost's
-    // caption keeps the width of its longest form).
-    for (QGridLayout* g : {ui->grigliaGenerale, ui->grigliaMagazzino, ui->grigliaMovimento, ui->grigliaNutrizione})
-        for (int i = 0; i < g->count(); ++i)
-            if (auto* l = qobject_cast<QLabel*>(g->itemAt(i)->widget());
-                l && l != ui->pnl1_1 && l != ui->pnl1_6 && l != ui->SSPanel5) {
-                l->setWordWrap(true);
-                m_didascalie.append(l);
-            }
     // The pages hold their panel edge to edge, and the card its tabs: the
-    // panels keep their own margins around what they hold.
+    // panels keep their own margins around what they hold (and the captions
+    // beside the figures go onto two lines where the window is short of
+    // width), so that the figures keep their room and the tree its.
     for (QLayout* l : {ui->lscheda0, ui->lscheda1, ui->lscheda2, ui->lscheda3, ui->lscheda4})
         l->setContentsMargins(QMargins());
     {
@@ -368,26 +357,6 @@ int LarghezzaPerTesto(const QLineEdit* b, const QString& testo)
 
 } // namespace
 
-// A caption that wraps is never narrower than its text on two lines: a
-// label's own least width is its longest word, which would cut a caption
-// of one word behind its leading blank, and let a longer one take three
-// lines or more.
-void Prodotti::DueRighe(QLabel* l)
-{
-    const QFontMetrics fm = l->fontMetrics();
-    const QString testo = l->text();
-    int largo = fm.horizontalAdvance(testo);
-    // a line breaks at a blank past the caption's leading ones
-    int inizio = 0;
-    while (inizio < testo.size() && testo.at(inizio).isSpace())
-        ++inizio;
-    for (int k = testo.indexOf(QLatin1Char(' '), inizio); k > 0; k = testo.indexOf(QLatin1Char(' '), k + 1))
-        largo = std::min(largo, std::max(fm.horizontalAdvance(testo.left(k)), fm.horizontalAdvance(testo.mid(k + 1))));
-    const QMargins m = l->contentsMargins();
-    // (and a pixel for the fractions the text is laid out in)
-    l->setMinimumWidth(largo + 1 + m.left() + m.right() + 2 * l->margin() + 2 * l->frameWidth());
-}
-
 void Prodotti::CifreIntere()
 {
     auto tieni = [](QLineEdit* b, const QStringList& cifre) {
@@ -409,8 +378,6 @@ void Prodotti::CifreIntere()
 // the movement list's columns) counts only once its layout measures again.
 void Prodotti::MisuraPagine()
 {
-    for (QLabel* l : std::as_const(m_didascalie))
-        DueRighe(l);
     for (QWidget* w : ui->SSTab1->findChildren<QWidget*>())
         w->updateGeometry();
     for (QLayout* l : ui->SSTab1->findChildren<QLayout*>())
@@ -859,10 +826,8 @@ void Prodotti::DidascalieValuta()
 void Prodotti::changeEvent(QEvent* e)
 {
     FinestraLavoro::changeEvent(e);
-    if (e->type() == QEvent::FontChange) {
+    if (e->type() == QEvent::FontChange)
         CifreIntere();
-        MisuraPagine();
-    }
     if (e->type() != QEvent::LanguageChange)
         return;
     TestoNodoLingua(ui->TreeView1, QStringLiteral("Radice"), QStringLiteral("Prodotti.Radice.C"),

@@ -12,7 +12,6 @@
 #include "products/ArchivioProdotti.h"
 #include "services/Finestre.h"
 
-#include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -24,7 +23,6 @@ namespace Ui { class Prodotti; }
 namespace widgets { class TreeNode; class ListItem; }
 namespace divisore { struct Regola; }
 class AlberoDettaglio;
-class QLabel;
 class QLineEdit;
 class QTimer;
 
@@ -170,10 +168,6 @@ private:
     divisore::Regola RegolaDivisore() const;
     void AdattaAlbero();
     void MisuraPagine();
-    void DueRighe(QLabel* l);
-    // The captions beside the figures that go onto two lines where the
-    // window is short of width.
-    QList<QLabel*> m_didascalie;
     // Every number box wide enough to show whole the widest figure its
     // column's rule admits, whatever width the tree takes.
     void CifreIntere();

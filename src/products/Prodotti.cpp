@@ -30,6 +30,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 
 #include <cmath>
@@ -116,6 +117,16 @@ Prodotti::Prodotti(QWidget* parent)
         m_txt1[i]->setProperty("Tag", ColonnaCasella(i));
     }
     ui->txtRif->setProperty("Tag", QStringLiteral("PesoRiferimento"));
+    // The pages hold their panel edge to edge, and the card its tabs: the
+    // panels keep their own margins around what they hold (and the captions
+    // beside the figures go onto two lines where the window is short of
+    // width), so that the figures keep their room and the tree its.
+    for (QLayout* l : {ui->lscheda0, ui->lscheda1, ui->lscheda2, ui->lscheda3, ui->lscheda4})
+        l->setContentsMargins(QMargins());
+    {
+        const QMargins m = ui->colonnaScheda->contentsMargins();
+        ui->colonnaScheda->setContentsMargins(0, m.top(), 0, m.bottom());
+    }
 
     m_albero = new AlberoDettaglio(ui->TreeView1, {[this] { return ui->cmdApplica->isEnabled(); },
                                                    [this] { return SaveProdotto(); }}, this);
@@ -185,6 +196,7 @@ Prodotti::Prodotti(QWidget* parent)
         }
         CasellaNumero::installa(ui->txtRif, *figure::FiguraColonna(u"Prodotti", u"PesoRiferimento")->regola, nome(9))
             ->tastiDellaFinestra();
+        CifreIntere();
     }
     connect(ui->txtRif, &QLineEdit::textChanged, this, &Prodotti::segnaModifica);
     connect(ui->cboTipo, &CodedCombo::Click, this, [this] { segnaModifica(); CaricaSottoTipi(); });
@@ -308,6 +320,9 @@ void Prodotti::showEvent(QShowEvent* e)
     if (!m_primaAttivazione)
         return;
     m_primaAttivazione = false;
+    // the font the window is shown in measures the figures
+    CifreIntere();
+    MisuraPagine();
     DivisoreIniziale();
 }
 
@@ -318,6 +333,44 @@ void Prodotti::resizeEvent(QResizeEvent* e)
     FinestraLavoro::resizeEvent(e);
     if (!m_primaAttivazione)
         DivisoreIniziale();
+}
+
+namespace {
+
+// The width at which the line box `b` shows `testo` whole, without
+// scrolling it: the text with the pixel of the cursor after it, the two
+// pixels a side a line box leaves around its text, its text margins, its
+// frame and its contents margins.
+int LarghezzaPerTesto(const QLineEdit* b, const QString& testo)
+{
+    const QFontMetrics fm = b->fontMetrics();
+    QStyleOptionFrame o;
+    o.initFrom(b);
+    o.rect = QRect(0, 0, 1000, b->sizeHint().height());
+    o.lineWidth = b->hasFrame() ? b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, b) : 0;
+    const int cornice = o.rect.width() - b->style()->subElementRect(QStyle::SE_LineEditContents, &o, b).width();
+    const QMargins testoAttorno = b->textMargins();
+    const QMargins attorno = b->contentsMargins();
+    return fm.horizontalAdvance(testo) + 1 + 2 * 2 + testoAttorno.left() + testoAttorno.right() + cornice
+           + attorno.left() + attorno.right();
+}
+
+} // namespace
+
+void Prodotti::CifreIntere()
+{
+    auto tieni = [](QLineEdit* b, const QStringList& cifre) {
+        int largo = 0;
+        for (const QString& c : cifre)
+            largo = std::max(largo, LarghezzaPerTesto(b, c));
+        b->setMinimumWidth(largo);
+    };
+    for (int i = 0; i < kNumeroCaselle; ++i)
+        if (const QStringList cifre = products::CifreAiMargini(i); !cifre.isEmpty())
+            tieni(m_txt1[i], cifre);
+    // the reference weight: a weight the card writes with three decimals
+    const RegolaNumero rif = *figure::FiguraColonna(u"Prodotti", u"PesoRiferimento")->regola;
+    tieni(ui->txtRif, {FormatoCifra(rif.massimo, QStringLiteral("###,##0.000"))});
 }
 
 // A page of the card not in sight keeps the sizes its layout measured
@@ -331,10 +384,11 @@ void Prodotti::MisuraPagine()
         l->invalidate();
 }
 
-// The window asks for the room its tree's entries take besides the card's.
+// The window asks for the room its tree's entries take besides the card's,
+// and for a supplier's name whole among the movements.
 QSize Prodotti::sizeHint() const
 {
-    return FinestraLavoro::sizeHint() + QSize(divisore::AllargamentoAlbero(ui->TreeView1), 0);
+    return FinestraLavoro::sizeHint() + QSize(divisore::AllargamentoAlbero(ui->TreeView1) + AllargamentoFornitore(), 0);
 }
 
 // The tree takes the width of every entry it holds (closed types and
@@ -357,7 +411,7 @@ divisore::Regola Prodotti::RegolaDivisore() const
     // window has room: the card asks for what the longest name needs beyond
     // its column's least, as far as the tree keeps its share of the window.
     const widgets::KeyedList* l = ui->ListView1;
-    const int fornitore = qMin(colonne::Larghezza(l, 0), 40 * l->fontMetrics().averageCharWidth());
+    const int fornitore = qMin(colonne::Larghezza(l, 0), LarghezzaFornitore());
     const QList<int> s = ui->imgSplit->sizes();
     const int totale = s.value(0) + s.value(1);
     if (fornitore > MinimoFornitore() && totale > 0) {
@@ -365,6 +419,20 @@ divisore::Regola Prodotti::RegolaDivisore() const
         r.scheda = qMax(r.scheda, qMin(r.scheda + fornitore - MinimoFornitore(), totale - albero));
     }
     return r;
+}
+
+// The room beyond the movement list's least width a supplier's name takes
+// at its longest: the window asks for it from its opening, so that the card
+// does not take it from the tree once a product's movements are shown.
+int Prodotti::AllargamentoFornitore() const
+{
+    return qMax(0, LarghezzaFornitore() - MinimoFornitore());
+}
+
+// The room a supplier's name is given whole: its first forty characters.
+int Prodotti::LarghezzaFornitore() const
+{
+    return 40 * ui->ListView1->fontMetrics().averageCharWidth();
 }
 
 int Prodotti::MinimoFornitore() const
@@ -758,6 +826,8 @@ void Prodotti::DidascalieValuta()
 void Prodotti::changeEvent(QEvent* e)
 {
     FinestraLavoro::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        CifreIntere();
     if (e->type() != QEvent::LanguageChange)
         return;
     TestoNodoLingua(ui->TreeView1, QStringLiteral("Radice"), QStringLiteral("Prodotti.Radice.C"),

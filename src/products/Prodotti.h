@@ -114,6 +114,11 @@ private:
     void LarghezzaMovimenti();
     // The least width of the movements' supplier column.
     int MinimoFornitore() const;
+    // The width a supplier's name is given whole (its first forty
+    // characters), and what that takes beyond the column's least: the
+    // window asks for it from its opening.
+    int LarghezzaFornitore() const;
+    int AllargamentoFornitore() const;
     // The divider placed again once the events now pending have run.
     void DivisoreDifferito();
     void CaricaComboFornitori();
@@ -163,6 +168,9 @@ private:
     divisore::Regola RegolaDivisore() const;
     void AdattaAlbero();
     void MisuraPagine();
+    // Every number box wide enough to show whole the widest figure its
+    // column's rule admits, whatever width the tree takes.
+    void CifreIntere();
     int m_codiceNuovo = 2;
     int m_codiceCopiaElimina = 4;
     int m_codiceEsporta = 8;

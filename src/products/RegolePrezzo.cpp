@@ -190,6 +190,25 @@ std::optional<double> ValoreCasella(const QString& testo)
 QString F3(double valore) { return FormatoCifra(valore, QStringLiteral("###,##0.000")); }
 QString F2(double valore) { return FormatoCifra(valore, QStringLiteral("###,##0.00")); }
 
+QStringList CifreAiMargini(int indice)
+{
+    const std::optional<RegolaNumero> regola = RegolaCasella(indice);
+    if (!regola)
+        return {};
+    const std::optional<figure::Figura> f = figure::FiguraColonna(TabellaCasella(indice), ColonnaCasella(indice));
+    int decimali = regola->decimali ? 3 : 0;
+    if (indice == kRicarico)
+        decimali = 2;
+    else if (f && f->decimali >= 0)
+        decimali = f->decimali;
+    const QString maschera = decimali > 0 ? QStringLiteral("###,##0.") + QString(decimali, QLatin1Char('0'))
+                                          : QStringLiteral("###,##0");
+    QStringList cifre{FormatoCifra(regola->massimo, maschera)};
+    if (regola->minimo < 0)
+        cifre << FormatoCifra(regola->minimo, maschera);
+    return cifre;
+}
+
 QString& CasellePrezzo::testo(int indice)
 {
     switch (indice) {

@@ -14,6 +14,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -97,5 +98,13 @@ EsitoTasto FiltraTastiRiferimento(const QString& testo, QChar tasto);
 std::optional<RegolaNumero> RegolaCasella(int indice);
 QString TabellaCasella(int indice);
 int PannelloCasella(int indice);
+
+// The figures at the edges of the rule of the card's number box `indice`
+// (its largest, and its smallest where it takes a sign), written as the
+// card writes them at their widest: grouped, with the three decimals of the
+// amounts the card formats, two for the markup it works out, the column's
+// own where it keeps a number of them. The box is held wide enough to show
+// each whole. Empty for a box that holds no figure.
+QStringList CifreAiMargini(int indice);
 
 } // namespace products

@@ -21,4 +21,20 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    // What the label keeps around its text: frame, margins and, beside the
+    // side it is aligned to, its indent.
+    int Attorno() const;
+};
+
+// A caption beside a figure: on one line where its column has room, on two
+// where the column is short, never on more. A plain word-wrapped label asks
+// for a narrow column even where the window has room, and gives up width
+// down to its widest word, its caption then taking three lines or more.
+class DidascaliaDueRighe : public DidascaliaACapo {
+    Q_OBJECT
+public:
+    using DidascaliaACapo::DidascaliaACapo;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 };

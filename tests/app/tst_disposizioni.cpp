@@ -18,9 +18,12 @@
 #include "support/Cornice.h"
 #include "support/Fuoco.h"
 #include "support/CucinaEsempio.h"
+#include "support/Interrogazioni.h"
 
+#include "costing/FigureArchivio.h"
 #include "platform/dao/dao.h"
 #include "printing/ComandiElenchi.h"
+#include "products/RegolePrezzo.h"
 #include "platform/widgets/CellGrid.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/DataGrid.h"
@@ -969,6 +972,8 @@ private slots:
     void nomiInteri();
     void wizardMenuLungo_data();
     void wizardMenuLungo();
+    void cifreIntereProdotto_data();
+    void cifreIntereProdotto();
 };
 
 void TestDisposizioni::ricetta_data()
@@ -1859,6 +1864,108 @@ void TestDisposizioni::wizardMenuLungo()
     c.m->ApriDialogo(QStringLiteral("frmWizardMenu"));
     QTRY_VERIFY_WITH_TIMEOUT(visto, supporto::Attesa());
     c.amb.boxes.clear();
+    QVERIFY2(d.isEmpty(), qPrintable(d.join(QLatin1Char('\n'))));
+}
+
+void TestDisposizioni::cifreIntereProdotto_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<bool>("nomiLunghi");   // a tree of names as long as the archive holds beside the card
+    for (const char* lingua : {"Italiano", "English"}) {
+        QTest::newRow(lingua) << QString::fromLatin1(lingua) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 long names").arg(QLatin1String(lingua))))
+            << QString::fromLatin1(lingua) << true;
+    }
+}
+
+// The product card at the frame's first size, started as the cook starts
+// the program, with a product of the supplied type of the longest name in
+// its tree, and again beside a tree of names longer than the window: every
+// number box shows whole the widest figure its column's rule admits (the
+// largest, and the smallest where it takes a sign, grouped with three
+// decimals), on every page of the card, while no caption is cut and the
+// tree shows that type whole. The tree once widened for that type and left
+// the boxes some 70 px, so that a selling price of 10.400,000 read
+// ".400,000"; boxes held to their figures then took the tree's room.
+void TestDisposizioni::cifreIntereProdotto()
+{
+    QFETCH(QString, lingua);
+    QFETCH(bool, nomiLunghi);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const struct Ripristina {
+        ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
+    } italiano;
+    c.archivio();
+    if (nomiLunghi)
+        c.archivioLungo();
+    const QString tipo =
+        supporto::ValoreQuery(G().DB, QStringLiteral("SELECT Descrizione FROM T_TipoProdotto WHERE Id_Tipo = '180'")).toString();
+    QCOMPARE(tipo.trimmed(), QStringLiteral("Zucchero, cioccolato e basi per pasticceria"));
+    const QString nome = QStringLiteral("Cioccolato fondente");
+    c.inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_UnitaMisura, Id_UnitaMisuraAcq, "
+                               "QtaContenuta, Prezzo, Iva, Ricarico, PrezzoV) "
+                               "VALUES (?, '180', '010', '010', 1, 8000, 10, 18.18, 10400)"),
+                {nome});
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_01"));
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    supporto::ApriDalAlbero(w, nome);
+    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
+    QVERIFY(albero);
+    for (QTreeWidgetItemIterator it(albero); *it; ++it)
+        (*it)->setExpanded(true);
+    QVERIFY(supporto::Assestato(c.m.get()));
+    auto* vendita = w->findChild<QLineEdit*>(QStringLiteral("txt1_20"));
+    QVERIFY(vendita);
+    QCOMPARE(vendita->text(), QStringLiteral("10.400,000"));
+    const QString foto = QStringLiteral("cifre-prodotto-%1%2-").arg(lingua, nomiLunghi ? QStringLiteral("-lunghi") : QString());
+
+    // the tree beside the card shows that type whole, and nothing on any
+    // page of the card is cut (a caption that wraps shows all its lines)
+    // (names longer than half the window are the tree's to cut: the card
+    // keeps what it needs)
+    const QSet<QString> alberi = nomiLunghi ? QSet<QString>{} : QSet<QString>{QStringLiteral("TreeView1")};
+    QStringList d = TagliPagine(w, alberi);
+    auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    QVERIFY(schede);
+    for (int p = 0; p < schede->count(); ++p) {
+        schede->setCurrentIndex(p);
+        QVERIFY(supporto::Assestato(w));
+        Foto(c.m.get(), foto + QString::number(p));
+        d << RigheFuoriVista(w);
+    }
+
+    // every box of a figure, and the reference weight's
+    struct Casella {
+        QString nome;
+        QString colonna;
+        RegolaNumero regola;
+    };
+    std::vector<Casella> caselle;
+    for (int i = 0; i < products::kNumeroCaselle; ++i)
+        if (const std::optional<RegolaNumero> regola = products::RegolaCasella(i))
+            caselle.push_back({QStringLiteral("txt1_%1").arg(i), products::ColonnaCasella(i), *regola});
+    caselle.push_back({QStringLiteral("txtRif"), QStringLiteral("PesoRiferimento"),
+                       *figure::FiguraColonna(u"Prodotti", u"PesoRiferimento")->regola});
+    for (const Casella& k : caselle) {
+        auto* b = w->findChild<QLineEdit*>(k.nome);
+        QVERIFY2(b, qPrintable(k.nome));
+        MostraPagina(b);
+        QStringList cifre{vb::Format(k.regola.massimo, QStringLiteral("###,##0.000"))};
+        if (k.regola.minimo < 0)
+            cifre << vb::Format(k.regola.minimo, QStringLiteral("###,##0.000"));
+        // the text's room: the box's contents less its text margins and the
+        // two pixels a side a line box keeps around its text
+        const QMargins m = b->textMargins();
+        const int spazio = b->contentsRect().width() - m.left() - m.right() - 4
+                           - 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        // (and the pixel of the cursor after the figure, or the box scrolls)
+        for (const QString& cifra : cifre)
+            if (const int serve = b->fontMetrics().horizontalAdvance(cifra) + 1; serve > spazio)
+                d << QStringLiteral("%1 (%2): \"%3\" %4 px in %5").arg(k.nome, k.colonna, cifra)
+                         .arg(serve).arg(spazio);
+    }
     QVERIFY2(d.isEmpty(), qPrintable(d.join(QLatin1Char('\n'))));
 }
 

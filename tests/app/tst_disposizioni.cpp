@@ -933,14 +933,6 @@ struct AttesoGuasto {
 // (none at present: a row goes here with the fault it stands for)
 const std::vector<AttesoGuasto> kGuastiAttesi = {};
 
-// A test's rows, one for each language of the program.
-void DueLingue()
-{
-    QTest::addColumn<QString>("lingua");
-    QTest::newRow("Italiano") << QStringLiteral("Italiano");
-    QTest::newRow("English") << QStringLiteral("English");
-}
-
 } // namespace
 
 class TestDisposizioni : public QObject {
@@ -1065,7 +1057,7 @@ void TestDisposizioni::ricettaDalProgramma_data()
 {
     QTest::addColumn<QString>("lingua");
     QTest::addColumn<bool>("nomiLunghi");
-    for (const char* lingua : {"Italiano", "English"}) {
+    for (const char* lingua : supporto::kLingue) {
         QTest::newRow(lingua) << QString::fromLatin1(lingua) << false;
         QTest::newRow(qPrintable(QStringLiteral("%1, long names").arg(QLatin1String(lingua))))
             << QString::fromLatin1(lingua) << true;
@@ -1082,7 +1074,7 @@ void TestDisposizioni::ricettaDalProgramma()
 {
     QFETCH(QString, lingua);
     QFETCH(bool, nomiLunghi);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     QCOMPARE(G().Impostazioni.Lingua, lingua);
     c.archivio();
@@ -1209,7 +1201,7 @@ void TestDisposizioni::alberoProdotti()
 
 void TestDisposizioni::prodottoSalvato_data()
 {
-    DueLingue();
+    supporto::InOgniLingua();
 }
 
 // A cook's first product, saved from the card of an empty archive under the
@@ -1286,7 +1278,7 @@ void TestDisposizioni::primaDimensione_data()
         {"Menu_02_03", "AnalisiCosti", ""}, {"Menu_01_14", "SchedaGara", ""},
     };
     for (const auto& f : finestre)
-        for (const char* lingua : {"Italiano", "English"})
+        for (const char* lingua : supporto::kLingue)
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f.finestra), QLatin1String(lingua))))
                 << f.voce << f.finestra << lingua << f.apri;
 }
@@ -1332,7 +1324,7 @@ void TestDisposizioni::primaDimensione()
 
 void TestDisposizioni::finestreMagazzino_data()
 {
-    DueLingue();
+    supporto::InOgniLingua();
 }
 
 // The warehouse's windows with the archive's records on their cards, as a
@@ -1459,7 +1451,7 @@ void TestDisposizioni::giro_data()
     QTest::addColumn<QString>("lingua");
     QTest::addColumn<bool>("nomiLunghi");
     for (const auto& f : supporto::kFinestreDiLavoro) {
-        for (const char* lingua : {"Italiano", "English"})
+        for (const char* lingua : supporto::kLingue)
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(f.finestra), QLatin1String(lingua))))
                 << f.voce << lingua << false;
         QTest::newRow(qPrintable(QStringLiteral("%1 long names").arg(QLatin1String(f.finestra))))
@@ -1477,7 +1469,7 @@ void TestDisposizioni::giro()
     QFETCH(bool, nomiLunghi);
     // the program started as a cook starts it, in the language its settings
     // name
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     const struct Ripristina {
         ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
@@ -1515,7 +1507,7 @@ void TestDisposizioni::finestraMenu_data()
 {
     QTest::addColumn<QString>("lingua");
     QTest::addColumn<QString>("menu");   // "banquet", "long names" or "à la carte"
-    for (const char* lingua : {"Italiano", "English"})
+    for (const char* lingua : supporto::kLingue)
         for (const char* menu : {"banquet", "long names", "a la carte"})
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(lingua), QLatin1String(menu))))
                 << lingua << menu;
@@ -1534,7 +1526,7 @@ void TestDisposizioni::finestraMenu()
     QFETCH(QString, lingua);
     QFETCH(QString, menu);
     const bool nomiLunghi = menu == QLatin1String("long names");
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     const struct Ripristina {
         ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
@@ -1646,7 +1638,7 @@ void TestDisposizioni::finestraMenu()
 
 void TestDisposizioni::pulsantiDisabilitati_data()
 {
-    DueLingue();
+    supporto::InOgniLingua();
 }
 
 void TestDisposizioni::pulsantiDisabilitati()
@@ -1695,7 +1687,7 @@ void TestDisposizioni::pulsantiDisabilitati()
 
 void TestDisposizioni::nomiInteri_data()
 {
-    DueLingue();
+    supporto::InOgniLingua();
 }
 
 // Names as long as kitchens write them, in the windows a cook works in at
@@ -1707,7 +1699,7 @@ void TestDisposizioni::nomiInteri_data()
 void TestDisposizioni::nomiInteri()
 {
     QFETCH(QString, lingua);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     const struct Ripristina {
         ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
@@ -1808,7 +1800,7 @@ void TestDisposizioni::nomiInteri()
 
 void TestDisposizioni::wizardMenuLungo_data()
 {
-    DueLingue();
+    supporto::InOgniLingua();
 }
 
 // The menu wizard opened from the program with a recipe of the longest name
@@ -1817,7 +1809,7 @@ void TestDisposizioni::wizardMenuLungo_data()
 void TestDisposizioni::wizardMenuLungo()
 {
     QFETCH(QString, lingua);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     c.archivio();
     c.archivioLungo();
@@ -1871,7 +1863,7 @@ void TestDisposizioni::cifreIntereProdotto_data()
 {
     QTest::addColumn<QString>("lingua");
     QTest::addColumn<bool>("nomiLunghi");   // a tree of names as long as the archive holds beside the card
-    for (const char* lingua : {"Italiano", "English"}) {
+    for (const char* lingua : supporto::kLingue) {
         QTest::newRow(lingua) << QString::fromLatin1(lingua) << false;
         QTest::newRow(qPrintable(QStringLiteral("%1 long names").arg(QLatin1String(lingua))))
             << QString::fromLatin1(lingua) << true;
@@ -1891,7 +1883,7 @@ void TestDisposizioni::cifreIntereProdotto()
 {
     QFETCH(QString, lingua);
     QFETCH(bool, nomiLunghi);
-    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua}, supporto::Partenza::Programma);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     const struct Ripristina {
         ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }

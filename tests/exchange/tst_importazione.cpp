@@ -216,7 +216,7 @@ private slots:
                                "WHERE r.Descrizione = 'Pasta' AND i.Quantita = 0").toInt(), 2);
             return;
         }
-        for (const char* lingua : {"Italiano", "English"}) {
+        for (const char* lingua : supporto::kLingue) {
             G().Impostazioni.Lingua = QLatin1String(lingua);
             CaricaMessaggi();
             ImpostaLingua();
@@ -510,7 +510,7 @@ private slots:
         ImpostaEsecuzioneDialoghi([](QDialog* d) { static_cast<frmImporta*>(d)->controlli()->cmdSi->click(); });
         ImpostaSceltaPacchetto([&](const QString&, const QString&) { return ostile; });
 
-        for (const char* lingua : {"Italiano", "English"}) {
+        for (const char* lingua : supporto::kLingue) {
             G().Impostazioni.Lingua = QLatin1String(lingua);
             CaricaMessaggi();
             SvuotaCartellaLavoro();

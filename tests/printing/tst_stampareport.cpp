@@ -11,6 +11,7 @@
 #include "printing/StampaReport.h"
 #include "printing/StampeMain.h"
 #include "support/Attese.h"
+#include "support/Lingue.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -708,7 +709,7 @@ void TestStampaReport::archiveFailureNamed_data()
     QTest::addColumn<QString>("modello");   // in the archive folder
     QTest::addColumn<QString>("sql");       // run on the archive first
     QTest::addColumn<QString>("nome");      // what the box names
-    for (const char* lingua : {"Italiano", "English"}) {
+    for (const char* lingua : supporto::kLingue) {
         QTest::addRow("%s: a table another tool dropped", lingua)
             << lingua << "ElencoProdGiacMag.rpt" << "DROP TABLE T_UnitaMisura" << "T_UnitaMisura";
         QTest::addRow("%s: a field naming a column the archive lacks", lingua)

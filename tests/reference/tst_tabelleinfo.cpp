@@ -13,6 +13,7 @@
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
 #include "support/Attese.h"
+#include "support/Lingue.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -254,7 +255,7 @@ private slots:
     {
         Banco b(QStringLiteral("UPDATE [z Cambi] SET Cambio = 0.00001 WHERE Cod_Valuta_base = 'EUR' AND "
                                "Cod_Valuta_cambio = 'GBP'"));
-        for (const char* lingua : {"Italiano", "English"}) {
+        for (const char* lingua : supporto::kLingue) {
             G().Impostazioni.Lingua = QLatin1String(lingua);
             b.scegli(QStringLiteral("Valute"));
             b.scegli(QStringLiteral("Cambi"));

@@ -2,6 +2,7 @@
 // and its row of tabs measured the same whichever language the window shows,
 // and never less than either language needs.
 #include "support/Archivi.h"
+#include "support/Lingue.h"
 #include "services/Didascalia.h"
 #include "services/Globali.h"
 #include "services/LarghezzaLingue.h"
@@ -117,7 +118,7 @@ private slots:
         const QPair<int, int> italiano = Misure(QStringLiteral("Italiano"), true);
         const QPair<int, int> inglese = Misure(QStringLiteral("English"), true);
         QCOMPARE(italiano, inglese);
-        for (const char* lingua : {"Italiano", "English"}) {
+        for (const char* lingua : supporto::kLingue) {
             const QPair<int, int> propria = Misure(QLatin1String(lingua), false);
             QVERIFY2(italiano.first >= propria.first, lingua);
             QVERIFY2(italiano.second >= propria.second, lingua);

@@ -2,6 +2,7 @@
 #include "platform/widgets/ControlError.h"
 #include "support/Attese.h"
 #include "support/Archivi.h"
+#include "support/Lingue.h"
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
@@ -324,7 +325,7 @@ private slots:
         const QString tabella = QStringLiteral("The database engine cannot find the input table or query "
                                                "'Classificazioni'. Make sure it exists and that its name is "
                                                "spelled correctly.");
-        for (const char* lingua : {"Italiano", "English"}) {
+        for (const char* lingua : supporto::kLingue) {
             const bool en = QLatin1String(lingua) == QLatin1String("English");
             const QString manca = en ? QStringLiteral("The file lacks tables or columns the program uses: ")
                                      : QStringLiteral("Nel file mancano tabelle o colonne che il programma usa: ");

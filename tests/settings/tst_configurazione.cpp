@@ -8,6 +8,7 @@
 #include "services/Input.h"
 #include "support/Attese.h"
 #include "support/FotoArchivio.h"
+#include "support/Lingue.h"
 
 #include "services/Colori.h"
 #include "services/Lingua.h"
@@ -996,7 +997,7 @@ void TestConfigurazione::fileImpostazioniNonScrivibile_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("lingua");
-    for (const char* lingua : {"Italiano", "English"}) {
+    for (const char* lingua : supporto::kLingue) {
         QTest::newRow(qPrintable(QStringLiteral("a folder in its place, ") + lingua)) << "cartella" << lingua;
         QTest::newRow(qPrintable(QStringLiteral("read-only, ") + lingua)) << "solalettura" << lingua;
         QTest::newRow(qPrintable(QStringLiteral("just under the largest size, ") + lingua)) << "limite" << lingua;

@@ -19,6 +19,7 @@
 #include "shell/Comandi.h"
 #include "support/AvvioProgramma.h"
 #include "support/GiornalePiantato.h"
+#include "support/Lingue.h"
 
 #include <QElapsedTimer>
 #include <QStorageInfo>
@@ -338,7 +339,7 @@ private slots:
             if (destinazione.contains(QLatin1String("/Ripristino/")))
                 preparati = std::max(preparati, scritti);
         };
-        for (const char* lingua : {"Italiano", "English"}) {
+        for (const char* lingua : supporto::kLingue) {
             b.lingua(lingua);
             b.a.azzera();
             const QMap<QString, QByteArray> fuori = b.fuori();
@@ -391,7 +392,7 @@ private slots:
     {
         QTest::addColumn<QString>("lingua");
         QTest::addColumn<int>("fattore");    // the declared size, in halves of the true one
-        for (const char* lingua : {"Italiano", "English"}) {
+        for (const char* lingua : supporto::kLingue) {
             QTest::newRow(qPrintable(QStringLiteral("half, ") + lingua)) << lingua << 1;
             QTest::newRow(qPrintable(QStringLiteral("twice, ") + lingua)) << lingua << 4;
         }
@@ -527,7 +528,7 @@ private slots:
             return m;
         };
 
-        for (const char* lingua : {"Italiano", "English"}) {
+        for (const char* lingua : supporto::kLingue) {
             // (The settings name the removable media and the second folder.)
             b.lingua(lingua);
             supporto::EseguiSuArchivio(b.a.archivio(), PasswordArchivio(),
@@ -714,7 +715,7 @@ private slots:
         QVERIFY(QFile::remove(b.a.archivio()));
         Scrivi(PercorsoMarcaRipristino(), "archivio\n0\n\n\n-1\n0\n");
 
-        for (const char* lingua : {"Italiano", "English"}) {
+        for (const char* lingua : supporto::kLingue) {
             // A new run of the program: the settings' language, no texts
             // read from the archive yet.
             b.a.scriviIni(b.righe(QLatin1String(lingua)));
@@ -772,7 +773,7 @@ private slots:
         const QString archivio = QDir::toNativeSeparators(b.a.archivio());
         supporto::EseguiSuArchivio(b.a.archivio(), PasswordArchivio(),
                                    QStringLiteral("UPDATE Utente SET RagioneSociale = 'Osteria'"));
-        for (const char* lingua : {"Italiano", "English"}) {
+        for (const char* lingua : supporto::kLingue) {
             b.a.scriviIni(b.righe(QLatin1String(lingua)));
             G().TestiMessaggi.clear();
             if (caso == QLatin1String("mancante"))

@@ -106,9 +106,7 @@ private slots:
         QFETCH(QSize, cornice);
         Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
         QVERIFY(c.m && c.m->isEnabled());
-        const struct Ripristina {
-            ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
-        } italiano;
+        const ItalianoAlTermine italiano;
         c.archivio();
         supporto::MenuAltroStrumento(supporto::CucinaManuale());
         c.m->resize(cornice);

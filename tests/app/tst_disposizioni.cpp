@@ -933,6 +933,19 @@ struct AttesoGuasto {
 // (none at present: a row goes here with the fault it stands for)
 const std::vector<AttesoGuasto> kGuastiAttesi = {};
 
+// A test's rows in either language, with the archive as supplied and with
+// a tree of names as long as the archive holds beside the card.
+void InOgniLinguaConNomiLunghi()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<bool>("nomiLunghi");
+    for (const char* lingua : supporto::kLingue) {
+        QTest::newRow(lingua) << QString::fromLatin1(lingua) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, long names").arg(QLatin1String(lingua))))
+            << QString::fromLatin1(lingua) << true;
+    }
+}
+
 } // namespace
 
 class TestDisposizioni : public QObject {
@@ -1055,13 +1068,7 @@ void TestDisposizioni::ricetta()
 
 void TestDisposizioni::ricettaDalProgramma_data()
 {
-    QTest::addColumn<QString>("lingua");
-    QTest::addColumn<bool>("nomiLunghi");
-    for (const char* lingua : supporto::kLingue) {
-        QTest::newRow(lingua) << QString::fromLatin1(lingua) << false;
-        QTest::newRow(qPrintable(QStringLiteral("%1, long names").arg(QLatin1String(lingua))))
-            << QString::fromLatin1(lingua) << true;
-    }
+    InOgniLinguaConNomiLunghi();
 }
 
 // The recipe window as a cook meets it: the program started as the cook
@@ -1471,9 +1478,7 @@ void TestDisposizioni::giro()
     // name
     Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
-    const struct Ripristina {
-        ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
-    } italiano;
+    const ItalianoAlTermine italiano;
     const Cornice::Archivio dati = c.archivio();
     const QString nome = nomiLunghi ? c.archivioLungo() : QString();
     // a contact whose e-mail is as long as kitchens' addresses go
@@ -1528,9 +1533,7 @@ void TestDisposizioni::finestraMenu()
     const bool nomiLunghi = menu == QLatin1String("long names");
     Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
-    const struct Ripristina {
-        ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
-    } italiano;
+    const ItalianoAlTermine italiano;
     c.archivio();
     const supporto::EsempioManuale esempio = supporto::CucinaManuale();   // a banquet menu with its groups and a line
     QString nome = QStringLiteral("Pranzo di nozze Bianchi");
@@ -1701,9 +1704,7 @@ void TestDisposizioni::nomiInteri()
     QFETCH(QString, lingua);
     Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
-    const struct Ripristina {
-        ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
-    } italiano;
+    const ItalianoAlTermine italiano;
     c.archivio();
     // names as long as the archive's columns beside them: the trees wide
     c.archivioLungo();
@@ -1861,13 +1862,7 @@ void TestDisposizioni::wizardMenuLungo()
 
 void TestDisposizioni::cifreIntereProdotto_data()
 {
-    QTest::addColumn<QString>("lingua");
-    QTest::addColumn<bool>("nomiLunghi");   // a tree of names as long as the archive holds beside the card
-    for (const char* lingua : supporto::kLingue) {
-        QTest::newRow(lingua) << QString::fromLatin1(lingua) << false;
-        QTest::newRow(qPrintable(QStringLiteral("%1 long names").arg(QLatin1String(lingua))))
-            << QString::fromLatin1(lingua) << true;
-    }
+    InOgniLinguaConNomiLunghi();
 }
 
 // The product card at the frame's first size, started as the cook starts
@@ -1885,9 +1880,7 @@ void TestDisposizioni::cifreIntereProdotto()
     QFETCH(bool, nomiLunghi);
     Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
-    const struct Ripristina {
-        ~Ripristina() { CambiaLingua(QStringLiteral("Italiano")); }
-    } italiano;
+    const ItalianoAlTermine italiano;
     c.archivio();
     if (nomiLunghi)
         c.archivioLungo();

@@ -102,6 +102,12 @@ inline void CambiaLingua(const QString& lingua)
     supporto::Assestato();   // the captions a window writes after the refresh
 }
 
+// Italian again when a test ends that started the program in another
+// language, for the tests that run after it.
+struct ItalianoAlTermine {
+    ~ItalianoAlTermine() { CambiaLingua(QStringLiteral("Italiano")); }
+};
+
 // A language for one test, and Italian again when it ends.
 struct LinguaDiProva {
     explicit LinguaDiProva(const QString& lingua) { CambiaLingua(lingua); }

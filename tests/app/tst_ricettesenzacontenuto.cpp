@@ -14,6 +14,7 @@
 #include "costing/RicetteNonPrezzabili.h"
 #include "platform/widgets/KeyedList.h"
 #include "services/Globali.h"
+#include "services/Funzioni.h"
 #include "services/Messaggi.h"
 #include "support/Attese.h"
 #include "support/Cornice.h"
@@ -142,6 +143,8 @@ class TestRicetteSenzaContenuto : public QObject {
 private slots:
     void applicaRicetta_data();
     void applicaRicetta();
+    void costoRicetta_data();
+    void costoRicetta();
     void menuEPreventivo();
     void menuAllaCarta();
     void ricerca();
@@ -184,6 +187,66 @@ void TestRicetteSenzaContenuto::applicaRicetta()
     QVERIFY(r.archivioUguale);
     QVERIFY(r.applicaAcceso);
     QCOMPARE(banchetto->text(), QStringLiteral("95"));
+}
+
+void TestRicetteSenzaContenuto::costoRicetta_data()
+{
+    applicaRicetta_data();
+}
+
+// The recipe window from its menu entry: no cost, price worked out from it
+// or margin shown, the status line naming the recipe and the butter in the
+// language spoken; the à la carte price stored and a food cost typed stay as
+// they are. Once the butter's contents is given, the next figure typed
+// costs the recipe and names neither.
+void TestRicetteSenzaContenuto::costoRicetta()
+{
+    QFETCH(QString, lingua);
+    QFETCH(QString, ricetta);
+    QFETCH(QString, virgolette);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua, QStringLiteral("Wizard=0")},
+              supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+    G().DB.Execute(QStringLiteral("UPDATE Ricette SET PrezzoVPorzione = 7.5 WHERE Descrizione = ?"), {ricetta},
+                   dao::dbFailOnError);
+    const QString mostrato = costing::TestoCostoNonMostrato({ricetta, kBurro});
+    // the costs of a banquet and an à la carte portion and of a kilogram,
+    // the prices worked out from them and the margins
+    const char* costi[] = {"lblPnl_6", "lblPnl_12", "lblPnl_7", "lblPnl_13", "lblPnl_8",
+                           "lblPnl_14", "lblPnl_15", "lblPnl_23", "lblPnl_24", "lblPnl_25"};
+
+    supporto::StatoRegistrato stato;
+    QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_02"), ricetta);
+    QVERIFY(w);
+    QVERIFY(supporto::Assestato(w));
+    QCOMPARE(Controllo<QLineEdit>(w, QStringLiteral("txt1_0"))->text(), ricetta);
+    QCOMPARE(stato.stato.trimmed(), mostrato);
+    QVERIFY2(stato.stato.contains(virgolette), qPrintable(stato.stato));
+    for (const char* etichetta : costi)
+        QVERIFY2(Controllo<QLabel>(w, QLatin1String(etichetta))->text().trimmed().isEmpty(), etichetta);
+    auto* prezzo = Controllo<QLineEdit>(w, QStringLiteral("txt1_16"));
+    QCOMPARE(NumeroDigitato(prezzo->text()), std::optional<double>(7.5));
+
+    // a food cost typed: still no figure, the price and the typing kept
+    auto* doruVaze = Controllo<QLineEdit>(w, QStringLiteral("txt1_14"));
+    supporto::Digita(doruVaze, QStringLiteral("35"));
+    QVERIFY(supporto::Assestato(w));
+    QCOMPARE(doruVaze->text(), QStringLiteral("35"));
+    QCOMPARE(NumeroDigitato(prezzo->text()), std::optional<double>(7.5));
+    for (const char* etichetta : costi)
+        QVERIFY2(Controllo<QLabel>(w, QLatin1String(etichetta))->text().trimmed().isEmpty(), etichetta);
+    QCOMPARE(stato.stato.trimmed(), mostrato);
+    // the contents given and a food cost typed again: the recipe costed,
+    // nothing named
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 0.5 WHERE Id_Prodotto = ?"), {k.e.burro},
+                   dao::dbFailOnError);
+    stato.stato.clear();
+    supporto::Digita(doruVaze, QStringLiteral("30"));
+    QTRY_VERIFY_WITH_TIMEOUT(!Controllo<QLabel>(w, QStringLiteral("lblPnl_12"))->text().trimmed().isEmpty(),
+                             supporto::Attesa());
+    QVERIFY(!Controllo<QLabel>(w, QStringLiteral("lblPnl_6"))->text().trimmed().isEmpty());
+    QVERIFY2(stato.stato.trimmed() != mostrato, qPrintable(stato.stato));
 }
 
 // The wedding menu and the quote on it, each from its menu entry: no cost

@@ -12,18 +12,26 @@
 
 #include "costing/Costi.h"
 #include "costing/RicetteNonPrezzabili.h"
+#include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "services/Globali.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "wizards/ListeWizardMenu.h"
+#include "wizards/frmWizardMenu.h"
 #include "support/Attese.h"
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
 #include "support/Digitare.h"
 #include "support/Interrogazioni.h"
+#include "support/NelDialogo.h"
 #include "support/StatoRegistrato.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -91,7 +99,7 @@ struct Cucina {
 QStringList Archivio()
 {
     QStringList righe;
-    for (const char* tabella : {"Ricette", "Ingredienti", "Prodotti", "Menu", "Menu_Ricette", "Preventivi"})
+    for (const char* tabella : {"Ricette", "Ingredienti", "Prodotti", "Menu", "Menu_Gruppi", "Menu_Ricette", "Preventivi"})
         righe += supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabella)));
     return righe;
 }
@@ -147,6 +155,7 @@ private slots:
     void costoRicetta();
     void menuEPreventivo();
     void menuAllaCarta();
+    void wizardMenu();
     void ricerca();
     void ricercaMenu();
 };
@@ -320,6 +329,75 @@ void TestRicetteSenzaContenuto::menuAllaCarta()
     QVERIFY(r.archivioUguale);
     QVERIFY(r.applicaAcceso);
     QCOMPARE(nome->text(), QStringLiteral("Carta d'inverno"));
+}
+
+// File › Nuovo over the menu window opens the menu wizard: a banquet for 40
+// with the tart chosen among the desserts, Fine refused naming the tart and
+// the butter, nothing written and no transaction left open; the wizard
+// stays on its page with the name and the dessert chosen.
+void TestRicetteSenzaContenuto::wizardMenu()
+{
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("WizardMenu=1")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+    const QString nome = QStringLiteral("Rinfresco Bianchi");
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_03"));
+    QVERIFY(sw);
+    QVERIFY(supporto::Assestato(sw->widget()));
+    const QStringList prima = Archivio();
+
+    bool visto = false;
+    const auto guardia = supporto::NelDialogo(c.m.get(), QStringLiteral("frmWizardMenu"), [&](QDialog* d) {
+        visto = true;
+        auto* z = qobject_cast<frmWizardMenu*>(d);
+        QVERIFY(z);
+        auto* descrizione = Controllo<QLineEdit>(d, QStringLiteral("txtDescr"));
+        supporto::Digita(descrizione, nome);
+        auto* tipoMenu = z->findChild<widgets::CodedCombo*>(QStringLiteral("cboMenu"));
+        QVERIFY(tipoMenu);
+        tipoMenu->setFocus();
+        QTest::keyClick(tipoMenu, Qt::Key_Home);
+        for (int i = 0; i < tipoMenu->count() && tipoMenu->SelectedCode() != QLatin1String("020"); ++i)
+            QTest::keyClick(tipoMenu, Qt::Key_Down);
+        QCOMPARE(tipoMenu->SelectedCode(), QStringLiteral("020"));
+        auto* banchetto = d->findChild<QAbstractButton*>(QStringLiteral("optGram_2"));
+        QVERIFY(banchetto && banchetto->isEnabled());
+        banchetto->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(banchetto, Qt::Key_Space);
+        QVERIFY(supporto::Assestato(d));
+        QVERIFY(banchetto->isChecked());
+        supporto::Clicca(d, "cmdAvanti");
+        supporto::Digita(Controllo<QLineEdit>(d, QStringLiteral("txtNumPorz")), QStringLiteral("40"));
+        supporto::Digita(Controllo<QLineEdit>(d, QStringLiteral("txtIva")), QStringLiteral("10"));
+        supporto::Digita(Controllo<QLineEdit>(d, QStringLiteral("txtDoruVaze")), QStringLiteral("30"));
+        // on to the desserts' page
+        constexpr int kDessert = 10;
+        for (int pagina = 1; pagina < wizards::kPrimaPaginaCorso + kDessert; ++pagina)
+            supporto::Clicca(d, "cmdAvanti");
+        QListWidget* dessert = z->Lista(kDessert, 0);
+        QListWidgetItem* torta = nullptr;
+        for (int i = 0; i < dessert->count() && !torta; ++i)
+            if (wizards::LeggiCandidato(dessert->item(i)->text()).descrizione == kTorta)
+                torta = dessert->item(i);
+        QVERIFY(torta);
+        QTest::mouseClick(dessert->viewport(), Qt::LeftButton, {}, dessert->visualItemRect(torta).center());
+        supporto::Clicca(d, qPrintable(QStringLiteral("SSSuGiu_%1").arg(wizards::CorsiWizardMenu()[kDessert].giu)));
+        QCOMPARE(z->Lista(kDessert, 1)->count(), 1);
+
+        c.amb.boxes.clear();
+        supporto::Clicca(d, "cmdFine");
+        QCOMPARE(c.amb.testi(), QStringList{costing::TestoNonSalvato({kTorta, kBurro})});
+        QCOMPARE(G().WS.TransactionLevel(), 0);
+        QCOMPARE(Archivio(), prima);
+        QVERIFY(d->isVisible());
+        QCOMPARE(descrizione->text(), nome);
+        QCOMPARE(z->Lista(kDessert, 1)->count(), 1);
+        d->reject();
+    });
+    QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")) || visto);
+    QVERIFY2(visto, "the wizard did not open");
+    QVERIFY(supporto::Quando([] { return !QApplication::activeModalWidget(); }));
+    QCOMPARE(Archivio(), prima);
 }
 
 // The search over recipes: the shortcrust and the tart listed without a

@@ -6,9 +6,11 @@
 // an older cost gave it. No window shows or stores a cost that leaves the
 // butter out: the recipe window's Applica is refused naming the recipe and
 // the butter (in the language spoken), nothing written and the typing kept;
-// the menu serving the tart and the quote on that menu show no cost, name
-// both, and refuse their saves; the search lists the two recipes without a
-// cost and names the first.
+// the recipe window shows no cost and names both; the menu serving the tart
+// and the quote on that menu show no cost, name both, and refuse their
+// saves, as the menu wizard refuses a new menu serving it; their prints
+// leave out the figures worked out from such a cost; the search lists the
+// two recipes without a cost and names the first.
 
 #include "costing/Costi.h"
 #include "costing/RicetteNonPrezzabili.h"
@@ -18,6 +20,7 @@
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
 #include "wizards/ListeWizardMenu.h"
+#include "printing/FrmStampeMenu.h"
 #include "wizards/frmWizardMenu.h"
 #include "support/Attese.h"
 #include "support/Cornice.h"
@@ -25,11 +28,13 @@
 #include "support/Digitare.h"
 #include "support/Interrogazioni.h"
 #include "support/NelDialogo.h"
+#include "support/StampaPdf.h"
 #include "support/StatoRegistrato.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
@@ -156,6 +161,8 @@ private slots:
     void menuEPreventivo();
     void menuAllaCarta();
     void wizardMenu();
+    void stampe_data();
+    void stampe();
     void ricerca();
     void ricercaMenu();
 };
@@ -398,6 +405,95 @@ void TestRicetteSenzaContenuto::wizardMenu()
     QVERIFY2(visto, "the wizard did not open");
     QVERIFY(supporto::Quando([] { return !QApplication::activeModalWidget(); }));
     QCOMPARE(Archivio(), prima);
+}
+
+void TestRicetteSenzaContenuto::stampe_data()
+{
+    QTest::addColumn<QString>("finestra");    // the menu entry of the window printed from
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("voce");        // its print
+    QTest::addColumn<QString>("ricetta");     // the dish named
+    QTest::addColumn<QStringList>("senza");   // the words printed without their figure
+    QTest::addColumn<QStringList>("cifre");   // the figures left out
+    QTest::addColumn<QStringList>("intatte"); // lines printed whole all the same
+
+    // the price per cover the menu's cost gave (52,40 stored)
+    QTest::newRow("banquet table menu")
+        << "Menu_06_03" << kPranzo << "Menu_03_03_02" << kTorta << QStringList{"Prezzo per coperto:"}
+        << QStringList{"52,40"} << QStringList{"Menu per 40 coperti"};
+    // the shortcrust's line priced 4,50 from its cost; the butter sold as
+    // it is keeps its price
+    QTest::newRow("a la carte table menu")
+        << "Menu_06_03" << QStringLiteral("Carta d'autunno") << "Menu_03_03_02" << kFrolla
+        << QStringList{kFrolla} << QStringList{"4,50"} << QStringList{"Burro 3,50"};
+    // the quote's price per cover (12,00) and the total for 40 (480,00)
+    QTest::newRow("quote for the customer")
+        << "Menu_02_01" << kMatrimonio << "Menu_03_07_02" << kTorta
+        << QStringList{"Prezzo per coperto IVA compresa:", "Totale per 40 coperti:"}
+        << QStringList{"12,00", "480,00"} << QStringList{"Aliquota IVA: 10%"};
+}
+
+// A print of a menu or a quote from the window showing it, to PDF: the
+// figures worked out from a cost that leaves the butter out are not printed,
+// the rest of each line is, and the status line names the dish and the
+// butter. With the butter's contents given, the same print holds them.
+void TestRicetteSenzaContenuto::stampe()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, record);
+    QFETCH(QString, voce);
+    QFETCH(QString, ricetta);
+    QFETCH(QStringList, senza);
+    QFETCH(QStringList, cifre);
+    QFETCH(QStringList, intatte);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=0")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+    supporto::MenuAltroStrumento(k.e);
+    // the program's own templates, as installed beside it
+    for (const char* modello : {"MenuB.rpt", "MenuC.rpt", "Preventivo.rpt"})
+        QVERIFY(QFile::copy(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/program/") + QLatin1String(modello),
+                            G().PercorsoProgramma + QLatin1String(modello)));
+    G().DB.Execute(QStringLiteral("UPDATE Menu SET PrezzoVCop = 52.4 WHERE Id_Menu = ?"), {k.e.menu},
+                   dao::dbFailOnError);
+
+    supporto::StatoRegistrato stato;
+    QWidget* w = supporto::ApriDaVoce(c, finestra, record);
+    QVERIFY(w);
+    QVERIFY(supporto::Assestato(w));
+    QAction* stampa = c.m->Voce(voce);
+    QVERIFY(stampa);
+    // the print, the table menu's language asked (Italian) answered
+    auto stampato = [&] {
+        const auto lingua = supporto::NelDialogo(c.m.get(), QStringLiteral("FrmStampeMenu"), [](QDialog* d) {
+            auto* f = qobject_cast<FrmStampeMenu*>(d);
+            QVERIFY(f);
+            QTest::mouseClick(f->cmdConferma, Qt::LeftButton);
+        });
+        return supporto::StampaSuPdf(c.amb, [&] { stampa->trigger(); }).join(u'\n');
+    };
+
+    stato.stato.clear();
+    QVERIFY(stampa->isEnabled());
+    const QString t = stampato();
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(u'|')));
+    QVERIFY2(t.contains(record), qPrintable(t));
+    for (const QString& parole : senza)
+        QVERIFY2(t.contains(parole), qPrintable(parole + QStringLiteral(" in ") + t));
+    for (const QString& cifra : cifre)
+        QVERIFY2(!t.contains(cifra), qPrintable(cifra + QStringLiteral(" in ") + t));
+    for (const QString& riga : intatte)
+        QVERIFY2(hasLine(t, riga.split(u' ')), qPrintable(riga + QStringLiteral(" not in ") + t));
+    QCOMPARE(stato.stato.trimmed(), costing::TestoCostoNonMostrato({ricetta, kBurro}));
+
+    // the butter's contents given: the figures printed
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 0.5 WHERE Id_Prodotto = ?"), {k.e.burro},
+                   dao::dbFailOnError);
+    stato.stato.clear();
+    const QString con = stampato();
+    for (const QString& cifra : cifre)
+        QVERIFY2(con.contains(cifra), qPrintable(cifra + QStringLiteral(" not in ") + con));
+    QVERIFY2(stato.stato.trimmed() != costing::TestoCostoNonMostrato({ricetta, kBurro}), qPrintable(stato.stato));
 }
 
 // The search over recipes: the shortcrust and the tart listed without a

@@ -166,8 +166,12 @@ void StampaSchedaRicettaRicerca(const QString& chiave)
     const SchedaPreparata scheda = PreparaSchedaRicetta(id);
     if (!scheda.ricettaEsiste)
         return;
+    QVariantMap parametri;
+    if (scheda.escluso)
+        parametri.insert(QStringLiteral("CostoEscluso"), true);
     StampaReport(G().PercorsoProgramma + QStringLiteral("Ricetta.rpt"), QStringLiteral("Scheda Ricetta"),
-                 QStringLiteral("{Ricette.Id_Ricetta} = ") + id);
+                 QStringLiteral("{Ricette.Id_Ricetta} = ") + id, parametri);
+    stampe::NominaEscluso(scheda.escluso);
 }
 
 bool StampaSchedeRicercaRicette(const QStringList& chiavi)

@@ -58,8 +58,13 @@ void StampaConCosti(const QString& modello, const QString& titolo, const QString
                     const CostiStampati& costi)
 {
     StampaReport(G().PercorsoProgramma + modello, titolo, formula, costi.parametri);
-    if (costi.escluso)
-        ScriviStatoComposto([e = *costi.escluso] { return costing::TestoCostoNonMostrato(e); }, true);
+    NominaEscluso(costi.escluso);
+}
+
+void NominaEscluso(const std::optional<costing::ProdottoEscluso>& escluso)
+{
+    if (escluso)
+        ScriviStatoComposto([e = *escluso] { return costing::TestoCostoNonMostrato(e); }, true);
 }
 
 void StampaMenuDaTavola(const QString& modello, const QString& menu)

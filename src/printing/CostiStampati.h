@@ -40,6 +40,9 @@ CostiStampati CostiPreventivoStampati(qint64 preventivo, dao::Database db = G().
 void StampaConCosti(const QString& modello, const QString& titolo, const QString& formula,
                     const CostiStampati& costi);
 
+// `escluso`, when there is one, named in the status line as above.
+void NominaEscluso(const std::optional<costing::ProdottoEscluso>& escluso);
+
 // "Menu da tavolo" of the menu `menu` on template `modello`.
 void StampaMenuDaTavola(const QString& modello, const QString& menu);
 // "Preventivo cliente" of the quote `preventivo`.

@@ -11,7 +11,8 @@
 
 namespace elenchi {
 
-QVariantMap ParametriSelStampe(const QString& sottoTipo, dao::Database db)
+QVariantMap ParametriSelStampe(const QString& sottoTipo, dao::Database db,
+                               std::optional<costing::ProdottoEscluso>* escluso)
 {
     if (sottoTipo != QLatin1String("RICOMP"))
         return {};
@@ -55,6 +56,7 @@ QVariantMap ParametriSelStampe(const QString& sottoTipo, dao::Database db)
     }
     rs.Close();
 
+    const QHash<qint64, costing::ProdottoEscluso> escluse = costing::RicetteNonPrezzabili(ricette, db);
     const QHash<qint64, double> costi = CostiRicetteGrammatura(ricette, QStringLiteral("B"), db);
     const QHash<qint64, double> costiPorzione = CostiRicetteGrammatura(ricette, QStringLiteral("C"), db);
     const double predefinito = G().Impostazioni.DoruVaze;
@@ -64,6 +66,11 @@ QVariantMap ParametriSelStampe(const QString& sottoTipo, dao::Database db)
     costoPorzione.reserve(ricette.size());
     prezzoPorzione.reserve(ricette.size());
     for (qint64 id : std::as_const(ricette)) {
+        if (const auto e = escluse.constFind(id); e != escluse.cend()) {
+            if (escluso && !*escluso)
+                *escluso = *e;
+            continue;
+        }
         const double c = costi.value(id);
         const double cp = costiPorzione.value(id);
         const double f = doruVaze.value(id) != 0 ? doruVaze.value(id) : predefinito;

@@ -5,11 +5,14 @@
 // it, never their stored banquet cost, so the list shows what the recipe
 // window and the menus show today.
 
+#include "costing/RicetteNonPrezzabili.h"
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
 
 #include <QString>
 #include <QVariantMap>
+
+#include <optional>
 
 namespace elenchi {
 
@@ -27,7 +30,12 @@ namespace elenchi {
 //                       food cost; a serving that costs nothing keeps its
 //                       stored price); Null for a base recipe, which is
 //                       not served à la carte.
+// A recipe whose cost would leave a product out (a priced one whose unit
+// holds nothing, in it or in a base recipe it uses) has none of the four:
+// its line prints without them, and `escluso`, when given, receives the
+// first such recipe and the product for the caller to name.
 // Nothing for the other lists. The hourglass shows while it reads.
-QVariantMap ParametriSelStampe(const QString& sottoTipo, dao::Database db = G().DB);
+QVariantMap ParametriSelStampe(const QString& sottoTipo, dao::Database db = G().DB,
+                               std::optional<costing::ProdottoEscluso>* escluso = nullptr);
 
 } // namespace elenchi

@@ -1,4 +1,5 @@
 #include "printing/ComandiSchede.h"
+#include "printing/CostiStampati.h"
 #include "printing/FrmStampeMenu.h"
 #include "printing/SchedaRicetta.h"
 #include "printing/SchedeRicette.h"
@@ -154,8 +155,7 @@ void StampaMenuDaTavolaAperto()
     const std::optional<QString> lingua = ChiediLinguaMenu();
     if (!lingua)
         return;
-    StampaReport(G().PercorsoProgramma + ModelloMenuDaTavola(menu->second, *lingua), QStringLiteral("Menu da tavolo"),
-                 QStringLiteral("{Menu.Id_Menu} = ") + menu->first);
+    stampe::StampaMenuDaTavola(ModelloMenuDaTavola(menu->second, *lingua), menu->first);
 }
 
 void StampaSchedaRicettaRicerca(const QString& chiave)
@@ -166,8 +166,12 @@ void StampaSchedaRicettaRicerca(const QString& chiave)
     const SchedaPreparata scheda = PreparaSchedaRicetta(id);
     if (!scheda.ricettaEsiste)
         return;
+    QVariantMap parametri;
+    if (scheda.escluso)
+        parametri.insert(QStringLiteral("CostoEscluso"), true);
     StampaReport(G().PercorsoProgramma + QStringLiteral("Ricetta.rpt"), QStringLiteral("Scheda Ricetta"),
-                 QStringLiteral("{Ricette.Id_Ricetta} = ") + id);
+                 QStringLiteral("{Ricette.Id_Ricetta} = ") + id, parametri);
+    stampe::NominaEscluso(scheda.escluso);
 }
 
 bool StampaSchedeRicercaRicette(const QStringList& chiavi)

@@ -124,11 +124,29 @@ SchedaPreparata PreparaScheda(const QString& idRicetta, const FattoriScheda& fat
     // a zero divisor costs 0 and is named once in the status line
     const bool inChili = G().Impostazioni.UM == 1;
     QStringList senzaCosto;
+    // The recipe's cost would leave a product out: so would the cost of a
+    // line standing for a base recipe that leaves it out.
+    QHash<QString, costing::ProdottoEscluso> basiEscluse;
+    passo([&] {
+        esito.escluso = costing::RicettaNonPrezzabile(id, db);
+        if (!esito.escluso)
+            return;
+        QStringList basi;
+        dao::Recordset rs = db.OpenRecordset(
+            QStringLiteral("SELECT DISTINCT Prodotti.Id_Base FROM Ingredienti INNER JOIN Prodotti"
+                           " ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto"
+                           " WHERE Ingredienti.Id_Ricetta = ? AND Prodotti.Id_Base Is Not Null"),
+            QVariantList{id}, dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            basi << ValoreCampo(rs.Fields(0)).trimmed();
+        rs.Close();
+        basiEscluse = costing::RicetteNonPrezzabiliPerCodice(basi, db);
+    });
     passo([&] {
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT Ingredienti.Posizione, Ingredienti.Quantita, Ingredienti.Percentuale,"
                            " Ingredienti.Id_Prodotto, Prodotti.Descrizione, Prodotti.Id_UnitaMisura,"
-                           " T_UnitaMisura.Sigla1, T_UnitaMisura.Sigla2"
+                           " T_UnitaMisura.Sigla1, T_UnitaMisura.Sigla2, Prodotti.Id_Base"
                            " FROM (Ingredienti INNER JOIN Prodotti ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto)"
                            " LEFT JOIN T_UnitaMisura ON T_UnitaMisura.Id_UnitaMisura = Prodotti.Id_UnitaMisura"
                            " WHERE Ingredienti.Id_Ricetta = ?"
@@ -171,7 +189,9 @@ SchedaPreparata PreparaScheda(const QString& idRicetta, const FattoriScheda& fat
                     // of a purchase unit holding nothing: the card prints
                     // none rather than an infinity or a line at no cost, and
                     // the status line names the product.
-                    if (std::isfinite(c) && !divisoreZero)
+                    // Nor is a base recipe's that leaves such a product out.
+                    const bool baseEsclusa = basiEscluse.contains(ValoreCampo(rs.Fields(8)).trimmed());
+                    if (std::isfinite(c) && !divisoreZero && !baseEsclusa)
                         costo = c;
                     const QString nome = testo.trimmed();
                     if (divisoreZero && !senzaCosto.contains(nome))

@@ -12,6 +12,7 @@
 // "#036" and the preparation goes on with the next one, so a card is still
 // printed with what could be prepared.
 
+#include "costing/RicetteNonPrezzabili.h"
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
 
@@ -46,6 +47,11 @@ struct SchedaPreparata {
     // card printed as stored, or for a menu line, has no weight to prepare
     // worth showing.
     bool scalataPerPeso = false;
+    // The recipe's cost would leave this product out (a priced one whose
+    // unit holds nothing, in a line or in a base recipe a line stands
+    // for): such lines are written without a cost, and the card prints no
+    // total (CostoEscluso among its values); the caller names them.
+    std::optional<costing::ProdottoEscluso> escluso;
 };
 
 // Prepares the picture and the lines of the card of `idRicetta`. It does not

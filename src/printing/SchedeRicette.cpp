@@ -1,6 +1,7 @@
 #include "printing/SchedeRicette.h"
 #include "printing/ControlloReport.h"
 #include "printing/SchedaRicetta.h"
+#include "printing/CostiStampati.h"
 #include "printing/StampaReport.h"
 #include "platform/report/ReportPreview.h"
 
@@ -238,6 +239,8 @@ QVariantMap parametriScheda(const FattoriScheda& f, const SchedaPreparata& p)
              FattoriScheda::dato(f.porzioni) ? QVariant(FattoriScheda::valore(f.porzioni)) : QVariant());
     m.insert(QStringLiteral("PesoDaPreparare"),
              p.pesoDaPreparare && p.scalataPerPeso ? QVariant(*p.pesoDaPreparare) : QVariant());
+    if (p.escluso)
+        m.insert(QStringLiteral("CostoEscluso"), true);
     return m;
 }
 
@@ -310,6 +313,13 @@ void StampaSchedeRicette(const QString& nomeReport, bool destinazioneAttuale, da
                                                     c.WindowState == 2);
         }
     } davanti{controllo, primaAnteprima};
+    // The first card whose cost leaves a product out is named once the
+    // cards are printed.
+    std::optional<costing::ProdottoEscluso> escluso;
+    struct Nomina {
+        std::optional<costing::ProdottoEscluso>& e;
+        ~Nomina() { stampe::NominaEscluso(e); }
+    } nomina{escluso};
     try {
         dao::Recordset lista = db.OpenRecordset(QStringLiteral("x rptSchedeRicette"), dao::dbOpenTable);
         for (; !lista.Eof(); lista.MoveNext()) {
@@ -328,6 +338,8 @@ void StampaSchedeRicette(const QString& nomeReport, bool destinazioneAttuale, da
             }
             if (!scheda.ricettaEsiste)
                 continue;
+            if (!escluso)
+                escluso = scheda.escluso;
             StampaReport(percorso, QStringLiteral("Scheda Ricetta"), QStringLiteral("{Ricette.Id_Ricetta} = ") + id,
                          parametriScheda(fattori, scheda));
             if (!primaAnteprima && controllo.UltimaAnteprima != anteprimaDiPrima)

@@ -2,6 +2,7 @@
 
 #include "printing/CifreElenchi.h"
 #include "printing/ControlloReport.h"
+#include "printing/CostiStampati.h"
 #include "printing/InputElenchi.h"
 #include "printing/StampaReport.h"
 
@@ -129,8 +130,11 @@ void SelStampe::cmbStampa_Click()
     const std::optional<elenchi::Elenco> elenco = elenchi::ElencoSelStampe(G().SottoTipoStampa);
     if (!elenco)
         return;
+    std::optional<costing::ProdottoEscluso> escluso;
+    const QVariantMap parametri = elenchi::ParametriSelStampe(G().SottoTipoStampa, G().DB, &escluso);
     StampaReport(G().Impostazioni.PercorsoArchivi + elenco->modello, elenco->titolo,
-                 elenchi::FormulaSelStampe(tipo, Filtri()), elenchi::ParametriSelStampe(G().SottoTipoStampa));
+                 elenchi::FormulaSelStampe(tipo, Filtri()), parametri);
+    stampe::NominaEscluso(escluso);
 }
 
 void SelStampe::cmbAnnulla_Click()

@@ -1,6 +1,7 @@
 #include "printing/StampePopUp.h"
 
 #include "printing/ControlloReport.h"
+#include "printing/CostiStampati.h"
 #include "printing/StampaReport.h"
 #include "shell/LettureFinestre.h"
 #include "shell/MenuPopUp.h"
@@ -43,8 +44,7 @@ void StampaMenuTavolaRicerca()
         tipo = rs.Fields(0).Value().toString();
     rs.Close();
     const QString modello = tipo == QLatin1String("010") ? QStringLiteral("MenuC.rpt") : QStringLiteral("MenuB.rpt");
-    StampaReport(G().PercorsoProgramma + modello, QStringLiteral("Menu da tavolo"),
-                 QStringLiteral("{Menu.Id_Menu} = ") + id);
+    stampe::StampaMenuDaTavola(modello, id);
 }
 
 void StampaElencoPreventiviRicerca()
@@ -57,8 +57,7 @@ void StampaPreventivoRicerca()
     const QString id = idRicerca(2);
     if (!idNumerico(id))
         return;
-    StampaReport(G().PercorsoProgramma + QStringLiteral("Preventivo.rpt"), QStringLiteral("Preventivo cliente"),
-                 QStringLiteral("{Preventivi.Id_Preventivo} = ") + id);
+    stampe::StampaPreventivoCliente(id);
 }
 
 void StampaFotoRicetta()

@@ -2,7 +2,7 @@
 
 #include "quotes/Preventivi.h"
 
-#include "printing/StampaReport.h"
+#include "printing/CostiStampati.h"
 #include "services/Finestre.h"
 #include "services/Globali.h"
 #include "shell/Comandi.h"
@@ -21,8 +21,7 @@ void StampaPreventivoCliente()
     const QString id = p->IdCaricato();
     if (id.isEmpty())
         return;
-    StampaReport(G().PercorsoProgramma + QStringLiteral("Preventivo.rpt"), QStringLiteral("Preventivo cliente"),
-                 QStringLiteral("{Preventivi.Id_Preventivo} = ") + id);
+    stampe::StampaPreventivoCliente(id);
 }
 
 void Registra()

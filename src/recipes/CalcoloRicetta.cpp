@@ -2,6 +2,7 @@
 
 #include "costing/Interni.h"
 #include "costing/NumeroDelRecord.h"
+#include "costing/RicetteNonPrezzabili.h"
 #include "platform/dao/jetvalues.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -137,6 +138,8 @@ QHash<qint64, Prodotto> LeggiProdotti(dao::Database& db, const QVector<qint64>& 
             }
             return std::nullopt;
         };
+        const QString descrizione = ValoreCampo(rs.Fields(9)).trimmed();
+        p.descrizione = descrizione.isEmpty() ? QString::number(r.idProdotto) : descrizione;
         r.prezzo = costo(1, "Prezzo");
         r.qtaContenuta = costo(2, "QtaContenuta");
         p.unita = ValoreCampo(rs.Fields(3));
@@ -187,6 +190,10 @@ DatiArchivio LeggiDatiArchivio(dao::Database& db, const QVector<RigaIngrediente>
         "WHERE Ricette.Id_Ricetta IN (%2)")
         .arg(ColonneNutrienti(QStringLiteral("Ricette")), QStringLiteral("%1"));
     QHash<qint64, Base> perId;
+    QVector<qint64> idBasi;
+    for (const QVariant& b : std::as_const(basi))
+        idBasi << b.toLongLong();
+    const QHash<qint64, costing::ProdottoEscluso> escluse = costing::RicetteNonPrezzabili(idBasi, db);
     costing::PerBlocchi(db, sql, basi, [&](const dao::Recordset& rs) {
         Base b;
         b.pesi.pesoOttenuto = Numero(rs.Fields(1).Value());
@@ -200,6 +207,8 @@ DatiArchivio LeggiDatiArchivio(dao::Database& db, const QVector<RigaIngrediente>
         const qint64 id = p.regole.idBase.toLongLong(&ok);
         if (ok && perId.contains(id))
             dati.basi.insert(p.regole.idBase, perId.value(id));
+        if (const auto e = escluse.constFind(id); ok && e != escluse.cend())
+            dati.basiEscluse.insert(p.regole.idBase, e->prodotto);
     }
     return dati;
 }
@@ -283,6 +292,12 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
                                                           p.regole.unitaPeso, p.regole.pesoRiferimento);
         if (!unitario && p.nonLeggibile.isEmpty() && !out.senzaCosto.contains(r.testo))
             out.senzaCosto << r.testo;
+        if (out.prodottoEscluso.isEmpty()) {
+            if (p.regole.prezzo && costing::ContenutoRifiutato(p.regole.qtaContenuta))
+                out.prodottoEscluso = p.descrizione;
+            else if (!p.regole.idBase.isEmpty())
+                out.prodottoEscluso = archivio.basiEscluse.value(p.regole.idBase);
+        }
         // A row whose cost or weight is beyond what a number holds (a
         // quantity or a price typed thousands of times too large) has no
         // figure: it is named, never counted as 0.
@@ -335,7 +350,9 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     }
     if (prodotti == 0)
         return out;
-    if (!out.troppoGrandi.isEmpty() || !out.nonLeggibili.isEmpty()) {
+    const bool senzaCosto = !out.troppoGrandi.isEmpty() || !out.nonLeggibili.isEmpty()
+                            || !out.prodottoEscluso.isEmpty();
+    if (senzaCosto) {
         // What cannot be computed is shown blank and the price boxes keep
         // what they hold: no 0 that the save would store as a figure.
         QList<int> ignote = {6, 13, 8, 23, 12, 14, 24, 7, 15, 25};
@@ -376,7 +393,7 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     out.pnl.insert(EtichettaKiloJoule, kiloJoule(out.pnl.value(0)));
     out.cento.insert(EtichettaKiloJoule, kiloJoule(out.cento.value(0)));
 
-    if (!out.troppoGrandi.isEmpty() || !out.nonLeggibili.isEmpty()) {
+    if (senzaCosto) {
         out.pnl.insert(10, vb::Format(Finito(peso * 1000), QStringLiteral("###,###,##0")));
         return out;
     }

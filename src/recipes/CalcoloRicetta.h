@@ -50,6 +50,8 @@ struct Prodotto {
     // quantity, reference weight) that holds no number: the product cannot
     // be costed, and its rows are not costed at 0. Empty: all readable.
     QString nonLeggibile;
+    // Its description (its number when it has none), for naming it.
+    QString descrizione;
 };
 
 // A base recipe's stored weights and nutrients per portion.
@@ -62,6 +64,10 @@ struct Base {
 struct DatiArchivio {
     QHash<qint64, Prodotto> prodotti;
     QHash<QString, Base> basi;     // by the products' Id_Base text
+    // The base recipes (by the products' Id_Base text) whose cost would
+    // leave a product out, with that product's name: a row of such a base
+    // costs the recipe less than it does.
+    QHash<QString, QString> basiEscluse;
 };
 
 // Reads the products of the rows' codes and the base recipes they stand
@@ -123,6 +129,12 @@ struct Risultato {
     // nonLeggibile), once each: their rows are among righeTroppoGrandi, the
     // recipe's cost and prices are left blank as for those.
     QStringList nonLeggibili;
+    // The product the recipe's cost would leave out (a priced one whose
+    // purchase unit holds nothing, in a row or in a base recipe a row
+    // stands for), first in the rows' order: the recipe's cost and prices
+    // are left blank as for nonLeggibili, the price boxes keep what they
+    // hold. Empty: none.
+    QString prodottoEscluso;
     bool pesoIgnoto = false;
 };
 

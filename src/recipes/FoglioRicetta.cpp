@@ -144,12 +144,33 @@ FoglioRicetta LeggiFoglio(const QString& testoId, bool nascondiImporti)
             f.fileFoto = file;
     });
 
+    // A row standing for a base recipe whose cost leaves a product out has
+    // no cost either.
+    QHash<QString, costing::ProdottoEscluso> basiEscluse;
+    if (!nascondiImporti)
+        Passo([&] {
+            f.escluso = costing::RicettaNonPrezzabile(id, db);
+            if (!f.escluso)
+                return;
+            QStringList basi;
+            dao::Recordset rs = db.OpenRecordset(
+                QStringLiteral("SELECT DISTINCT Prodotti.Id_Base FROM Ingredienti INNER JOIN Prodotti "
+                               "ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto "
+                               "WHERE Ingredienti.Id_Ricetta = ? AND Prodotti.Id_Base Is Not Null"),
+                {id}, dao::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext())
+                basi << ValoreCampo(rs.Fields(0)).trimmed();
+            rs.Close();
+            basiEscluse = costing::RicetteNonPrezzabiliPerCodice(basi, db);
+        });
+
     // Ingredients: a product missing from Prodotti drops its line; a missing
     // unit leaves the unit empty.
     Passo([&] {
         dao::Recordset rs = db.OpenRecordset(
             QStringLiteral("SELECT Ingredienti.Id_Prodotto, Ingredienti.Quantita, Prodotti.Descrizione, "
-                           "Prodotti.Id_UnitaMisura, T_UnitaMisura.Sigla1, T_UnitaMisura.Sigla2 "
+                           "Prodotti.Id_UnitaMisura, T_UnitaMisura.Sigla1, T_UnitaMisura.Sigla2, "
+                           "Prodotti.Id_Base "
                            "FROM (Ingredienti INNER JOIN Prodotti ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto) "
                            "LEFT JOIN T_UnitaMisura ON T_UnitaMisura.Id_UnitaMisura = Prodotti.Id_UnitaMisura "
                            "WHERE Ingredienti.Id_Ricetta = ? ORDER BY Ingredienti.Posizione"),
@@ -177,7 +198,10 @@ FoglioRicetta LeggiFoglio(const QString& testoId, bool nascondiImporti)
                 // holds no number, is shown as none, never as an infinity
                 // or a 0.
                 const double costo = quantita * unitario;
-                r.costo = letto && std::isfinite(costo) ? FormattaNumero(QVariant(costo), G().MascheraBase) : QString();
+                const bool baseEsclusa = basiEscluse.contains(ValoreCampo(rs.Fields(6)).trimmed());
+                r.costo = letto && std::isfinite(costo) && !baseEsclusa
+                              ? FormattaNumero(QVariant(costo), G().MascheraBase)
+                              : QString();
                 if (divisoreZero && !f.senzaCosto.contains(r.testo))
                     f.senzaCosto << r.testo;
             }

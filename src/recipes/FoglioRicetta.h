@@ -5,12 +5,15 @@
 // (G().DB); the viewer window shows what LeggiFoglio returns, tests call it
 // directly.
 
+#include "costing/RicetteNonPrezzabili.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <array>
+#include <optional>
 
 struct RigaFoglio {
     QString chiave;      // "0001I<product id>" for a product, "T<pos 3 digits>" for a title
@@ -34,6 +37,11 @@ struct FoglioRicetta {
     // Products whose unit cost has a zero divisor (costed at 0), once each:
     // the card names them in one status text.
     QStringList senzaCosto;
+    // The recipe's cost would leave this product out (a priced one whose
+    // unit holds nothing, in a row or in a base recipe a row stands for):
+    // a row standing for such a base recipe shows no cost, and the card
+    // names the recipe and the product. Only read while amounts show.
+    std::optional<costing::ProdottoEscluso> escluso;
 };
 
 // Reads the sheet of recipe `id`. An id that is no whole number gives an

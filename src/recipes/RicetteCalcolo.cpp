@@ -6,6 +6,7 @@
 #include "recipes/Ricette.h"
 #include "ui_Ricette.h"
 
+#include "costing/RicetteNonPrezzabili.h"
 #include "recipes/CalcoloRicetta.h"
 #include "services/CasellaNumero.h"
 #include "services/ChiaveRecord.h"
@@ -13,6 +14,7 @@
 #include "services/Globali.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
+#include "services/StatoMessaggio.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -91,8 +93,14 @@ void Ricette::Calcoli(const QString& marca)
     for (int i : r.righeTroppoGrandi)
         if (!m_righe.riga(i).costo.isEmpty())
             m_righe.impostaCosto(i, QString());
-    // A cost column that holds no number is named by product and column.
-    if (!r.nonLeggibili.isEmpty())
+    // A cost column that holds no number is named by product and column; a
+    // product the cost would leave out, with the recipe, in the language
+    // spoken while it shows.
+    if (!r.prodottoEscluso.isEmpty())
+        ScriviStatoComposto([e = costing::ProdottoEscluso{txt1(0)->text().trimmed(), r.prodottoEscluso}] {
+            return costing::TestoCostoNonMostrato(e);
+        }, true);
+    else if (!r.nonLeggibili.isEmpty())
         ScriviStato(r.nonLeggibili.first());
     else if (!r.troppoGrandi.isEmpty())
         ScriviStato(TestoMessaggio(901) + QLatin1Char(' ') + r.troppoGrandi.join(QStringLiteral(", ")));

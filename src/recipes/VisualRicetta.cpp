@@ -8,6 +8,7 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
+#include "services/StatoMessaggio.h"
 #include "shell/Main.h"
 
 #include <QCloseEvent>
@@ -178,6 +179,8 @@ void VisualRicetta::VisualizzaRicetta()
             }
         });
     }
-    if (!f.senzaCosto.isEmpty())
+    if (f.escluso)
+        ScriviStatoComposto([e = *f.escluso] { return costing::TestoCostoNonMostrato(e); }, true);
+    else if (!f.senzaCosto.isEmpty())
         ScriviStato(TestoMessaggio(881) + f.senzaCosto.join(QStringLiteral(", ")));
 }

@@ -1,6 +1,7 @@
 #include "wizards/SalvaWizardMenu.h"
 
 #include "costing/Costi.h"
+#include "costing/RicetteNonPrezzabili.h"
 #include "menus/RigheCarta.h"
 #include "services/Funzioni.h"
 #include "wizards/RegoleCaselle.h"
@@ -116,6 +117,27 @@ PrezziCarta PrezziRigheCarta(const DatiWizardMenu& d, const QString& percentuale
     }
     return c;
 }
+
+// The first chosen recipe (in page order) whose cost would leave a product
+// out, with that product: the menu's cost and its lines' prices would
+// leave it out too.
+std::optional<costing::ProdottoEscluso> RicettaEsclusa(const DatiWizardMenu& d, dao::Database db)
+{
+    QStringList codici;
+    for (const QStringList& scelti : d.scelti)
+        for (const QString& elemento : scelti) {
+            const Candidato v = LeggiCandidato(elemento);
+            if (v.tipo == QLatin1String("R"))
+                codici << v.id.trimmed();
+        }
+    if (codici.isEmpty())
+        return std::nullopt;
+    const QHash<QString, costing::ProdottoEscluso> escluse = costing::RicetteNonPrezzabiliPerCodice(codici, db);
+    for (const QString& c : std::as_const(codici))
+        if (const auto e = escluse.constFind(c); e != escluse.cend())
+            return *e;
+    return std::nullopt;
+}
 } // namespace
 
 bool CopertiValidi(const QString& coperti)
@@ -146,6 +168,14 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
         righe.setIndex(QStringLiteral("Id_MenuRicetta"));
 
         transazione.inizia();
+
+        // Such a recipe is refused as the menu editor refuses it: nothing
+        // written, the wizard as the cook left it.
+        if (const std::optional<costing::ProdottoEscluso> escluso = RicettaEsclusa(d, db)) {
+            transazione.annulla();
+            MostraBox(costing::TestoNonSalvato(*escluso), 48);
+            return esito;
+        }
 
         menu.AddNew();
         const qint64 id = menu.Fields(QStringLiteral("Id_Menu")).Value().toLongLong();

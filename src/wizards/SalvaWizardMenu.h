@@ -47,7 +47,10 @@ bool CopertiValidi(const QString& coperti);
 // refuse (no covers: message 002 with the box's label; a figure the box's
 // rule refuses, RegoleCaselle.h: the box's own refusal, 957 or 964, naming
 // it), when two chosen items are a recipe and a product of one id
-// (box 811 naming the first) or the database
+// (box 811 naming the first), when a chosen recipe's cost would leave a
+// product out (a priced one whose unit holds nothing, in it or in a base
+// recipe it uses: the box of costing::TestoNonSalvato naming the first such
+// recipe and the product) or the database
 // refuses (message 17 for a duplicate value, else the critical box "#001";
 // rolled back). Costs the engine cannot compute (a product without a price,
 // an older banquet menu whose cost would pass its box, any failure of that

@@ -6,23 +6,37 @@
 // an older cost gave it. No window shows or stores a cost that leaves the
 // butter out: the recipe window's Applica is refused naming the recipe and
 // the butter (in the language spoken), nothing written and the typing kept;
-// the menu serving the tart and the quote on that menu show no cost, name
-// both, and refuse their saves; the search lists the two recipes without a
-// cost and names the first.
+// the recipe window shows no cost and names both; the menu serving the tart
+// and the quote on that menu show no cost, name both, and refuse their
+// saves, as the menu wizard refuses a new menu serving it; their prints
+// leave out the figures worked out from such a cost; the search lists the
+// two recipes without a cost and names the first.
 
 #include "costing/Costi.h"
 #include "costing/RicetteNonPrezzabili.h"
+#include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "services/Globali.h"
+#include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "wizards/ListeWizardMenu.h"
+#include "printing/FrmStampeMenu.h"
+#include "wizards/frmWizardMenu.h"
 #include "support/Attese.h"
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
 #include "support/Digitare.h"
 #include "support/Interrogazioni.h"
+#include "support/NelDialogo.h"
+#include "support/StampaPdf.h"
 #include "support/StatoRegistrato.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -90,7 +104,7 @@ struct Cucina {
 QStringList Archivio()
 {
     QStringList righe;
-    for (const char* tabella : {"Ricette", "Ingredienti", "Prodotti", "Menu", "Menu_Ricette", "Preventivi"})
+    for (const char* tabella : {"Ricette", "Ingredienti", "Prodotti", "Menu", "Menu_Gruppi", "Menu_Ricette", "Preventivi"})
         righe += supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabella)));
     return righe;
 }
@@ -142,8 +156,13 @@ class TestRicetteSenzaContenuto : public QObject {
 private slots:
     void applicaRicetta_data();
     void applicaRicetta();
+    void costoRicetta_data();
+    void costoRicetta();
     void menuEPreventivo();
     void menuAllaCarta();
+    void wizardMenu();
+    void stampe_data();
+    void stampe();
     void ricerca();
     void ricercaMenu();
 };
@@ -184,6 +203,66 @@ void TestRicetteSenzaContenuto::applicaRicetta()
     QVERIFY(r.archivioUguale);
     QVERIFY(r.applicaAcceso);
     QCOMPARE(banchetto->text(), QStringLiteral("95"));
+}
+
+void TestRicetteSenzaContenuto::costoRicetta_data()
+{
+    applicaRicetta_data();
+}
+
+// The recipe window from its menu entry: no cost, price worked out from it
+// or margin shown, the status line naming the recipe and the butter in the
+// language spoken; the à la carte price stored and a food cost typed stay as
+// they are. Once the butter's contents is given, the next figure typed
+// costs the recipe and names neither.
+void TestRicetteSenzaContenuto::costoRicetta()
+{
+    QFETCH(QString, lingua);
+    QFETCH(QString, ricetta);
+    QFETCH(QString, virgolette);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua, QStringLiteral("Wizard=0")},
+              supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+    G().DB.Execute(QStringLiteral("UPDATE Ricette SET PrezzoVPorzione = 7.5 WHERE Descrizione = ?"), {ricetta},
+                   dao::dbFailOnError);
+    const QString mostrato = costing::TestoCostoNonMostrato({ricetta, kBurro});
+    // the costs of a banquet and an à la carte portion and of a kilogram,
+    // the prices worked out from them and the margins
+    const char* costi[] = {"lblPnl_6", "lblPnl_12", "lblPnl_7", "lblPnl_13", "lblPnl_8",
+                           "lblPnl_14", "lblPnl_15", "lblPnl_23", "lblPnl_24", "lblPnl_25"};
+
+    supporto::StatoRegistrato stato;
+    QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_02"), ricetta);
+    QVERIFY(w);
+    QVERIFY(supporto::Assestato(w));
+    QCOMPARE(Controllo<QLineEdit>(w, QStringLiteral("txt1_0"))->text(), ricetta);
+    QCOMPARE(stato.stato.trimmed(), mostrato);
+    QVERIFY2(stato.stato.contains(virgolette), qPrintable(stato.stato));
+    for (const char* etichetta : costi)
+        QVERIFY2(Controllo<QLabel>(w, QLatin1String(etichetta))->text().trimmed().isEmpty(), etichetta);
+    auto* prezzo = Controllo<QLineEdit>(w, QStringLiteral("txt1_16"));
+    QCOMPARE(NumeroDigitato(prezzo->text()), std::optional<double>(7.5));
+
+    // a food cost typed: still no figure, the price and the typing kept
+    auto* doruVaze = Controllo<QLineEdit>(w, QStringLiteral("txt1_14"));
+    supporto::Digita(doruVaze, QStringLiteral("35"));
+    QVERIFY(supporto::Assestato(w));
+    QCOMPARE(doruVaze->text(), QStringLiteral("35"));
+    QCOMPARE(NumeroDigitato(prezzo->text()), std::optional<double>(7.5));
+    for (const char* etichetta : costi)
+        QVERIFY2(Controllo<QLabel>(w, QLatin1String(etichetta))->text().trimmed().isEmpty(), etichetta);
+    QCOMPARE(stato.stato.trimmed(), mostrato);
+    // the contents given and a food cost typed again: the recipe costed,
+    // nothing named
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 0.5 WHERE Id_Prodotto = ?"), {k.e.burro},
+                   dao::dbFailOnError);
+    stato.stato.clear();
+    supporto::Digita(doruVaze, QStringLiteral("30"));
+    QTRY_VERIFY_WITH_TIMEOUT(!Controllo<QLabel>(w, QStringLiteral("lblPnl_12"))->text().trimmed().isEmpty(),
+                             supporto::Attesa());
+    QVERIFY(!Controllo<QLabel>(w, QStringLiteral("lblPnl_6"))->text().trimmed().isEmpty());
+    QVERIFY2(stato.stato.trimmed() != mostrato, qPrintable(stato.stato));
 }
 
 // The wedding menu and the quote on it, each from its menu entry: no cost
@@ -257,6 +336,164 @@ void TestRicetteSenzaContenuto::menuAllaCarta()
     QVERIFY(r.archivioUguale);
     QVERIFY(r.applicaAcceso);
     QCOMPARE(nome->text(), QStringLiteral("Carta d'inverno"));
+}
+
+// File › Nuovo over the menu window opens the menu wizard: a banquet for 40
+// with the tart chosen among the desserts, Fine refused naming the tart and
+// the butter, nothing written and no transaction left open; the wizard
+// stays on its page with the name and the dessert chosen.
+void TestRicetteSenzaContenuto::wizardMenu()
+{
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("WizardMenu=1")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+    const QString nome = QStringLiteral("Rinfresco Bianchi");
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_03"));
+    QVERIFY(sw);
+    QVERIFY(supporto::Assestato(sw->widget()));
+    const QStringList prima = Archivio();
+
+    bool visto = false;
+    const auto guardia = supporto::NelDialogo(c.m.get(), QStringLiteral("frmWizardMenu"), [&](QDialog* d) {
+        visto = true;
+        auto* z = qobject_cast<frmWizardMenu*>(d);
+        QVERIFY(z);
+        auto* descrizione = Controllo<QLineEdit>(d, QStringLiteral("txtDescr"));
+        supporto::Digita(descrizione, nome);
+        auto* tipoMenu = z->findChild<widgets::CodedCombo*>(QStringLiteral("cboMenu"));
+        QVERIFY(tipoMenu);
+        tipoMenu->setFocus();
+        QTest::keyClick(tipoMenu, Qt::Key_Home);
+        for (int i = 0; i < tipoMenu->count() && tipoMenu->SelectedCode() != QLatin1String("020"); ++i)
+            QTest::keyClick(tipoMenu, Qt::Key_Down);
+        QCOMPARE(tipoMenu->SelectedCode(), QStringLiteral("020"));
+        auto* banchetto = d->findChild<QAbstractButton*>(QStringLiteral("optGram_2"));
+        QVERIFY(banchetto && banchetto->isEnabled());
+        banchetto->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(banchetto, Qt::Key_Space);
+        QVERIFY(supporto::Assestato(d));
+        QVERIFY(banchetto->isChecked());
+        supporto::Clicca(d, "cmdAvanti");
+        supporto::Digita(Controllo<QLineEdit>(d, QStringLiteral("txtNumPorz")), QStringLiteral("40"));
+        supporto::Digita(Controllo<QLineEdit>(d, QStringLiteral("txtIva")), QStringLiteral("10"));
+        supporto::Digita(Controllo<QLineEdit>(d, QStringLiteral("txtDoruVaze")), QStringLiteral("30"));
+        // on to the desserts' page
+        constexpr int kDessert = 10;
+        for (int pagina = 1; pagina < wizards::kPrimaPaginaCorso + kDessert; ++pagina)
+            supporto::Clicca(d, "cmdAvanti");
+        QListWidget* dessert = z->Lista(kDessert, 0);
+        QListWidgetItem* torta = nullptr;
+        for (int i = 0; i < dessert->count() && !torta; ++i)
+            if (wizards::LeggiCandidato(dessert->item(i)->text()).descrizione == kTorta)
+                torta = dessert->item(i);
+        QVERIFY(torta);
+        QTest::mouseClick(dessert->viewport(), Qt::LeftButton, {}, dessert->visualItemRect(torta).center());
+        supporto::Clicca(d, qPrintable(QStringLiteral("SSSuGiu_%1").arg(wizards::CorsiWizardMenu()[kDessert].giu)));
+        QCOMPARE(z->Lista(kDessert, 1)->count(), 1);
+
+        c.amb.boxes.clear();
+        supporto::Clicca(d, "cmdFine");
+        QCOMPARE(c.amb.testi(), QStringList{costing::TestoNonSalvato({kTorta, kBurro})});
+        QCOMPARE(G().WS.TransactionLevel(), 0);
+        QCOMPARE(Archivio(), prima);
+        QVERIFY(d->isVisible());
+        QCOMPARE(descrizione->text(), nome);
+        QCOMPARE(z->Lista(kDessert, 1)->count(), 1);
+        d->reject();
+    });
+    QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")) || visto);
+    QVERIFY2(visto, "the wizard did not open");
+    QVERIFY(supporto::Quando([] { return !QApplication::activeModalWidget(); }));
+    QCOMPARE(Archivio(), prima);
+}
+
+void TestRicetteSenzaContenuto::stampe_data()
+{
+    QTest::addColumn<QString>("finestra");    // the menu entry of the window printed from
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("voce");        // its print
+    QTest::addColumn<QString>("ricetta");     // the dish named
+    QTest::addColumn<QStringList>("senza");   // the words printed without their figure
+    QTest::addColumn<QStringList>("cifre");   // the figures left out
+    QTest::addColumn<QStringList>("intatte"); // lines printed whole all the same
+
+    // the price per cover the menu's cost gave (52,40 stored)
+    QTest::newRow("banquet table menu")
+        << "Menu_06_03" << kPranzo << "Menu_03_03_02" << kTorta << QStringList{"Prezzo per coperto:"}
+        << QStringList{"52,40"} << QStringList{"Menu per 40 coperti"};
+    // the shortcrust's line priced 4,50 from its cost; the butter sold as
+    // it is keeps its price
+    QTest::newRow("a la carte table menu")
+        << "Menu_06_03" << QStringLiteral("Carta d'autunno") << "Menu_03_03_02" << kFrolla
+        << QStringList{kFrolla} << QStringList{"4,50"} << QStringList{"Burro 3,50"};
+    // the quote's price per cover (12,00) and the total for 40 (480,00)
+    QTest::newRow("quote for the customer")
+        << "Menu_02_01" << kMatrimonio << "Menu_03_07_02" << kTorta
+        << QStringList{"Prezzo per coperto IVA compresa:", "Totale per 40 coperti:"}
+        << QStringList{"12,00", "480,00"} << QStringList{"Aliquota IVA: 10%"};
+}
+
+// A print of a menu or a quote from the window showing it, to PDF: the
+// figures worked out from a cost that leaves the butter out are not printed,
+// the rest of each line is, and the status line names the dish and the
+// butter. With the butter's contents given, the same print holds them.
+void TestRicetteSenzaContenuto::stampe()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, record);
+    QFETCH(QString, voce);
+    QFETCH(QString, ricetta);
+    QFETCH(QStringList, senza);
+    QFETCH(QStringList, cifre);
+    QFETCH(QStringList, intatte);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=0")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+    supporto::MenuAltroStrumento(k.e);
+    // the program's own templates, as installed beside it
+    for (const char* modello : {"MenuB.rpt", "MenuC.rpt", "Preventivo.rpt"})
+        QVERIFY(QFile::copy(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/program/") + QLatin1String(modello),
+                            G().PercorsoProgramma + QLatin1String(modello)));
+    G().DB.Execute(QStringLiteral("UPDATE Menu SET PrezzoVCop = 52.4 WHERE Id_Menu = ?"), {k.e.menu},
+                   dao::dbFailOnError);
+
+    supporto::StatoRegistrato stato;
+    QWidget* w = supporto::ApriDaVoce(c, finestra, record);
+    QVERIFY(w);
+    QVERIFY(supporto::Assestato(w));
+    QAction* stampa = c.m->Voce(voce);
+    QVERIFY(stampa);
+    // the print, the table menu's language asked (Italian) answered
+    auto stampato = [&] {
+        const auto lingua = supporto::NelDialogo(c.m.get(), QStringLiteral("FrmStampeMenu"), [](QDialog* d) {
+            auto* f = qobject_cast<FrmStampeMenu*>(d);
+            QVERIFY(f);
+            QTest::mouseClick(f->cmdConferma, Qt::LeftButton);
+        });
+        return supporto::StampaSuPdf(c.amb, [&] { stampa->trigger(); }).join(u'\n');
+    };
+
+    stato.stato.clear();
+    QVERIFY(stampa->isEnabled());
+    const QString t = stampato();
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(u'|')));
+    QVERIFY2(t.contains(record), qPrintable(t));
+    for (const QString& parole : senza)
+        QVERIFY2(t.contains(parole), qPrintable(parole + QStringLiteral(" in ") + t));
+    for (const QString& cifra : cifre)
+        QVERIFY2(!t.contains(cifra), qPrintable(cifra + QStringLiteral(" in ") + t));
+    for (const QString& riga : intatte)
+        QVERIFY2(hasLine(t, riga.split(u' ')), qPrintable(riga + QStringLiteral(" not in ") + t));
+    QCOMPARE(stato.stato.trimmed(), costing::TestoCostoNonMostrato({ricetta, kBurro}));
+
+    // the butter's contents given: the figures printed
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 0.5 WHERE Id_Prodotto = ?"), {k.e.burro},
+                   dao::dbFailOnError);
+    stato.stato.clear();
+    const QString con = stampato();
+    for (const QString& cifra : cifre)
+        QVERIFY2(con.contains(cifra), qPrintable(cifra + QStringLiteral(" not in ") + con));
+    QVERIFY2(stato.stato.trimmed() != costing::TestoCostoNonMostrato({ricetta, kBurro}), qPrintable(stato.stato));
 }
 
 // The search over recipes: the shortcrust and the tart listed without a

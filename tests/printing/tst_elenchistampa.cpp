@@ -128,6 +128,7 @@ private slots:
     void ricetteSintetico_data();
     void ricetteSintetico();
     void ricetteCompleto();
+    void ricetteCompletoSenzaContenuto();
     void ricettaBaseSenzaFoodCost();
     void ricetteCompletoSuPiuPagine();
     void elencoMenu_data();
@@ -201,6 +202,44 @@ void TestElenchiStampa::ricetteSintetico()
         QVERIFY(t.contains("1 ricetta\n"));      // a course of one recipe
         QVERIFY(t.contains("2 ricette"));
     }
+}
+
+// Milk priced by a unit that holds nothing (a contents of 0 another tool
+// left): the custard that uses it, and the bread made with a product
+// standing for the custard (priced 6,00 by an older cost), get none of the
+// figures worked out today, and the first is named with the milk; the
+// tagliatelle keep theirs. The bread's line prints its captions without a
+// figure between them.
+void TestElenchiStampa::ricetteCompletoSenzaContenuto()
+{
+    AmbienteStampe a;
+    ricette(a);
+    a.esegui(QStringLiteral(
+        "UPDATE Prodotti SET Prezzo = 5 WHERE Id_Prodotto = 1;"
+        "UPDATE Prodotti SET Prezzo = 1.2, QtaContenuta = 0 WHERE Id_Prodotto = 3;"
+        "INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, Prezzo, Id_Base)"
+        " VALUES (4, 'Crema pasticcera', '300', '010', '010', 6, '2');"
+        "INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita) VALUES (3, 4, 1, 0.2);"));
+    dao::Workspace ws(QStringLiteral("Cifre"));
+    dao::Database db = ws.OpenDatabase(a.archivio(), PasswordArchivio(), true);
+    std::optional<costing::ProdottoEscluso> escluso;
+    const QVariantMap cifre = elenchi::ParametriSelStampe(QStringLiteral("RICOMP"), db, &escluso);
+    db.Close();
+    for (const char* nome : {"CostoBanchetto", "PrezzoVBanchetto", "CostoPorzione"}) {
+        const QVariantHash tabella = cifre.value(QLatin1String(nome)).toHash();
+        QVERIFY2(tabella.contains(QStringLiteral("1")), nome);
+        QVERIFY2(!tabella.contains(QStringLiteral("2")) && !tabella.contains(QStringLiteral("3")), nome);
+    }
+    QVERIFY(escluso);
+    QCOMPARE(escluso->prodotto, QStringLiteral("Latte intero"));
+    QVERIFY2(QStringList({"Crema pasticcera", "Pane di casa"}).contains(escluso->ricetta), qPrintable(escluso->ricetta));
+
+    const QString t = stampa(a, "ElencoRicetteC.rpt", "Elenco Completo Ricette", "{Ricette.Id_Ricetta} = 3", cifre)
+                          .join(QString());
+    QVERIFY(a.boxes.isEmpty());
+    RIGA(t, {"Pane di casa"});
+    RIGA(t, {"Costo porzione", "Costo banchetto"});
+    RIGA(t, {"Prezzo porzione", "Prezzo banchetto"});
 }
 
 // A base recipe is not sold: both recipe lists leave out the food cost its

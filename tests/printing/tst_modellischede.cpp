@@ -4,8 +4,12 @@
 #include "ArchivioSchede.h"
 #include "platform/report/PdfText.h"
 #include "platform/report/ReportDocument.h"
+#include "costing/RicetteNonPrezzabili.h"
+#include "printing/ComandiSchede.h"
 #include "printing/SchedaRicetta.h"
 #include "printing/StampaReport.h"
+
+#include "support/StatoRegistrato.h"
 
 #include <QTest>
 
@@ -58,6 +62,8 @@ private slots:
     void photo_data();
     void photo();
     void costs();
+    void costsLeavingAProductOut_data();
+    void costsLeavingAProductOut();
     void complete();
     void methodRunsOnOverPages();
     void methodBeyondTheLimitPrintedCut_data();
@@ -172,6 +178,39 @@ void TestModelliSchede::costs()
     RIGA(t, {"Costo per porzione", "0,98"});
     RIGA(t, {"Food cost della ricetta", "28,50 %"});
     RIGA(t, {"Prezzo di vendita per porzione", "9,50"});
+}
+
+void TestModelliSchede::costsLeavingAProductOut_data()
+{
+    QTest::addColumn<int>("prodotto");          // its contained quantity set to 0
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QStringList>("senza");     // the line printed without its cost
+    QTest::addColumn<QStringList>("intatta");   // a line printed whole
+    QTest::newRow("directly") << 2 << "Uova" << QStringList{"Uova", "6", "NR", "PER IL CONDIMENTO"}
+                              << QStringList{"Ragù (base)", "500", "gr", "6,00"};
+    // the butter in the ragù kept as a base recipe, priced by an older cost
+    QTest::newRow("through a base recipe") << 3 << "Burro" << QStringList{"Ragù (base)", "500", "gr", "Costo totale"}
+                                           << QStringList{"Uova", "6", "NR", "1,80"};
+}
+
+// The complete card from the search's command, for a recipe whose cost
+// would leave a product out: that line and the totals are printed without
+// a figure, the other lines whole, and the status line names the recipe
+// and the product.
+void TestModelliSchede::costsLeavingAProductOut()
+{
+    QFETCH(int, prodotto);
+    QFETCH(QString, nome);
+    QFETCH(QStringList, senza);
+    QFETCH(QStringList, intatta);
+    ArchivioSchede a(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 0 WHERE Id_Prodotto = %1").arg(prodotto));
+    supporto::StatoRegistrato stato;
+    const QString t = StampaSuPdf(a, [] { StampaSchedaRicettaRicerca(QStringLiteral("R10")); }).join('\n');
+    QVERIFY(a.boxes.isEmpty());
+    RIGA(t, senza);
+    RIGA(t, intatta);
+    RIGA(t, {"Costo totale", "Costo per porzione"});
+    QCOMPARE(stato.stato.trimmed(), costing::TestoCostoNonMostrato({QStringLiteral("Tagliatelle al ragù"), nome}));
 }
 
 void TestModelliSchede::complete()

@@ -38,6 +38,7 @@ private slots:
     void scaling();
     void recipeWithoutLines_data();
     void recipeWithoutLines();
+    void costThatCannotBeComputed_data();
     void costThatCannotBeComputed();
     void weightToPrepare_data();
     void weightToPrepare();
@@ -157,19 +158,43 @@ void TestSchedaRicetta::recipeWithoutLines()
     QVERIFY(a.boxes.isEmpty());
 }
 
+void TestSchedaRicetta::costThatCannotBeComputed_data()
+{
+    QTest::addColumn<int>("prodotto");      // its contained quantity set to 0
+    QTest::addColumn<int>("senza");         // the line printed without a cost
+    QTest::addColumn<int>("con");           // a line that keeps its cost
+    QTest::addColumn<double>("costo");
+    QTest::addColumn<QString>("nome");      // the product named
+    // the eggs in a line of their own
+    QTest::newRow("directly") << 2 << 2 << 4 << 6.0 << "Uova";
+    // the butter in the ragù kept as a base recipe (and in its soffritto),
+    // whose product still holds the price of an older cost
+    QTest::newRow("through a base recipe") << 3 << 4 << 2 << 1.8 << "Burro";
+}
+
 void TestSchedaRicetta::costThatCannotBeComputed()
 {
     // a contained quantity of 0 cannot give a unit cost: the line prints no
-    // cost (never one of 0), and no box stops the print
-    ArchivioSchede a(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 0 WHERE Id_Prodotto = 2"));
-    PreparaSchedaRicetta("10");
+    // cost (never one of 0), nor does a line whose base recipe holds such
+    // a product; no box stops the print, the recipe and product are given
+    // to the caller to name
+    QFETCH(int, prodotto);
+    QFETCH(int, senza);
+    QFETCH(int, con);
+    QFETCH(double, costo);
+    QFETCH(QString, nome);
+    ArchivioSchede a(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 0 WHERE Id_Prodotto = %1").arg(prodotto));
+    const SchedaPreparata p = PreparaSchedaRicetta("10");
     QVERIFY(a.boxes.isEmpty());
     const QList<Linea> l = lineeScheda();
     QCOMPARE(l.size(), 5);
     QCOMPARE(l[2].testo, "        Uova");
     QCOMPARE(l[2].quantita, 6.0);
-    QVERIFY(l[2].costo.isNull());
-    QCOMPARE(l[4].costo.toDouble(), 6.0);
+    QVERIFY(l[senza].costo.isNull());
+    QCOMPARE(l[con].costo.toDouble(), costo);
+    QVERIFY(p.escluso);
+    QCOMPARE(p.escluso->ricetta, QStringLiteral("Tagliatelle al ragù"));
+    QCOMPARE(p.escluso->prodotto, nome);
 }
 
 void TestSchedaRicetta::weightToPrepare_data()

@@ -115,7 +115,12 @@ void TestFormeProdotto::costoPorzione()
     const calcolo::Risultato calcolo = calcolo::CalcolaRicetta(
         righe.righe(), t, calcolo::LeggiDatiArchivio(G().DB, righe.righe()), calcolo::Parametri::correnti(),
         QString());
-    QCOMPARE(vb::CDbl(calcolo.pnl.value(12)), atteso);
+    // a unit holding nothing: no cost shown, the product named instead
+    if (contenutoZero)
+        QVERIFY(calcolo.pnl.value(12).isEmpty());
+    else
+        QCOMPARE(vb::CDbl(calcolo.pnl.value(12)), atteso);
+    QCOMPARE(calcolo.prodottoEscluso, contenutoZero ? QStringLiteral("Uova") : QString());
     QCOMPARE(calcolo.senzaCosto, senzaCosto ? QStringList{QStringLiteral("Uova")} : QStringList{});
 
     // A menu line and the pick list of the menu editor.
@@ -151,6 +156,7 @@ void TestFormeProdotto::costoPorzione()
         QCOMPARE(vb::Round(vb::CDbl(foglio.righe[i].costo), 2),
                  vb::Round(vb::CDbl(righe.riga(i + 1).costo), 2));
     QCOMPARE(foglio.senzaCosto, calcolo.senzaCosto);
+    QCOMPARE(foglio.escluso.has_value(), contenutoZero);
     // the recalculation's refusal is the one box
     QCOMPARE(b.boxes.size(), contenutoZero ? 1 : 0);
 }

@@ -120,6 +120,37 @@ private slots:
         QCOMPARE(f.righe[0].costo, costo);
     }
 
+    // Butter whose unit holds nothing, in a cream kept as a base recipe
+    // whose product still holds the price of an older cost: the tart's row
+    // of cream shows no cost, the flour's keeps its own, and the sheet
+    // names the tart and the butter; directly, the butter's own row too
+    // names them. With amounts hidden nothing is read for it.
+    void rigaDiBaseSenzaCosto()
+    {
+        BancoRicette b;
+        const qint64 burro = b.prodotto({{"Descrizione", "Burro"}, {"Prezzo", 8.0}, {"QtaContenuta", 0.0}});
+        const qint64 farina = b.prodotto({{"Descrizione", "Farina"}, {"Prezzo", 1.0}});
+        const qint64 crema = b.ricetta({{"Descrizione", "Crema al burro"}}, {{burro, 0.25}});
+        const qint64 prodottoCrema =
+            b.prodotto({{"Descrizione", "Crema al burro"}, {"Prezzo", 6.0}, {"Id_Base", QString::number(crema)}});
+        const qint64 torta = b.ricetta({{"Descrizione", "Torta farcita"}}, {{farina, 0.5}, {prodottoCrema, 0.2}});
+
+        const FoglioRicetta f = LeggiFoglio(QString::number(torta), false);
+        QCOMPARE(f.righe.size(), 2);
+        QCOMPARE(f.righe[0].costo, QStringLiteral("0,50"));
+        QCOMPARE(f.righe[1].costo, QString());
+        QVERIFY(f.escluso);
+        QCOMPARE(f.escluso->ricetta, QStringLiteral("Torta farcita"));
+        QCOMPARE(f.escluso->prodotto, QStringLiteral("Burro"));
+
+        const FoglioRicetta base = LeggiFoglio(QString::number(crema), false);
+        QVERIFY(base.escluso);
+        QCOMPARE(base.escluso->ricetta, QStringLiteral("Crema al burro"));
+        QCOMPARE(base.escluso->prodotto, QStringLiteral("Burro"));
+
+        QVERIFY(!LeggiFoglio(QString::number(torta), true).escluso);
+    }
+
     // Ingredients at positions 1, 2, 4 and 5 with a title at 3; a title
     // beyond the list's end is not shown; one without position goes last.
     void titoliAlleLoroPosizioni()

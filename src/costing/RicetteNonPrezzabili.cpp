@@ -3,6 +3,7 @@
 #include "costing/Interni.h"
 #include "costing/Costi.h"
 #include "costing/RegoleIngredienti.h"
+#include "services/Funzioni.h"
 #include "services/Messaggi.h"
 
 #include <algorithm>
@@ -179,6 +180,20 @@ QHash<QString, ProdottoEscluso> RicetteNonPrezzabiliPerCodice(const QStringList&
         if (const auto t = trovate.constFind(it.value()); t != trovate.cend())
             esito.insert(it.key(), *t);
     return esito;
+}
+
+QHash<QString, ProdottoEscluso> BasiNonPrezzabili(qint64 ricetta, dao::Database db)
+{
+    QStringList basi;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT DISTINCT Prodotti.Id_Base FROM Ingredienti INNER JOIN Prodotti"
+                       " ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto"
+                       " WHERE Ingredienti.Id_Ricetta = ? AND Prodotti.Id_Base Is Not Null"),
+        QVariantList{ricetta}, dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext())
+        basi << ValoreCampo(rs.Fields(0)).trimmed();
+    rs.Close();
+    return RicetteNonPrezzabiliPerCodice(basi, db);
 }
 
 } // namespace costing

@@ -55,4 +55,10 @@ std::optional<ProdottoEscluso> RicettaNonPrezzabile(qint64 ricetta, dao::Databas
 QHash<QString, ProdottoEscluso> RicetteNonPrezzabiliPerCodice(const QStringList& codici,
                                                               dao::Database db = G().DB);
 
+// The base recipes among `ricetta`'s rows whose cost would leave a product
+// out, by the text of their id as the rows' products name them (`Id_Base`):
+// a row standing for one of them has no cost either. Asked of a recipe
+// RicettaNonPrezzabile names: of any other, the answer is empty.
+QHash<QString, ProdottoEscluso> BasiNonPrezzabili(qint64 ricetta, dao::Database db = G().DB);
+
 } // namespace costing

@@ -129,18 +129,8 @@ SchedaPreparata PreparaScheda(const QString& idRicetta, const FattoriScheda& fat
     QHash<QString, costing::ProdottoEscluso> basiEscluse;
     passo([&] {
         esito.escluso = costing::RicettaNonPrezzabile(id, db);
-        if (!esito.escluso)
-            return;
-        QStringList basi;
-        dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT DISTINCT Prodotti.Id_Base FROM Ingredienti INNER JOIN Prodotti"
-                           " ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto"
-                           " WHERE Ingredienti.Id_Ricetta = ? AND Prodotti.Id_Base Is Not Null"),
-            QVariantList{id}, dao::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext())
-            basi << ValoreCampo(rs.Fields(0)).trimmed();
-        rs.Close();
-        basiEscluse = costing::RicetteNonPrezzabiliPerCodice(basi, db);
+        if (esito.escluso)
+            basiEscluse = costing::BasiNonPrezzabili(id, db);
     });
     passo([&] {
         dao::Recordset rs = db.OpenRecordset(

@@ -150,18 +150,8 @@ FoglioRicetta LeggiFoglio(const QString& testoId, bool nascondiImporti)
     if (!nascondiImporti)
         Passo([&] {
             f.escluso = costing::RicettaNonPrezzabile(id, db);
-            if (!f.escluso)
-                return;
-            QStringList basi;
-            dao::Recordset rs = db.OpenRecordset(
-                QStringLiteral("SELECT DISTINCT Prodotti.Id_Base FROM Ingredienti INNER JOIN Prodotti "
-                               "ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto "
-                               "WHERE Ingredienti.Id_Ricetta = ? AND Prodotti.Id_Base Is Not Null"),
-                {id}, dao::dbOpenSnapshot);
-            for (; !rs.Eof(); rs.MoveNext())
-                basi << ValoreCampo(rs.Fields(0)).trimmed();
-            rs.Close();
-            basiEscluse = costing::RicetteNonPrezzabiliPerCodice(basi, db);
+            if (f.escluso)
+                basiEscluse = costing::BasiNonPrezzabili(id, db);
         });
 
     // Ingredients: a product missing from Prodotti drops its line; a missing

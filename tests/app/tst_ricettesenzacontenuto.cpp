@@ -30,6 +30,7 @@
 #include "support/NelDialogo.h"
 #include "support/StampaPdf.h"
 #include "support/StatoRegistrato.h"
+#include "support/WizardMenu.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -359,36 +360,14 @@ void TestRicetteSenzaContenuto::wizardMenu()
         auto* z = qobject_cast<frmWizardMenu*>(d);
         QVERIFY(z);
         auto* descrizione = Controllo<QLineEdit>(d, QStringLiteral("txtDescr"));
-        supporto::Digita(descrizione, nome);
-        auto* tipoMenu = z->findChild<widgets::CodedCombo*>(QStringLiteral("cboMenu"));
-        QVERIFY(tipoMenu);
-        tipoMenu->setFocus();
-        QTest::keyClick(tipoMenu, Qt::Key_Home);
-        for (int i = 0; i < tipoMenu->count() && tipoMenu->SelectedCode() != QLatin1String("020"); ++i)
-            QTest::keyClick(tipoMenu, Qt::Key_Down);
-        QCOMPARE(tipoMenu->SelectedCode(), QStringLiteral("020"));
-        auto* banchetto = d->findChild<QAbstractButton*>(QStringLiteral("optGram_2"));
-        QVERIFY(banchetto && banchetto->isEnabled());
-        banchetto->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(banchetto, Qt::Key_Space);
-        QVERIFY(supporto::Assestato(d));
-        QVERIFY(banchetto->isChecked());
-        supporto::Clicca(d, "cmdAvanti");
-        supporto::Digita(Controllo<QLineEdit>(d, QStringLiteral("txtNumPorz")), QStringLiteral("40"));
-        supporto::Digita(Controllo<QLineEdit>(d, QStringLiteral("txtIva")), QStringLiteral("10"));
-        supporto::Digita(Controllo<QLineEdit>(d, QStringLiteral("txtDoruVaze")), QStringLiteral("30"));
+        supporto::BanchettoNelWizard(z, nome, QStringLiteral("40"), QStringLiteral("10"), QStringLiteral("30"));
+        if (QTest::currentTestFailed())
+            return;
         // on to the desserts' page
         constexpr int kDessert = 10;
         for (int pagina = 1; pagina < wizards::kPrimaPaginaCorso + kDessert; ++pagina)
             supporto::Clicca(d, "cmdAvanti");
-        QListWidget* dessert = z->Lista(kDessert, 0);
-        QListWidgetItem* torta = nullptr;
-        for (int i = 0; i < dessert->count() && !torta; ++i)
-            if (wizards::LeggiCandidato(dessert->item(i)->text()).descrizione == kTorta)
-                torta = dessert->item(i);
-        QVERIFY(torta);
-        QTest::mouseClick(dessert->viewport(), Qt::LeftButton, {}, dessert->visualItemRect(torta).center());
-        supporto::Clicca(d, qPrintable(QStringLiteral("SSSuGiu_%1").arg(wizards::CorsiWizardMenu()[kDessert].giu)));
+        supporto::ScegliNelWizard(z, kDessert, kTorta);
         QCOMPARE(z->Lista(kDessert, 1)->count(), 1);
 
         c.amb.boxes.clear();

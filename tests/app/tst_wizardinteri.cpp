@@ -26,6 +26,7 @@
 #include "support/Interrogazioni.h"
 #include "support/Lingue.h"
 #include "support/NelDialogo.h"
+#include "support/WizardMenu.h"
 #include "wizards/ListeWizardMenu.h"
 #include "wizards/frmWizardMenu.h"
 
@@ -78,15 +79,6 @@ void Guasto(int livello, int volta, int tipo)
             return;
         supporto::SollevaGuasto(tipo);
     });
-}
-
-// A button of the dialog clicked, and the dialog done with it.
-void Clicca(QDialog* d, const char* nome)
-{
-    auto* b = d->findChild<QAbstractButton*>(QLatin1String(nome));
-    QVERIFY2(b && b->isEnabled(), nome);
-    QTest::mouseClick(b, Qt::LeftButton);
-    QVERIFY(supporto::Assestato(d));
 }
 
 QLineEdit* Casella(QDialog* d, const char* nome) { return d->findChild<QLineEdit*>(QLatin1String(nome)); }
@@ -160,7 +152,7 @@ void TestWizardInteri::ricetta()
         visto = true;
         supporto::Digita(Casella(wz, "txtDescr"), nome);
         supporto::Digita(Casella(wz, "txtNumPorz"), porzioni);
-        Clicca(wz, "cmdAvanti");
+        supporto::CliccaNelDialogo(wz, "cmdAvanti");
         for (const char* combo : {"cboCategoria", "cboPortata", "cboStagione"}) {
             auto* cb = wz->findChild<widgets::CodedCombo*>(QLatin1String(combo));
             QVERIFY(cb);
@@ -171,19 +163,19 @@ void TestWizardInteri::ricetta()
                         indice = i;
             cb->setListIndex(indice);
         }
-        Clicca(wz, "cmdAvanti");
+        supporto::CliccaNelDialogo(wz, "cmdAvanti");
         auto* ingrediente = wz->findChild<widgets::CodedCombo*>(QStringLiteral("cboIng"));
         QVERIFY(ingrediente);
         for (const QString& p : {QStringLiteral("Tartufo bianco"), QStringLiteral("Tartufo nero")}) {
             supporto::Digita(ingrediente, p);
             supporto::Digita(Casella(wz, "txtI"), grammi);
-            Clicca(wz, "cmdAggiungi");
+            supporto::CliccaNelDialogo(wz, "cmdAggiungi");
         }
         auto* lista = wz->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
         QVERIFY(lista);
         QCOMPARE(lista->Count(), 2);
         c.amb.boxes.clear();
-        Clicca(wz, "cmdFine");
+        supporto::CliccaNelDialogo(wz, "cmdFine");
         if (salvata)
             return;
         // Refused: said once, the wizard open with everything typed, and
@@ -289,39 +281,15 @@ void TestWizardInteri::menuBanchetto()
             visto = true;
             auto* z = qobject_cast<frmWizardMenu*>(d);
             QVERIFY(z);
-            supporto::Digita(Casella(d, "txtDescr"), nome);
-            auto* tipoMenu = z->findChild<widgets::CodedCombo*>(QStringLiteral("cboMenu"));
-            QVERIFY(tipoMenu);
-            tipoMenu->setFocus();
-            QTest::keyClick(tipoMenu, Qt::Key_Home);
-            for (int i = 0; i < tipoMenu->count() && tipoMenu->SelectedCode() != QLatin1String("020"); ++i)
-                QTest::keyClick(tipoMenu, Qt::Key_Down);
-            QCOMPARE(tipoMenu->SelectedCode(), QStringLiteral("020"));
-            // the banquet's weights chosen by the keys
-            auto* banchetto = d->findChild<QAbstractButton*>(QStringLiteral("optGram_2"));
-            QVERIFY(banchetto && banchetto->isEnabled());
-            banchetto->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(banchetto, Qt::Key_Space);
-            QVERIFY(supporto::Assestato(d));
-            QVERIFY2(banchetto->isChecked(), qPrintable(banchetto->geometry().isEmpty() ? "no size" : "unchecked"));
-            Clicca(d, "cmdAvanti");
-            supporto::Digita(Casella(d, "txtNumPorz"), QStringLiteral("40"));
-            supporto::Digita(Casella(d, "txtIva"), QStringLiteral("10"));
-            supporto::Digita(Casella(d, "txtDoruVaze"), QStringLiteral("30"));
-            Clicca(d, "cmdAvanti");
-            Clicca(d, "cmdAvanti");
-            QListWidget* antipasti = z->Lista(1, 0);
-            const QString giu = QStringLiteral("SSSuGiu_%1").arg(wizards::CorsiWizardMenu()[1].giu);
-            for (int i = 0; i < antipasti->count(); ++i)
-                if (wizards::LeggiCandidato(antipasti->item(i)->text()).descrizione == QLatin1String("Vitello tonnato")) {
-                    const QRect r = antipasti->visualItemRect(antipasti->item(i));
-                    QTest::mouseClick(antipasti->viewport(), Qt::LeftButton, {}, r.center());
-                    Clicca(d, qPrintable(giu));
-                    break;
-                }
+            supporto::BanchettoNelWizard(z, nome, QStringLiteral("40"), QStringLiteral("10"), QStringLiteral("30"));
+            if (QTest::currentTestFailed())
+                return;
+            supporto::CliccaNelDialogo(d, "cmdAvanti");
+            supporto::CliccaNelDialogo(d, "cmdAvanti");
+            supporto::ScegliNelWizard(z, 1, QStringLiteral("Vitello tonnato"));
             QCOMPARE(z->Lista(1, 1)->count(), 1);
             c.amb.boxes.clear();
-            Clicca(d, "cmdFine");
+            supporto::CliccaNelDialogo(d, "cmdFine");
             // as the box says: the whole menu, or nothing of it
             QCOMPARE(G().WS.TransactionLevel(), 0);
             QVERIFY2(c.amb.boxes.size() == 1, qPrintable(c.amb.testi().join(u'\n')));

@@ -182,6 +182,17 @@ QHash<QString, ProdottoEscluso> RicetteNonPrezzabiliPerCodice(const QStringList&
     return esito;
 }
 
+std::optional<ProdottoEscluso> PrimaNonPrezzabile(const QStringList& codici, dao::Database db)
+{
+    if (codici.isEmpty())
+        return std::nullopt;
+    const QHash<QString, ProdottoEscluso> escluse = RicetteNonPrezzabiliPerCodice(codici, db);
+    for (const QString& c : codici)
+        if (const auto e = escluse.constFind(c); e != escluse.cend())
+            return *e;
+    return std::nullopt;
+}
+
 QHash<QString, ProdottoEscluso> BasiNonPrezzabili(qint64 ricetta, dao::Database db)
 {
     QStringList basi;

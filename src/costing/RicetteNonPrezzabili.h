@@ -55,6 +55,11 @@ std::optional<ProdottoEscluso> RicettaNonPrezzabile(qint64 ricetta, dao::Databas
 QHash<QString, ProdottoEscluso> RicetteNonPrezzabiliPerCodice(const QStringList& codici,
                                                               dao::Database db = G().DB);
 
+// The first of the recipes named by `codici`, in their order, whose cost
+// would leave a product out: the line a menu or a quote names. Nothing is
+// read for an empty list.
+std::optional<ProdottoEscluso> PrimaNonPrezzabile(const QStringList& codici, dao::Database db = G().DB);
+
 // The base recipes among `ricetta`'s rows whose cost would leave a product
 // out, by the text of their id as the rows' products name them (`Id_Base`):
 // a row standing for one of them has no cost either. Asked of a recipe

@@ -245,13 +245,7 @@ std::optional<costing::ProdottoEscluso> RigaNonPrezzabile(const RigheMenu& righe
     for (int i = 1; i <= righe.UBound(); ++i)
         if (righe[i].Tipo == QLatin1String("R"))
             codici << righe[i].Codice;
-    if (codici.isEmpty())
-        return std::nullopt;
-    const QHash<QString, costing::ProdottoEscluso> esclusi = costing::RicetteNonPrezzabiliPerCodice(codici, db);
-    for (const QString& c : std::as_const(codici))
-        if (const auto it = esclusi.constFind(c); it != esclusi.cend())
-            return *it;
-    return std::nullopt;
+    return costing::PrimaNonPrezzabile(codici, db);
 }
 
 FigureRiga DaPrezzoFinale(double costo, double finale, double aliquota)

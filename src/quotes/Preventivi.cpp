@@ -771,17 +771,15 @@ bool Preventivi::ricettePrezzabili()
     for (const LineaMenu& l : std::as_const(m_linee))
         if (l.tag == QLatin1String("R"))
             codici << l.id;
-    QHash<QString, costing::ProdottoEscluso> esclusi;
-    if (!codici.isEmpty()
-        && !Protetto(QString(), [&] { esclusi = costing::RicetteNonPrezzabiliPerCodice(codici); }))
+    std::optional<costing::ProdottoEscluso> escluso;
+    if (!Protetto(QString(), [&] { escluso = costing::PrimaNonPrezzabile(codici); }))
         return false;
-    for (const QString& c : std::as_const(codici))
-        if (const auto e = esclusi.constFind(c); e != esclusi.cend()) {
-            // the quote's price would stand on a cost that leaves the
-            // product out: nothing is written, the card stays as typed
-            widgets::outlives(this, [&] { MostraBox(costing::TestoNonSalvato(*e), 48); });
-            return false;
-        }
+    if (escluso) {
+        // the quote's price would stand on a cost that leaves the product
+        // out: nothing is written, the card stays as typed
+        widgets::outlives(this, [&] { MostraBox(costing::TestoNonSalvato(*escluso), 48); });
+        return false;
+    }
     return true;
 }
 

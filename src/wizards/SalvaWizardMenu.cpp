@@ -130,13 +130,7 @@ std::optional<costing::ProdottoEscluso> RicettaEsclusa(const DatiWizardMenu& d, 
             if (v.tipo == QLatin1String("R"))
                 codici << v.id.trimmed();
         }
-    if (codici.isEmpty())
-        return std::nullopt;
-    const QHash<QString, costing::ProdottoEscluso> escluse = costing::RicetteNonPrezzabiliPerCodice(codici, db);
-    for (const QString& c : std::as_const(codici))
-        if (const auto e = escluse.constFind(c); e != escluse.cend())
-            return *e;
-    return std::nullopt;
+    return costing::PrimaNonPrezzabile(codici, db);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "costing/Costi.h"
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
+#include "costing/RicalcoloFermato.h"
 #include "services/Messaggi.h"
 
 #include <QHash>
@@ -160,6 +161,14 @@ public:
                                   m_salvataggio ? &m_salvataggio->lette.riserva : nullptr);
         for (auto it = lette.begin(); it != lette.end(); ++it)
             m_nodi[it.key()].righe = std::move(it.value());
+        // Which of them would leave a product out: one the cascade reaches
+        // stops it before its figures are written.
+        QVector<qint64> raggiunte;
+        for (auto it = m_nodi.cbegin(); it != m_nodi.cend(); ++it)
+            if (it->classificata && !it->inCircolo)
+                raggiunte.append(it.key());
+        std::sort(raggiunte.begin(), raggiunte.end());
+        m_costabili = RicetteDaCostare(m_db, raggiunte);
     }
 
     // Whether recipe `id` was read as a base recipe with a product standing
@@ -329,8 +338,8 @@ private:
         // A base product priced earlier in this cascade holds its new price
         // (its row in m_prodotti is the one the ingredient rows point to).
         double costo = 0, peso = 0;
+        m_costabili.Controlla(m_db, id, n.righe);
         for (const RigaProdotto& riga : std::as_const(n.righe)) {
-            ControllaPrezzabile(m_db, id, *riga.prodotto, riga.quantita);
             costo += CostoIngrediente(*riga.prodotto, riga.quantita);
             peso += PesoIngrediente(*riga.prodotto, riga.quantita);
         }
@@ -480,6 +489,7 @@ private:
     QHash<qint64, qint64> m_nodoDelProdotto;      // base product -> its recipe
     // The products of the ingredient rows, each once.
     TabellaProdotti m_prodotti;
+    RicetteDaCostare m_costabili;
 };
 
 } // namespace

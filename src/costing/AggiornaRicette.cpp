@@ -5,6 +5,7 @@
 #include "costing/Costi.h"
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
+#include "costing/RicalcoloFermato.h"
 
 #include "services/Messaggi.h"
 
@@ -124,6 +125,9 @@ void RicalcolaBasi(dao::Database& db, qint64 idp, ContestoSalvataggio* salvatagg
         // stored figures they would grow with every save. They are left as
         // they stand, as the price cascade leaves them.
         const QVector<qint64> circolo = RicetteInCircolo(db, ids);
+        // A base recipe whose cost would leave a product out, or whose row
+        // has no quantity, stops the work before its figures are written.
+        const RicetteDaCostare costabili(db, ids);
         if (salvataggio)
             for (qint64 id : circolo)
                 if (!salvataggio->circolo.contains(id))
@@ -140,8 +144,9 @@ void RicalcolaBasi(dao::Database& db, qint64 idp, ContestoSalvataggio* salvatagg
             CalcoloDi(ricetta.id, [&] {
                 double costo = 0, peso = 0;
                 Nutrienti somme{};
-                for (const Ingrediente& riga : LeggiIngredienti(db, ricetta.id)) {
-                    ControllaPrezzabile(db, ricetta.id, riga, riga.quantita);
+                const QVector<Ingrediente> righe = LeggiIngredienti(db, ricetta.id);
+                costabili.Controlla(db, ricetta.id, righe);
+                for (const Ingrediente& riga : righe) {
                     peso += PesoIngrediente(riga);
                     costo += CostoIngrediente(riga);
                     const std::optional<DatiRicettaBase> base =
@@ -225,8 +230,9 @@ const QString& SqlAggiorna(bool costoKg, bool nutrienti, bool prezzoV)
 // PesoBanchetto.
 // Inside a product save the figures wait in `rinviate` for the save's end.
 void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memorizzati, RicetteRinviate* rinviate,
-                      const RigaLista& ricetta, const QVector<RigaProdotto>& righe)
+                      const RicetteDaCostare& costabili, const RigaLista& ricetta, const QVector<RigaProdotto>& righe)
 {
+    costabili.Controlla(db, ricetta.id, righe);
     const std::optional<double>& porzioni = ricetta.v[0];
     const double pesoPorzione = ricetta.v[1].value_or(0);
     const std::optional<double>& ricarico = ricetta.v[2];
@@ -235,22 +241,21 @@ void RicalcolaRicetta(dao::Database& db, RicetteBase& basi, Memorizzati& memoriz
     const bool scarto = usaScarto();
     for (const RigaProdotto& riga : righe) {
         const Ingrediente& prodotto = *riga.prodotto;
-        if (riga.leggibile && prodotto.leggibile)
-            ControllaPrezzabile(db, ricetta.id, prodotto, riga.quantita);
         const DatiRicettaBase* base = prodotto.idBase.isEmpty() ? nullptr : basi.Dati(prodotto.idBase);
         AggiungiNutrienti(somme, prodotto, riga.quantita, scarto, base);
     }
     const bool conNutrienti = !righe.isEmpty();
     const Nutrienti porzione = NutrientiPorzione(somme, porzioni);
 
-    // The à la carte serving, unrounded, from the same rows the serving
-    // cost would read.
+    // The recipe's own à la carte portion, unrounded, at the portion weight
+    // the recipe window costs it at, from the same rows the serving cost
+    // would read.
     PesiServizio pesi;
     pesi.porzioni = PorzioniIntere(porzioni);
     pesi.pesoOttenuto = ricetta.v[3].value_or(0);
     pesi.pesoPorzione = pesoPorzione;
     pesi.pesoBanchetto = ricetta.v[4].value_or(0);
-    const double costoPorzione = CostoServizio(righe, pesi, QStringLiteral("C"));
+    const double costoPorzione = CostoPorzioneRicetta(righe, pesi);
     double costoKg = 0;
     if (pesoPorzione > 0)
         costoKg = ArrotondaBase(costoPorzione / pesoPorzione * 1000);
@@ -344,9 +349,15 @@ void RicalcolaRicette(dao::Database& db, qint64 idp, ContestoSalvataggio* salvat
             basi.Prepara(nuove);
             for (qint64 id : ids)
                 lette.righe.insert(id, nuove.value(id));
+            QVector<qint64> tutte;
+            for (const RigaLista& ricetta : lista)
+                if (!tutte.contains(ricetta.id))
+                    tutte.append(ricetta.id);
+            const RicetteDaCostare costabili(db, tutte);
             for (const RigaLista& ricetta : lista)
                 CalcoloDi(ricetta.id, [&] {
-                    RicalcolaRicetta(db, basi, memorizzati, rinviate, ricetta, lette.righe.value(ricetta.id));
+                    RicalcolaRicetta(db, basi, memorizzati, rinviate, costabili, ricetta,
+                                     lette.righe.value(ricetta.id));
                 });
         }
     });

@@ -303,21 +303,6 @@ bool RifiutoDellaRiga(int numero);
 // it has none or cannot be read.
 QString NomeRicetta(dao::Database& db, qint64 id);
 
-// A recipe row whose product cannot be priced because its card holds a
-// figure the card refuses (a purchase unit holding nothing, left by another
-// tool or an older version): the rewrites after a save refuse the whole
-// save in words naming the recipe and the product, rather than store the
-// recipe at a cost that leaves the product out (MsgProdottoNonPrezzabile).
-class ProdottoNonPrezzabile : public std::runtime_error, public ErroreDetto {
-public:
-    ProdottoNonPrezzabile(const QString& ricetta, const QString& prodotto);
-};
-
-// Refuses (ProdottoNonPrezzabile) a row of recipe `ricetta` holding a
-// quantity of a priced product whose contained quantity is the 0 the one
-// table refuses; any other row passes.
-void ControllaPrezzabile(dao::Database& db, qint64 ricetta, const Ingrediente& prodotto,
-                         const std::optional<double>& quantita);
 template <class F>
 decltype(auto) CalcoloDi(qint64 ricetta, F&& calcolo)
 {

@@ -355,9 +355,13 @@ double porzioneDerivata(double pesoKg, double porzioni)
     return std::isfinite(g) ? g : 0;
 }
 
-// The serving cost over rows of either shape.
+// The cost and weight (kg) of rows of either shape, as a serving is costed
+// from them.
+struct Totali {
+    double costo = 0, peso = 0;
+};
 template <class Righe>
-double costoServizio(const Righe& righe, const PesiServizio& pesi, const QString& tipo)
+Totali totaliServizio(const Righe& righe)
 {
     double costo = 0, peso = 0;
     for (const auto& x : righe) {
@@ -376,9 +380,17 @@ double costoServizio(const Righe& righe, const PesiServizio& pesi, const QString
                                                                       r.unitaPeso, r.pesoRiferimento))
             costo += *p * q;
     }
+    return {costo, peso};
+}
+
+// The serving cost over rows of either shape.
+template <class Righe>
+double costoServizio(const Righe& righe, const PesiServizio& pesi, const QString& tipo)
+{
     if (pesi.porzioni <= 0)
         return 0;
-    return CostoServizioRicetta(costo, peso, pesi, PesoServizio(pesi, peso, tipo));
+    const Totali t = totaliServizio(righe);
+    return CostoServizioRicetta(t.costo, t.peso, pesi, PesoServizio(pesi, t.peso, tipo));
 }
 
 template <class Righe>
@@ -445,6 +457,17 @@ double CostoServizio(const QVector<RigaProdotto>& righe, const PesiServizio& pes
 double PesoPorzioneServizio(const QVector<Ingrediente>& righe, const PesiServizio& pesi)
 {
     return pesoPorzioneServizio(righe, pesi);
+}
+
+double PesoPorzioneAllaCarta(const PesiServizio& pesi, double pesoIngredientiKg)
+{
+    return pesi.pesoPorzione > 0 ? pesi.pesoPorzione : PesoServizio(pesi, pesoIngredientiKg, QStringLiteral("C"));
+}
+
+double CostoPorzioneRicetta(const QVector<RigaProdotto>& righe, const PesiServizio& pesi)
+{
+    const Totali t = totaliServizio(righe);
+    return CostoServizioRicetta(t.costo, t.peso, pesi, PesoPorzioneAllaCarta(pesi, t.peso));
 }
 
 double CostoPorzioneProdotto(const QVariant& prezzo, const QVariant& qtaContenuta,

@@ -299,6 +299,18 @@ double CostoServizioRicetta(double costoTotale, double pesoIngredientiKg, const 
 // the one every banquet menu gives the recipe.
 double PesoServizio(const PesiServizio& pesi, double pesoIngredientiKg, const QString& tipo);
 
+// The weight in grams a recipe's own à la carte portion is costed at (its
+// CostoPorzione): the portion weight it holds (PesoPorzione) when above 0,
+// decimals and all, as the cook typed it; without one, the weight over the
+// portions (PesoServizio, kind "C"). The recipe window costs the portion it
+// shows and saves at it, and so do the recalculations after a product
+// change: one figure, and a cost per kilogram worked out from it that is
+// the recipe's.
+double PesoPorzioneAllaCarta(const PesiServizio& pesi, double pesoIngredientiKg);
+// That portion's cost, unrounded, from the recipe's rows (each costed as
+// CostoServizio costs it).
+double CostoPorzioneRicetta(const QVector<RigaProdotto>& righe, const PesiServizio& pesi);
+
 // The à la carte portion weight a serving is costed at, in grams: the
 // obtained weight, or else the ingredients' weight (counted products at
 // their reference weight), over the portions, rounded up to whole grams.

@@ -4,6 +4,7 @@
 #include "costing/Costi.h"
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
+#include "costing/RicalcoloFermato.h"
 
 #include "services/FiguraCalcolata.h"
 #include "services/Formato.h"
@@ -92,6 +93,10 @@ void RicalcolaMenu(dao::Database db)
     }
     TabellaProdotti prodottiRighe;
     const QHash<qint64, ServizioRighe> servizi = LeggiServizi(db, ricette, prodottiRighe);
+    // A recipe whose cost would leave a product out, or with a row without
+    // a quantity, stops the work naming the menu serving it: its serving
+    // cost would count them as nothing.
+    const RicetteDaCostare costabili(db, ricette);
     QHash<qint64, ProdottoDelMenu> datiProdotti;
     PerBlocchi(db, QStringLiteral(
                    "SELECT Id_Prodotto, Prezzo, QtaContenuta, QtaPorzione, Id_UnitaMisura, "
@@ -122,13 +127,39 @@ void RicalcolaMenu(dao::Database db)
 
     static const QString sqlAggiorna = QStringLiteral(
         "UPDATE Menu SET CostoCoperto = ?, CostoMenu = ? WHERE Id_Menu = ?");
+    // Every menu is costed before any is written: a menu that stops the
+    // work leaves no other one half way.
+    QVector<QVariantList> scritture;
     for (const MenuDaCostare& m : menu) {
         double perCoperto = 0, totale = 0;
+        // A line cannot be shared among no covers: an empty, zero or
+        // negative Coperti stops the work naming the menu rather than
+        // storing an infinite cost. Covers are a count, read as the menu
+        // window reads them: a fraction left by another tool (1e-9 covers)
+        // is the whole number it rounds to, not a divisor that makes a cover
+        // cost billions.
+        const auto copertiDelMenu = [&m] {
+            const double coperti = PorzioniIntere(m.coperti);
+            if (!m.coperti || !(coperti > 0))
+                throw RicalcoloFermato::SenzaCoperti(m.descrizione);
+            return coperti;
+        };
         for (const RigaDelMenu& r : m.righe) {
             double costo;
             if (r.tipo == QLatin1String("R")) {
                 const bool allaCarta = NumeroRichiesto(Numero(r.grammatura)) == 1;
                 const std::optional<double> id = Numero(r.id);
+                if (id) {
+                    const auto dati = servizi.constFind(qint64(*id));
+                    try {
+                        if (dati != servizi.constEnd())
+                            costabili.Controlla(db, qint64(*id), dati->righe);
+                        else
+                            costabili.Controlla(qint64(*id));
+                    } catch (const RicalcoloFermato& f) {
+                        throw f.NelMenu(m.descrizione);
+                    }
+                }
                 costo = id ? servizio(qint64(*id), allaCarta) : 0;
             } else {
                 const std::optional<double> id = Numero(r.id);
@@ -138,12 +169,7 @@ void RicalcolaMenu(dao::Database db)
                 costo = CostoPorzioneProdotto(p->prezzo, p->qtaContenuta, p->qtaPorzione, p->unitaMisura,
                                               p->pesoRiferimento);
             }
-            // A line cannot be shared among no covers: an empty or zero
-            // Coperti fails here rather than storing an infinite cost. Covers
-            // are a count, read as the menu window reads them: a fraction
-            // left by another tool (1e-9 covers) is the whole number it
-            // rounds to, not a divisor that makes a cover cost billions.
-            const double coperti = PorzioniIntere(NumeroRichiesto(m.coperti));
+            const double coperti = copertiDelMenu();
             const double linea = Dividi(NumeroRichiesto(Numero(r.porzioni)) * costo, coperti);
             perCoperto += linea;
             totale += coperti * linea;
@@ -162,6 +188,8 @@ void RicalcolaMenu(dao::Database db)
         // A menu whose costs did not change is left as it is.
         if (GiaUguale(m.costoCoperto, costoCoperto) && GiaUguale(m.costoMenu, costoMenu))
             continue;
-        db.Execute(sqlAggiorna, QVariantList{costoCoperto, costoMenu, m.id}, dao::dbFailOnError);
+        scritture.append(QVariantList{costoCoperto, costoMenu, m.id});
     }
+    for (const QVariantList& valori : std::as_const(scritture))
+        db.Execute(sqlAggiorna, valori, dao::dbFailOnError);
 }

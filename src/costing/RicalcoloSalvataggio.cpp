@@ -3,6 +3,7 @@
 #include "costing/Costi.h"
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
+#include "costing/RicalcoloFermato.h"
 
 #include "services/FiguraCalcolata.h"
 #include "services/Lingua.h"
@@ -35,30 +36,6 @@ QString costing::NomeRicetta(dao::Database& db, qint64 id)
         nome.clear();
     }
     return nome.isEmpty() ? QString::number(id) : nome;
-}
-
-costing::ProdottoNonPrezzabile::ProdottoNonPrezzabile(const QString& ricetta, const QString& prodotto)
-    : std::runtime_error("recipe row of a product whose purchase unit holds nothing")
-    , ErroreDetto(TestoMessaggio(MsgProdottoNonPrezzabile).arg(ValoreMostrato(ricetta), ValoreMostrato(prodotto)), 48)
-{
-}
-
-void costing::ControllaPrezzabile(dao::Database& db, qint64 ricetta, const Ingrediente& prodotto,
-                                  const std::optional<double>& quantita)
-{
-    if (!quantita || !prodotto.prezzo || !ContenutoRifiutato(prodotto.qtaContenuta))
-        return;
-    QString nome;
-    try {
-        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Descrizione FROM Prodotti WHERE Id_Prodotto = ?"),
-                                             QVariantList{prodotto.idProdotto}, dao::dbOpenSnapshot);
-        if (!rs.Eof())
-            nome = rs.Fields(0).Value().toString().trimmed();
-        rs.Close();
-    } catch (const std::exception&) {
-        nome.clear();
-    }
-    throw ProdottoNonPrezzabile(NomeRicetta(db, ricetta), nome.isEmpty() ? QString::number(prodotto.idProdotto) : nome);
 }
 
 QString RicalcoloFallito::testo() const
@@ -97,8 +74,8 @@ namespace {
     } catch (const FiguraFuoriCasella&) {
         // a figure beyond its box carries its own words and origin
         throw;
-    } catch (const costing::ProdottoNonPrezzabile&) {
-        // so does a product that cannot be priced, naming its recipe
+    } catch (const costing::RicalcoloFermato&) {
+        // so does a recipe that cannot be costed, naming the product or row
         throw;
     } catch (const RicettaNonCalcolabile& e) {
         throw RicalcoloFallito(int(fase), e.number(), e.description(), costing::NomeRicetta(db, e.ricetta()));
@@ -209,7 +186,7 @@ bool RicalcolaDopoSalvataggio(const QString& idProdotto, dao::Database db)
             throw;
         MostraBox(f.testoBox(), f.stileBox());
         return false;
-    } catch (const costing::ProdottoNonPrezzabile& f) {
+    } catch (const costing::RicalcoloFermato& f) {
         if (CascataConEccezioni::attiva())
             throw;
         MostraBox(f.testoBox(), f.stileBox());

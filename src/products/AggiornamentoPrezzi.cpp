@@ -1,6 +1,7 @@
 #include "products/AggiornamentoPrezzi.h"
 
 #include "costing/Costi.h"
+#include "costing/RicalcoloFermato.h"
 #include "costing/FigureArchivio.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -156,17 +157,28 @@ EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Datab
 
     MostraStato(QStringLiteral("197"), true);
     dao::Workspace ws = db.workspace();
-    int contati = 0;
+    int scelti = 0, contati = 0;
+    QStringList lasciati;
     bool fatto = false;
     TransazioneRiprovata transazione(ws, 0);
     try {
         transazione.inizia();
         dao::Recordset rs = db.OpenRecordset(q.sql, q.parametri, dao::dbOpenDynaset);
         while (!rs.Eof()) {
-            ++contati;
+            ++scelti;
             const double prezzo = vb::CDbl(rs.Fields(0).Value());
+            const double nuovo = NuovoPrezzo(prezzo, s, G().MascheraBase);
+            // A price the step, rounded to the currency's decimals, cannot
+            // move the way chosen (0,9 lowered in a currency of no
+            // decimals would become 1) is left as it is, and named.
+            if (s.direzione < 0 ? !(nuovo < prezzo) : !(nuovo > prezzo)) {
+                lasciati << TestoMessaggio(1017).arg(ValoreMostrato(rs.Fields(2).Value().toString().trimmed()));
+                rs.MoveNext();
+                continue;
+            }
+            ++contati;
             rs.Edit();
-            rs.Fields(0) = NuovoPrezzo(prezzo, s, G().MascheraBase);
+            rs.Fields(0) = nuovo;
             rs.Update();
             rs.MoveNext();
         }
@@ -174,6 +186,12 @@ EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Datab
         RicalcolaMenu(db);
         transazione.conferma();
         fatto = true;
+    } catch (const costing::RicalcoloFermato& f) {
+        // A menu the new prices cannot cost (a recipe leaving a product
+        // out, a row without a quantity, no covers): named, nothing changed.
+        transazione.annulla();
+        MostraStato(QString(), false);
+        MostraBox(f.motivo() + QStringLiteral("\n\n") + TestoMessaggio(210), 48);
     } catch (const std::exception& x) {
         transazione.annulla();
         MostraStato(QString(), false);
@@ -182,8 +200,18 @@ EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Datab
     if (!fatto)
         return e;
     MostraStato(QString(), false);
-    Messaggio(contati == 0 ? QStringLiteral("088") : QStringLiteral("083"));
+    if (scelti == 0) {
+        Messaggio(QStringLiteral("088"));
+    } else if (lasciati.isEmpty()) {
+        Messaggio(QStringLiteral("083"));
+    } else {
+        const BoxMessaggio fine = ComponiMessaggio(QStringLiteral("083"));
+        MostraBox(fine.testo + QStringLiteral("\n\n")
+                      + TestoMessaggio(kPrezziLasciati).arg(lasciati.join(QStringLiteral(", "))),
+                  fine.stile);
+    }
     e.aggiornati = contati;
+    e.lasciati = lasciati;
     return e;
 }
 

@@ -9,6 +9,7 @@
 #include "services/Globali.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 namespace products {
@@ -38,9 +39,14 @@ struct SqlAggiornamento {
 };
 SqlAggiornamento CreaSql(const SceltaAggiornamento& s);
 
+// The products an update leaves because the step, in the base currency's
+// decimals, does not move their price the way chosen.
+constexpr int kPrezziLasciati = 1176;
+
 // Where Applica stopped.
 struct EsitoAggiornamento {
     int aggiornati = -1;    // products changed; -1 when nothing was changed
+    QStringList lasciati;   // selected products whose price the step could not move, as named
     QString campo;          // the box that takes the focus after a refusal ("" none)
 };
 

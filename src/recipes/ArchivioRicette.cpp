@@ -5,6 +5,7 @@
 #include "costing/Interni.h"
 #include "costing/NumeroDelRecord.h"
 #include "costing/RegoleIngredienti.h"
+#include "costing/RicalcoloFermato.h"
 #include "costing/RicetteNonPrezzabili.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/jetvalues.h"
@@ -1022,7 +1023,7 @@ void AnnullaSalvataggio(TransazioneRiprovata& transazione, const StatoPassoFoto&
 void RifiutaNonPrezzabile(qint64 id, dao::Database& db)
 {
     if (const std::optional<costing::ProdottoEscluso> escluso = costing::RicettaNonPrezzabile(id, db))
-        throw costing::ProdottoNonPrezzabile(escluso->ricetta, escluso->prodotto);
+        throw costing::RicalcoloFermato::NonPrezzabile(*escluso);
 }
 
 EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& righe, bool nuova, bool copia,

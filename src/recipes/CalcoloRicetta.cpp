@@ -419,9 +419,7 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     servizio.pesoOttenuto = finale > 0 ? Finito(finale) : 0.0;
     servizio.pesoPorzione = Finito(NumeroBox(t.pesoPorzione));
     servizio.pesoBanchetto = Finito(NumeroBox(t.pesoBanchetto));
-    const double pa = servizio.pesoPorzione > 0
-                          ? servizio.pesoPorzione
-                          : Finito(costing::PesoServizio(servizio, peso, QStringLiteral("C")));
+    const double pa = Finito(costing::PesoPorzioneAllaCarta(servizio, peso));
     const double pb = servizio.pesoBanchetto > 0
                           ? servizio.pesoBanchetto
                           : Finito(costing::PesoServizio(servizio, peso, QStringLiteral("B")));

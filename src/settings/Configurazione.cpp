@@ -5,6 +5,7 @@
 
 #include "costing/Costi.h"
 #include "costing/DecimaliValuta.h"
+#include "costing/RicalcoloFermato.h"
 #include "platform/widgets/CodedItems.h"
 #include "services/CasellaNumero.h"
 #include "services/Colori.h"
@@ -1192,6 +1193,14 @@ bool Configurazione::SalvaConfigurazione()
         //    in one piece of work, or the option kept as it was, so no
         //    stored figure belongs to the other option
         if (r.UsaScarto != vecchioScarto) {
+            // the recalculation refused: the option as it was, on file and
+            // in memory, before its box is shown
+            const auto tieniScarto = [&] {
+                ScriviIniChiavi({{sezPreferenze, QStringLiteral("UsaScarto"), QString::number(vecchioScarto)}}, file);
+                r.UsaScarto = vecchioScarto;
+                scartoRifiutato = true;
+                MostraStato(QString(), false);
+            };
             try {
                 const QVector<qint64> circolo = RicalcolaPerScarto().circolo;
                 if (!circolo.isEmpty()) {
@@ -1199,17 +1208,17 @@ bool Configurazione::SalvaConfigurazione()
                     AvvisaCircolo(circolo);
                 }
             } catch (const RicalcoloFallito& f) {
-                ScriviIniChiavi({{sezPreferenze, QStringLiteral("UsaScarto"), QString::number(vecchioScarto)}}, file);
-                r.UsaScarto = vecchioScarto;
-                scartoRifiutato = true;
-                MostraStato(QString(), false);
+                tieniScarto();
                 f.Mostra(TestoMessaggio(kScartoNonCambiato));
+            } catch (const costing::RicalcoloFermato& f) {
+                // a recipe the option's recalculation cannot cost (a row of
+                // a product whose unit holds nothing, a row without a
+                // quantity): named, with what was saved and what was not
+                tieniScarto();
+                MostraBox(f.motivo() + QStringLiteral("\n\n") + TestoMessaggio(kScartoNonCambiato), 48);
             } catch (const FiguraFuoriCasella& f) {
                 // a recipe figure the option would carry beyond its box
-                ScriviIniChiavi({{sezPreferenze, QStringLiteral("UsaScarto"), QString::number(vecchioScarto)}}, file);
-                r.UsaScarto = vecchioScarto;
-                scartoRifiutato = true;
-                MostraStato(QString(), false);
+                tieniScarto();
                 // When the recipes, recalculated with the option as it was,
                 // already carry a figure beyond its box, their own data take
                 // it there, not the option (nor a product's waste): the

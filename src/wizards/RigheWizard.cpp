@@ -3,6 +3,7 @@
 #include "costing/Interni.h"
 #include "costing/NumeroDelRecord.h"
 #include "costing/RegoleIngredienti.h"
+#include "costing/RicetteNonPrezzabili.h"
 #include "platform/dao/dao.h"
 #include "recipes/CalcoloRicetta.h"
 #include "services/Formato.h"
@@ -28,7 +29,8 @@ std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um)
         return std::nullopt;
     static const QString base = QStringLiteral(
         "SELECT Prodotti.Id_Prodotto, Prodotti.Descrizione, Prodotti.Prezzo, Prodotti.QtaContenuta, "
-        "Prodotti.Id_UnitaMisura, Prodotti.PesoRiferimento, T_UnitaMisura.Sigla1, T_UnitaMisura.Sigla2 "
+        "Prodotti.Id_UnitaMisura, Prodotti.PesoRiferimento, T_UnitaMisura.Sigla1, T_UnitaMisura.Sigla2, "
+        "Prodotti.Id_Base "
         "FROM Prodotti LEFT JOIN T_UnitaMisura ON T_UnitaMisura.Id_UnitaMisura = Prodotti.Id_UnitaMisura ");
     QVector<ProdottoTrovato> trovati;
     auto leggi = [&](const QString& dove, const QString& valore) {
@@ -55,6 +57,11 @@ std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um)
             p.prezzoUnitario = calcolo::PrezzoUnitario(regole);
             if (!std::isfinite(p.prezzoUnitario))
                 p.prezzoUnitario = 0;
+            if (regole.prezzo && costing::ContenutoRifiutato(regole.qtaContenuta))
+                p.escluso = p.descrizione;
+            else if (const QString base = ValoreCampo(rs.Fields(8)).trimmed(); !base.isEmpty())
+                if (const auto e = costing::PrimaNonPrezzabile({base}, G().DB))
+                    p.escluso = e->prodotto;
             trovati << p;
         }
         rs.Close();
@@ -120,7 +127,8 @@ RigaIngrediente RigaProdotto(const RigheIngredienti& righe, const ProdottoTrovat
     double costo = p.prezzoUnitario * archivio;
     if (!std::isfinite(costo))
         costo = 0;
-    r.costo = TestoCosto(costo, p.sigla, um);
+    // a cost that leaves a product out is no figure: blank, never 0
+    r.costo = p.escluso.isEmpty() ? TestoCosto(costo, p.sigla, um) : QString();
     // The number behind the text: the save stores it, the totals add it.
     r.letta = true;
     r.quantitaMostrata = r.quantita;

@@ -30,6 +30,11 @@ struct ProdottoTrovato {
     QString sigla;              // Sigla1 with the kilogram setting (UM 1), else Sigla2; "" without a unit
     QString unita;              // Id_UnitaMisura
     double prezzoUnitario = 0;  // the price of one recipe unit, by the cost engine; 0 when it cannot be priced
+    // The product a row's cost would leave out, as the recipe window names
+    // it: this one, priced but its purchase unit holding nothing, or the
+    // one the base recipe it stands for leaves out; empty for none. Such a
+    // row shows no cost.
+    QString escluso;
 };
 
 // The product whose description is the text (letter case aside) or, when

@@ -1,6 +1,7 @@
 #include "wizards/SalvaWizardMenu.h"
 
 #include "costing/Costi.h"
+#include "costing/RicalcoloFermato.h"
 #include "costing/RicetteNonPrezzabili.h"
 #include "menus/RigheCarta.h"
 #include "services/Funzioni.h"
@@ -55,6 +56,10 @@ QString MotivoSenzaCosti(const std::exception& e)
 {
     if (const auto* oltre = dynamic_cast<const FiguraFuoriCasella*>(&e))
         return oltre->motivo();
+    // a menu that cannot be costed, named with the recipe and the product
+    // or row, or its covers
+    if (const auto* fermo = dynamic_cast<const costing::RicalcoloFermato*>(&e))
+        return fermo->motivo();
     if (const auto* d = dynamic_cast<const dao::DaoError*>(&e))
         return DescrizioneErrore(d->number(), d->description());
     const ErroreLetto letto = LeggiErrore(e);

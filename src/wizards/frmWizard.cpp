@@ -2,6 +2,7 @@
 
 #include "costing/FigureArchivio.h"
 #include "costing/NumeroDelRecord.h"
+#include "costing/RicetteNonPrezzabili.h"
 #include "services/Colori.h"
 #include "ui_frmWizard.h"
 
@@ -24,6 +25,7 @@
 #include "services/Multilingua.h"
 #include "services/Passo.h"
 #include "services/Riprova.h"
+#include "services/StatoMessaggio.h"
 #include "shell/Main.h"
 #include "shell/Titoli.h"
 #include "wizards/RegoleCaselle.h"
@@ -745,6 +747,12 @@ void frmWizard::cmdAggiungi_Click()
     else
         indice = qMin(m_posizioneInserimento, m_righe.conta() + 1);
     m_righe.inserisci(indice, riga);
+    // A row whose cost would leave a product out is named as the recipe
+    // window names it, in the language spoken while it shows.
+    if (!p->escluso.isEmpty())
+        ScriviStatoComposto([e = costing::ProdottoEscluso{m_ui->txtDescr->text().trimmed(), p->escluso}] {
+            return costing::TestoCostoNonMostrato(e);
+        }, true);
     m_posizioneInserimento = m_righe.conta() + 1;
     ListView1()->setSelectedItem(ListView1()->Item(indice));
     m_inserisciInTesta = false;

@@ -372,8 +372,10 @@ void TestAggiornaPrezzi::salvataggioProdotto()
     ArchivioProva a;
     BoxRegistrati box(QStringLiteral(".000"));
     const qint64 x = a.prodotto({{"Prezzo", 3}, {"KiloCalorie", 90}});
-    // 1 kg for 3 portions: a portion of 334 g costs 1.002; the stored
-    // portion weight of 300 g gives 3.34 a kilogram, the ingredients 3.00.
+    // 1 kg for 3 portions, a portion weight of 300 g: the portion costed is
+    // the 300 g the recipe holds, as the recipe window costs it (0.900), and
+    // the second and third agree on 3.00 a kilogram (the computed portion
+    // of 334 g, 1.002 over 300 g, once gave 3.34).
     const qint64 r = a.ricetta(con(vecchi, {{"Porzioni", 3}, {"PesoPorzione", 300}, {"Ricarico", 10}}),
                                {{x, 1}});
     // A base recipe of 3 kg costing 3.551 a kilogram: the first procedure
@@ -387,12 +389,12 @@ void TestAggiornaPrezzi::salvataggioProdotto()
     QCOMPARE(a.campoRicetta("CostoKg", b), 3.551);
     QCOMPARE(a.campoProdotto("Prezzo", pb), 3.551);
     RicalcolaRicetteProdotto(t(x), a.db());
-    QCOMPARE(a.campoRicetta("CostoKg", r), 3.34);
-    QCOMPARE(a.campoRicetta("PrezzoV", r), 3.67);
+    QCOMPARE(a.campoRicetta("CostoKg", r), 3.0);
+    QCOMPARE(a.campoRicetta("PrezzoV", r), 3.3);
     QVERIFY(AggiornaPrezziRicette(t(x), a.db()));
     QCOMPARE(box.conta(), 0);
 
-    QCOMPARE(a.campoRicetta("CostoPorzione", r), 1.002);
+    QCOMPARE(a.campoRicetta("CostoPorzione", r), 0.9);
     QCOMPARE(a.campoRicetta("KiloCalorie", r), 300.0);
     QCOMPARE(a.campoRicetta("CostoKg", r), 3.0);
     QCOMPARE(a.campoRicetta("PrezzoV", r), 3.3);

@@ -7,6 +7,7 @@
 #include "ArchivioProva.h"
 
 #include "costing/Costi.h"
+#include "costing/RicalcoloFermato.h"
 #include "services/Messaggi.h"
 
 #include <QTest>
@@ -127,11 +128,12 @@ void TestAggiornaRicette::ricettaBase_data()
         << false << 5.0 << QVariant() << 0;
     QTest::newRow("empty price") << vecchi << QList<QVM>{riga(0.5, 2), riga(0.5, {})} << false << 0.0
                                  << QVariant() << 13;
+    // A purchase unit holding nothing prices no row, a row without quantity
+    // weighs and costs nothing: the base recipe is not costed as if the
+    // product were free, the cook is told in words (-1) and every figure
+    // stays.
     QTest::newRow("empty quantity") << vecchi << QList<QVM>{riga(0.5, 2), riga({}, 3)} << false << 0.0
-                                    << QVariant() << 13;
-    // A purchase unit holding nothing prices no row: the base recipe is not
-    // costed as if the product were free, the cook is told in words (-1)
-    // and every figure stays.
+                                    << QVariant() << -1;
     QTest::newRow("contained quantity 0")
         << vecchi << QList<QVM>{riga(0.5, 2, {{"QtaContenuta", 0}}), riga(0.5, 4)} << false << 0.0 << QVariant() << -1;
     QTest::newRow("contained quantity 0 of a row without price")
@@ -326,9 +328,12 @@ void TestAggiornaRicette::ricetta_data()
         << con(piatto, {{"Ricarico", QVariant()}}) << false << 2.4 << 8.0 << 99.0 << 300.0;
     QTest::newRow("no portion weight keeps cost and price per kilogram")
         << con(piatto, {{"PesoPorzione", QVariant()}}) << false << 2.4 << 99.0 << 99.0 << 300.0;
-    // The stored portion weight only divides the cost of the computed portion.
+    // A portion weight the recipe holds is the portion costed, as the recipe
+    // window costs it: 200 g of a recipe at 8.00 a kilogram cost 1.60, and
+    // the kilogram stays 8.00 (the 300 g computed portion's 2.40 over 200 g
+    // stored a kilogram at 12.00).
     QTest::newRow("portion weight differs from the computed portion")
-        << con(piatto, {{"PesoPorzione", 200}}) << false << 2.4 << 12.0 << 18.0 << 300.0;
+        << con(piatto, {{"PesoPorzione", 200}}) << false << 1.6 << 8.0 << 12.0 << 300.0;
     QTest::newRow("two portions") << con(piatto, {{"Porzioni", 2}, {"PesoPorzione", 150}}) << false
                                   << 1.2 << 8.0 << 12.0 << 150.0;
 }
@@ -405,8 +410,9 @@ void TestAggiornaRicette::ricettaTramiteBase()
 
 void TestAggiornaRicette::ricettaFallisce()
 {
-    // An empty quantity ends the procedure with the box "#035"; the direct
-    // pass never runs when the pass through base recipes failed.
+    // An empty quantity ends the procedure in words naming the recipe and
+    // the row's product; the direct pass never runs when the pass through
+    // base recipes failed.
     ArchivioProva a;
     BoxRegistrati box;
     const qint64 x = a.prodotto({{QStringLiteral("Prezzo"), 6}});
@@ -420,8 +426,9 @@ void TestAggiornaRicette::ricettaFallisce()
     RicalcolaRicetteProdotto(t(x), a.db());
 
     QCOMPARE(box.conta(), 1);
-    QCOMPARE(box.stile(), 16);
-    QCOMPARE(box.testo(), boxErrore("#035", 13));
+    QCOMPARE(box.stile(), 48);
+    QCOMPARE(box.testo(),
+             costing::RicalcoloFermato::SenzaQuantita(QStringLiteral("Ricetta"), QStringLiteral("Prodotto")).testoBox());
     QCOMPARE(a.campoRicetta("CostoPorzione", r), 99.0);
     QCOMPARE(a.campoRicetta("CostoPorzione", diretta), 99.0);
 

@@ -7,6 +7,7 @@
 #include "ArchivioProva.h"
 
 #include "costing/Costi.h"
+#include "costing/RicalcoloFermato.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "support/Interruzione.h"
@@ -87,8 +88,9 @@ void TestCascataSalvataggio::tuttoONiente_data()
     // A base recipe holding X and a product without a price: the first
     // procedure fails on it.
     QTest::newRow("first procedure") << NellaPrima;
-    // A recipe holding X with an empty quantity: the second fails (the first
-    // does not read recipes that are not base recipes).
+    // A recipe holding X with a markup that is no number: the second fails
+    // (the first does not read recipes that are not base recipes). A row
+    // without quantity is refused in words of its own (contenutoZero).
     QTest::newRow("second procedure") << NellaSeconda;
     // A recipe holding X and a product without a price: the first two do not
     // mind (the serving cost leaves the row out), the third fails on it after
@@ -108,9 +110,13 @@ void TestCascataSalvataggio::tuttoONiente()
     case NellaPrima:
         c.a.ricettaBase({{"Descrizione", "Guasta"}, {"Porzioni", 1}}, {{c.x, 0.2}, {senzaPrezzo, 0.1}});
         break;
-    case NellaSeconda:
-        c.a.ricetta({{"Descrizione", "Guasta"}, {"Porzioni", 1}, {"PesoPorzione", 100}}, {{c.x, QVariant()}});
+    case NellaSeconda: {
+        const qint64 guasta = c.a.ricetta({{"Descrizione", "Guasta"}, {"Porzioni", 1}, {"PesoPorzione", 100}},
+                                          {{c.x, 0.2}});
+        QVERIFY(supporto::EseguiGrezzo(
+            c.a.db(), QStringLiteral("UPDATE Ricette SET Ricarico = 'molto' WHERE Id_Ricetta = %1").arg(guasta)));
         break;
+    }
     case NellaTerza:
         c.a.ricetta({{"Descrizione", "Guasta"}, {"Porzioni", 1}, {"PesoPorzione", 100}},
                     {{c.x, 0.2}, {senzaPrezzo, 0.1}});
@@ -330,38 +336,57 @@ void TestCascataSalvataggio::sondaUccisione()
 
 
 // A product whose purchase unit holds nothing (a contents of 0 another tool
-// left) in a recipe the save recomputes: the save is refused in words naming
-// the recipe and the product, whichever rewrite meets it, and every figure
-// stays as it was; never a recipe costed as if the product were free.
+// left), or a row holding no quantity, in a recipe the save recomputes: the
+// save is refused in words naming the recipe and the product, whichever
+// rewrite meets it, and every figure stays as it was; never a recipe costed
+// as if the product were free.
 void TestCascataSalvataggio::contenutoZero_data()
 {
     QTest::addColumn<Guasto>("dove");
-    QTest::addColumn<bool>("rifiutato");
-    QTest::newRow("base recipe holding X") << NellaPrima << true;
-    QTest::newRow("recipe holding X") << NellaSeconda << true;
-    QTest::newRow("base recipe two levels up") << NellaTerza << true;
-    // a recipe this save does not recompute is not its to refuse
-    QTest::newRow("recipe without X") << Nessuno << false;
+    QTest::addColumn<QVariant>("contenuta");     // the butter's contained quantity
+    QTest::addColumn<QVariant>("quantita");      // the quantity of its row
+    QTest::addColumn<QString>("rifiuto");        // the box, "" for none
+    const QVariant vuota;
+    const QString senzaContenuto = QStringLiteral("<Pasta frolla:Burro>");
+    const QString senzaQuantita = QStringLiteral("<Q:Pasta frolla:Burro>\n<N>");
+    const struct {
+        const char* nome;
+        Guasto dove;
+    } posti[] = {{"base recipe holding X", NellaPrima},
+                 {"recipe holding X", NellaSeconda},
+                 {"base recipe two levels up", NellaTerza},
+                 // a recipe this save does not recompute is not its to refuse
+                 {"recipe without X", Nessuno}};
+    for (const auto& p : posti) {
+        const bool rifiutato = p.dove != Nessuno;
+        QTest::newRow(qPrintable(QStringLiteral("contents 0, %1").arg(QLatin1String(p.nome))))
+            << p.dove << QVariant(0) << QVariant(0.1) << (rifiutato ? senzaContenuto : QString());
+        QTest::newRow(qPrintable(QStringLiteral("no quantity, %1").arg(QLatin1String(p.nome))))
+            << p.dove << QVariant(0.5) << vuota << (rifiutato ? senzaQuantita : QString());
+    }
 }
 
 void TestCascataSalvataggio::contenutoZero()
 {
     QFETCH(Guasto, dove);
-    QFETCH(bool, rifiutato);
-    const QVariant quantita(0.1);
+    QFETCH(QVariant, contenuta);
+    QFETCH(QVariant, quantita);
+    QFETCH(QString, rifiuto);
     Cucina c;
     BoxRegistrati boxes;
     const QStringList testi = G().TestiMessaggi;
     G().TestiMessaggi.clear();
-    for (int n = 0; n <= MsgProdottoNonPrezzabile; ++n)
+    for (int n = 0; n <= costing::MsgNullaSalvato; ++n)
         G().TestiMessaggi << QStringLiteral("<%1>").arg(n);
     G().TestiMessaggi[MsgProdottoNonPrezzabile] = QStringLiteral("<%1:%2>");
+    G().TestiMessaggi[costing::MsgRigaSenzaQuantita] = QStringLiteral("<Q:%1:%2>");
+    G().TestiMessaggi[costing::MsgNullaSalvato] = QStringLiteral("<N>");
     struct Ripristino {
         QStringList testi;
         ~Ripristino() { G().TestiMessaggi = testi; }
     } ripristino{testi};
 
-    const qint64 burro = c.a.prodotto({{"Descrizione", "Burro"}, {"Prezzo", 7}, {"QtaContenuta", 0}});
+    const qint64 burro = c.a.prodotto({{"Descrizione", "Burro"}, {"Prezzo", 7}, {"QtaContenuta", contenuta}});
     switch (dove) {
     case Nessuno:
         c.a.ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 1}, {"PesoPorzione", 100}},
@@ -382,13 +407,13 @@ void TestCascataSalvataggio::contenutoZero()
     }
     const QList<QVariantList> prima = c.cifre();
 
-    QCOMPARE(c.esegui(), !rifiutato);
-    if (!rifiutato) {
+    QCOMPARE(c.esegui(), rifiuto.isEmpty());
+    if (rifiuto.isEmpty()) {
         QCOMPARE(boxes.conta(), 0);
         return;
     }
     QCOMPARE(boxes.conta(), 1);
-    QCOMPARE(boxes.testo(), QStringLiteral("<Pasta frolla:Burro>"));
+    QCOMPARE(boxes.testo(), rifiuto);
     QCOMPARE(boxes.stile() & 0xF0, 48);
     QCOMPARE(c.cifre(), prima);
     QCOMPARE(c.a.ws().TransactionLevel(), 0);

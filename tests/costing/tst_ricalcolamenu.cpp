@@ -5,6 +5,7 @@
 #include "ArchivioProva.h"
 
 #include "costing/Costi.h"
+#include "costing/RicalcoloFermato.h"
 #include "services/Formato.h"
 
 #include <QTest>
@@ -29,6 +30,24 @@ qint64 prodottoDaDodici(ArchivioProva& a)
 
 const QVM vecchi{{"CostoCoperto", 99}, {"CostoMenu", 99}};
 
+// The words of the refusals, with their parts shown, for as long as it
+// lives.
+struct TestiRifiuti {
+    QStringList prima = G().TestiMessaggi;
+    TestiRifiuti()
+    {
+        G().TestiMessaggi.clear();
+        for (int n = 0; n <= costing::MsgNullaSalvato; ++n)
+            G().TestiMessaggi << QStringLiteral("<%1>").arg(n);
+        G().TestiMessaggi[MsgProdottoNonPrezzabile] = QStringLiteral("<S:%1:%2>");
+        G().TestiMessaggi[costing::MsgRicettaNonCostabile] = QStringLiteral("<C:%1:%2>");
+        G().TestiMessaggi[costing::MsgRigaSenzaQuantita] = QStringLiteral("<Q:%1:%2>");
+        G().TestiMessaggi[costing::MsgMenuSenzaCoperti] = QStringLiteral("<K:%1|%2>");
+        G().TestiMessaggi[costing::MsgMenuNonCostabile] = QStringLiteral("<M:%1>%2");
+    }
+    ~TestiRifiuti() { G().TestiMessaggi = prima; }
+};
+
 QVM menu(const QVariant& coperti, const QVariant& tipo = QStringLiteral("020"))
 {
     QVM m = vecchi;
@@ -48,6 +67,8 @@ private slots:
     void moltiMenu();
     void fallisce_data();
     void fallisce();
+    void ricettaNonCostabile_data();
+    void ricettaNonCostabile();
 };
 
 void TestRicalcolaMenu::costi_data()
@@ -169,16 +190,19 @@ void TestRicalcolaMenu::fallisce_data()
     QTest::addColumn<QVariant>("grammatura");
     QTest::addColumn<int>("errore");
 
+    // A menu without covers stops the work in words naming it (the error
+    // number alone named no menu): -1 below.
     const QVM buono{{"Prezzo", 8}, {"QtaContenuta", 2}, {"QtaPorzione", 30}};
     QTest::newRow("recipe line, covers 0") << QVariant(0) << "R" << QVM{} << QVariant(50)
-                                           << QVariant("1") << 11;
+                                           << QVariant("1") << -1;
     QTest::newRow("product line, covers 0") << QVariant(0) << "P" << buono << QVariant(50)
-                                            << QVariant("2") << 11;
+                                            << QVariant("2") << -1;
     // a fraction of a cover counts as none (it made a cost per cover of
     // 1,3e10 from a 1.40 recipe)
-    QTest::newRow("covers 1e-9") << QVariant(1e-9) << "R" << QVM{} << QVariant(50) << QVariant("2") << 11;
-    QTest::newRow("covers 0.4") << QVariant(0.4) << "P" << buono << QVariant(50) << QVariant("2") << 11;
-    QTest::newRow("covers empty") << QVariant() << "R" << QVM{} << QVariant(50) << QVariant("2") << 13;
+    QTest::newRow("covers 1e-9") << QVariant(1e-9) << "R" << QVM{} << QVariant(50) << QVariant("2") << -1;
+    QTest::newRow("covers 0.4") << QVariant(0.4) << "P" << buono << QVariant(50) << QVariant("2") << -1;
+    QTest::newRow("covers empty") << QVariant() << "R" << QVM{} << QVariant(50) << QVariant("2") << -1;
+    QTest::newRow("covers below zero") << QVariant(-40) << "R" << QVM{} << QVariant(50) << QVariant("2") << -1;
     QTest::newRow("portions empty") << QVariant(50) << "R" << QVM{} << QVariant() << QVariant("2") << 13;
     QTest::newRow("weight setting empty") << QVariant(50) << "R" << QVM{} << QVariant(50) << QVariant()
                                           << 13;
@@ -202,10 +226,13 @@ void TestRicalcolaMenu::fallisce()
 
     ArchivioProva a;
     BoxRegistrati box;
+    const TestiRifiuti testi;
     const qint64 r = ricettaDaUnoQuaranta(a);
     const qint64 buono = a.menu(menu(50), {{"R", r, 50, "2"}});
     const qint64 id = tipo == QLatin1String("R") ? r : a.prodotto(prodotto);
-    const qint64 guasto = a.menu(menu(coperti), {{tipo, id, porzioni, grammatura}});
+    QVM testata = menu(coperti);
+    testata.insert(QStringLiteral("Descrizione"), QStringLiteral("Pranzo di nozze Bianchi"));
+    const qint64 guasto = a.menu(testata, {{tipo, id, porzioni, grammatura}});
 
     a.ws().BeginTrans();
     int numero = 0;
@@ -213,16 +240,85 @@ void TestRicalcolaMenu::fallisce()
         RicalcolaMenu(a.db());
     } catch (const dao::DaoError& e) {
         numero = e.number();
+    } catch (const costing::RicalcoloFermato& e) {
+        numero = -1;
+        QCOMPARE(e.motivo(), QStringLiteral("<K:Pranzo di nozze Bianchi|Numero di coperti>"));
     }
     QCOMPARE(numero, errore);
-    // Inside the transaction the good menu is already rewritten.
-    QCOMPARE(a.campoMenu("CostoCoperto", buono), 1.4);
+    // Every menu is costed before any is written: the good one too is as
+    // it was, even inside the transaction.
+    QCOMPARE(a.campoMenu("CostoCoperto", buono), 99.0);
     a.ws().Rollback();
 
     QCOMPARE(a.campoMenu("CostoCoperto", buono), 99.0);
     QCOMPARE(a.campoMenu("CostoMenu", buono), 99.0);
     QCOMPARE(a.campoMenu("CostoCoperto", guasto), 99.0);
     QCOMPARE(box.conta(), 0);     // the caller shows the box, not the menu costing
+}
+
+// A banquet menu serving a recipe whose cost would leave a product out (its
+// butter's purchase unit holding nothing, in it or in a base recipe it
+// uses), or one of whose rows holds no quantity: the work stops before any
+// menu is written, in words naming the menu, the recipe and the product
+// (the menu was stored at a cost without the butter, or at 0,00).
+void TestRicalcolaMenu::ricettaNonCostabile_data()
+{
+    QTest::addColumn<QVariant>("contenuta");
+    QTest::addColumn<QVariant>("quantita");
+    QTest::addColumn<bool>("tramiteBase");
+    QTest::addColumn<int>("messaggio");
+    QTest::newRow("contents 0") << QVariant(0) << QVariant(0.25) << false << int(costing::MsgRicettaNonCostabile);
+    QTest::newRow("contents 0 in a base recipe")
+        << QVariant(0) << QVariant(0.25) << true << int(costing::MsgRicettaNonCostabile);
+    QTest::newRow("no quantity") << QVariant(0.5) << QVariant() << false << int(costing::MsgRigaSenzaQuantita);
+}
+
+void TestRicalcolaMenu::ricettaNonCostabile()
+{
+    QFETCH(QVariant, contenuta);
+    QFETCH(QVariant, quantita);
+    QFETCH(bool, tramiteBase);
+    QFETCH(int, messaggio);
+
+    ArchivioProva a;
+    BoxRegistrati box;
+    const TestiRifiuti testi;
+
+    const qint64 farina = a.prodotto({{"Descrizione", "Farina 00"}, {"Prezzo", 0.9}, {"QtaContenuta", 1}});
+    const qint64 burro = a.prodotto({{"Descrizione", "Burro"}, {"Prezzo", 4.5}, {"QtaContenuta", contenuta}});
+    qint64 frolla;
+    if (tramiteBase) {
+        const auto [crema, prodottoCrema] =
+            a.ricettaBase({{"Descrizione", "Crema al burro"}, {"Porzioni", 1}}, {{burro, quantita}},
+                          {{"Descrizione", "Crema al burro"}, {"Prezzo", 6}});
+        Q_UNUSED(crema)
+        frolla = a.ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 10}, {"PesoBanchetto", 80}},
+                           {{farina, 0.5}, {prodottoCrema, 0.25}});
+    } else {
+        frolla = a.ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 10}, {"PesoBanchetto", 80}},
+                           {{farina, 0.5}, {burro, quantita}});
+    }
+    const qint64 buono = a.menu(menu(50), {{"R", ricettaDaUnoQuaranta(a), 50, "2"}});
+    QVM testata = menu(40);
+    testata.insert(QStringLiteral("Descrizione"), QStringLiteral("Pranzo di nozze Bianchi"));
+    const qint64 nozze = a.menu(testata, {{"R", frolla, 40, "2"}});
+
+    const QString ricetta = tramiteBase ? QStringLiteral("Crema al burro") : QStringLiteral("Pasta frolla");
+    const QString atteso = QStringLiteral("<M:Pranzo di nozze Bianchi><%1:%2:Burro>")
+                               .arg(messaggio == costing::MsgRicettaNonCostabile ? "C" : "Q", ricetta);
+    QString motivo;
+    try {
+        RicalcolaMenu(a.db());
+    } catch (const costing::RicalcoloFermato& e) {
+        motivo = e.motivo();
+    }
+    QCOMPARE(motivo, tramiteBase ? QStringLiteral("<M:Pranzo di nozze Bianchi><C:Pasta frolla:Burro>") : atteso);
+    // stopped before writing: neither menu holds a new cost
+    for (const qint64 m : {buono, nozze}) {
+        QCOMPARE(a.campoMenu("CostoCoperto", m), 99.0);
+        QCOMPARE(a.campoMenu("CostoMenu", m), 99.0);
+    }
+    QCOMPARE(box.conta(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRicalcolaMenu)

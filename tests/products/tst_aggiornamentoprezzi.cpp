@@ -3,6 +3,7 @@
 // transaction with the menu recalculation.
 #include "ArchivioProdottiProva.h"
 
+#include "costing/RicalcoloFermato.h"
 #include "products/AggiornamentoPrezzi.h"
 #include "services/Messaggi.h"
 
@@ -256,10 +257,12 @@ private slots:
         QCOMPARE(arc.campoMenu("CostoMenu", banchetto), 13.5);
     }
 
-    // In a base currency of no decimals a steep cut leaves every price at
-    // one unit, never at 0: the menus the products go into still cost
+    // In a base currency of no decimals a steep cut never moves a price the
+    // other way: 0,9 lowered by 60 % or 99 % would round up to 1, so it is
+    // left as it was and named after the update; one the cut lowers is
+    // lowered, to one unit at least, so the menus it goes into still cost
     // something a cover (99 % took every price, and every menu, to 0).
-    void wholeUnitsNeverPriceAtNothing()
+    void wholeUnitsNeverMoveTheOtherWay()
     {
         ArchivioProdotti arc;
         BoxRegistrati box;
@@ -269,17 +272,91 @@ private slots:
             QString m;
             ~Ripristina() { G().MascheraBase = m; }
         } ripristina{maschera};
-        const qint64 uno = arc.prodotto({{"Prezzo", 1}, {"QtaContenuta", 1}, {"QtaPorzione", 100}});
-        const qint64 mille = arc.prodotto({{"Prezzo", 1000}, {"QtaContenuta", 1}, {"QtaPorzione", 100}});
-        const qint64 banchetto = arc.menu({{"Id_TipoMenu", "020"}, {"Coperti", 10}}, {{"P", uno, 10}});
-        box.risposte << vbYes << 1 << vbYes;
-        QCOMPARE(ApplicaAggiornamento(scelta("60", "", -1), arc.db()).aggiornati, 2);
-        QCOMPARE(arc.campoProdotto("Prezzo", uno), 1.0);
-        QCOMPARE(arc.campoProdotto("Prezzo", mille), 400.0);
-        QCOMPARE(ApplicaAggiornamento(scelta("99", "", -1), arc.db()).aggiornati, 2);
-        QCOMPARE(arc.campoProdotto("Prezzo", uno), 1.0);
-        QCOMPARE(arc.campoProdotto("Prezzo", mille), 4.0);
-        QVERIFY2(arc.campoMenu("CostoMenu", banchetto) > 0, qPrintable(box.testi().join('|')));
+        while (G().TestiMessaggi.size() <= kPrezziLasciati)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[1017] = QStringLiteral("<%1>");
+        G().TestiMessaggi[kPrezziLasciati] = QStringLiteral("L:%1");
+        const qint64 farina = arc.prodotto({{"Descrizione", "Farina 00"}, {"Prezzo", 0.9}, {"QtaContenuta", 1},
+                                            {"QtaPorzione", 100}});
+        const qint64 mille = arc.prodotto({{"Descrizione", "Tartufo"}, {"Prezzo", 1000}, {"QtaContenuta", 1},
+                                           {"QtaPorzione", 100}});
+        const qint64 banchetto = arc.menu({{"Id_TipoMenu", "020"}, {"Coperti", 10}}, {{"P", mille, 10}});
+        struct Passo {
+            const char* percentuale;
+            double tartufo;
+            bool ancheTartufo;      // the cut cannot lower the truffle either
+        } passi[] = {{"60", 400.0, false}, {"99", 4.0, false}, {"99", 1.0, false}, {"60", 1.0, true}};
+        for (const Passo& p : passi) {
+            box.boxes.clear();
+            box.risposte << vbYes << 1;
+            const EsitoAggiornamento e = ApplicaAggiornamento(scelta(p.percentuale, "", -1), arc.db());
+            QCOMPARE(arc.campoProdotto("Prezzo", farina), 0.9);
+            QCOMPARE(arc.campoProdotto("Prezzo", mille), p.tartufo);
+            const bool ancheTartufo = p.ancheTartufo;
+            QCOMPARE(e.aggiornati, ancheTartufo ? 0 : 1);
+            const QString lasciati = ancheTartufo ? QStringLiteral("<Farina 00>, <Tartufo>") : QStringLiteral("<Farina 00>");
+            QCOMPARE(box.testi(), (QStringList{QStringLiteral("M86"), QStringLiteral("M81\n\nL:") + lasciati}));
+        }
+        QVERIFY(arc.campoMenu("CostoMenu", banchetto) > 0);
+        // raising never lowers either: 2,4 up 1 % would round to 2
+        arc.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 2.4 WHERE Id_Prodotto = ?"), QVariantList{farina},
+                         dao::dbFailOnError);
+        box.boxes.clear();
+        box.risposte << vbYes << 1;
+        ApplicaAggiornamento(scelta("1", ""), arc.db());
+        QCOMPARE(arc.campoProdotto("Prezzo", farina), 2.4);
+        QCOMPARE(arc.campoProdotto("Prezzo", mille), 1.0);
+    }
+
+    // A banquet menu serving a recipe whose cost would leave a product out
+    // (the butter's purchase unit holding nothing), or whose row holds no
+    // quantity, or a menu without covers: the update stops in words naming
+    // the menu and what it lacks, and nothing is changed, neither a price
+    // nor a menu's cost (it stored the wedding menu at a cover's cost
+    // without the butter, saying the update was done).
+    void menuNonCostabileFerma_data()
+    {
+        QTest::addColumn<QVariant>("contenuta");
+        QTest::addColumn<QVariant>("quantita");
+        QTest::addColumn<QVariant>("coperti");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("butter holding nothing") << QVariant(0) << QVariant(0.25) << QVariant(40)
+                                                << QStringLiteral("<M:Pranzo di nozze Bianchi><C:Pasta frolla:Burro>");
+        QTest::newRow("a row without quantity") << QVariant(0.5) << QVariant() << QVariant(40)
+                                                << QStringLiteral("<M:Pranzo di nozze Bianchi><Q:Pasta frolla:Burro>");
+        QTest::newRow("no covers") << QVariant(0.5) << QVariant(0.25) << QVariant(0)
+                                   << QStringLiteral("<K:Pranzo di nozze Bianchi|Numero di coperti>");
+    }
+    void menuNonCostabileFerma()
+    {
+        QFETCH(QVariant, contenuta);
+        QFETCH(QVariant, quantita);
+        QFETCH(QVariant, coperti);
+        QFETCH(QString, motivo);
+        ArchivioProdotti arc;
+        BoxRegistrati box;
+        while (G().TestiMessaggi.size() <= kPrezziLasciati)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[costing::MsgRicettaNonCostabile] = QStringLiteral("<C:%1:%2>");
+        G().TestiMessaggi[costing::MsgRigaSenzaQuantita] = QStringLiteral("<Q:%1:%2>");
+        G().TestiMessaggi[costing::MsgMenuSenzaCoperti] = QStringLiteral("<K:%1|%2>");
+        G().TestiMessaggi[costing::MsgMenuNonCostabile] = QStringLiteral("<M:%1>%2");
+        const qint64 farina = arc.prodotto({{"Descrizione", "Farina 00"}, {"Prezzo", 0.9}, {"QtaContenuta", 1}});
+        const qint64 burro = arc.prodotto({{"Descrizione", "Burro"}, {"Prezzo", 4.5}, {"QtaContenuta", contenuta}});
+        const qint64 frolla = arc.ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 10}, {"PesoBanchetto", 80}},
+                                          {{farina, 0.5}, {burro, quantita}});
+        const qint64 nozze = arc.menu({{"Descrizione", "Pranzo di nozze Bianchi"}, {"Id_TipoMenu", "020"},
+                                       {"Coperti", coperti}, {"CostoCoperto", 0.25}, {"CostoMenu", 10}},
+                                      {{"R", frolla, 40}});
+        box.risposte << vbYes;
+        QCOMPARE(ApplicaAggiornamento(scelta("10", ""), arc.db()).aggiornati, -1);
+        QCOMPARE(box.testi(), (QStringList{QStringLiteral("M86"), motivo + QStringLiteral("\n\nM210")}));
+        QCOMPARE(box.stile(1) & 0xF0, 48);
+        QCOMPARE(arc.campoProdotto("Prezzo", farina), 0.9);
+        QCOMPARE(arc.campoProdotto("Prezzo", burro), 4.5);
+        QCOMPARE(arc.campoMenu("CostoCoperto", nozze), 0.25);
+        QCOMPARE(arc.campoMenu("CostoMenu", nozze), 10.0);
+        QCOMPARE(arc.db().workspace().TransactionLevel(), 0);
     }
 
     // A menu whose cost the new prices would carry beyond what its boxes

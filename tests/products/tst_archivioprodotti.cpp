@@ -592,7 +592,7 @@ private slots:
         if (base)
             a.ricettaBase({{"Descrizione", "Fondo bruno"}, {"Porzioni", 1}, {"PesoOttenuto", 1000}}, {{id, chili}});
         else
-            a.ricetta({{"Descrizione", "Bollito"}, {"Porzioni", 1}, {"PesoPorzione", 1000}, {"Ricarico", ricarico}},
+            a.ricetta({{"Descrizione", "Bollito"}, {"Porzioni", 1}, {"PesoPorzione", chili * 1000}, {"Ricarico", ricarico}},
                       {{id, chili}});
         auto archivio = [&a] {
             return a.righe(QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"))

@@ -28,6 +28,7 @@ class TestFormeProdotto : public QObject {
 private slots:
     void costoPorzione_data();
     void costoPorzione();
+    void pesoPorzioneConDecimali();
 };
 
 void TestFormeProdotto::costoPorzione_data()
@@ -159,6 +160,38 @@ void TestFormeProdotto::costoPorzione()
     QCOMPARE(foglio.escluso.has_value(), contenutoZero);
     // the recalculation's refusal is the one box
     QCOMPARE(b.boxes.size(), contenutoZero ? 1 : 0);
+}
+
+// A portion weight typed with decimals, 33,37 g (30 portions of a 1001 g
+// recipe costing 12,61 a kilogram): the recipe window costs the portion at
+// it, and the recalculation after a product change stores the same cost
+// and cost per kilogram, never the cost of a portion rounded up to 34 g
+// (0,43 against the window's 0,42).
+void TestFormeProdotto::pesoPorzioneConDecimali()
+{
+    BancoRicette b;
+    const qint64 farina = b.prodotto({{"Descrizione", "Farina 00"}, {"Prezzo", 12.61}});
+    const qint64 r = b.ricetta({{"Porzioni", 30}, {"PesoOttenuto", 1001}, {"PesoPorzione", 33.37},
+                                {"CostoPorzione", 99}, {"CostoKg", 99}},
+                               {{farina, 1.0}});
+
+    RigheIngredienti righe;
+    CaricaIngredienti(r, righe);
+    calcolo::Testata t;
+    t.porzioni = QStringLiteral("30");
+    t.pesoOttenuto = QStringLiteral("1001");
+    t.pesoPorzione = QStringLiteral("33,37");
+    const calcolo::Risultato calcolo = calcolo::CalcolaRicetta(
+        righe.righe(), t, calcolo::LeggiDatiArchivio(G().DB, righe.righe()), calcolo::Parametri::correnti(),
+        QString());
+    QCOMPARE(calcolo.pnl.value(12), QStringLiteral("0,42"));
+
+    RicalcolaRicetteProdotto(QString::number(farina));
+    QCOMPARE(b.boxes.size(), 0);
+    QCOMPARE(b.valore(QStringLiteral("SELECT CostoPorzione FROM Ricette WHERE Id_Ricetta = ?"), {r}).toDouble(),
+             vb::CDbl(calcolo.pnl.value(12)));
+    QCOMPARE(b.valore(QStringLiteral("SELECT CostoKg FROM Ricette WHERE Id_Ricetta = ?"), {r}).toDouble(),
+             vb::CDbl(calcolo.pnl.value(7)));
 }
 
 QTEST_MAIN(TestFormeProdotto)

@@ -4,6 +4,7 @@
 // currency, the exit button, the language and the waste option.
 
 #include "AmbienteConfigurazione.h"
+#include "costing/RicalcoloFermato.h"
 #include "services/CasellaNumero.h"
 #include "services/Input.h"
 #include "support/Attese.h"
@@ -145,6 +146,8 @@ private slots:
     void uscita();
     void cambioLingua();
     void opzioneScarto();
+    void opzioneScartoRicettaNonCostabile_data();
+    void opzioneScartoRicettaNonCostabile();
     void finestraRicetteAperta();
 };
 
@@ -1321,6 +1324,68 @@ void TestConfigurazione::opzioneScarto()
     const double senzaScarto = calorie("Carciofi trifolati");
     QVERIFY(senzaScarto != -1.0);
     QVERIFY(senzaScarto != conScarto);
+}
+
+// The waste option ticked while a recipe it recomputes cannot be costed
+// (its butter's purchase unit holding nothing, or its butter row holding
+// no quantity, left by another tool): the option stays as it was, on file
+// and in memory, no recipe is written, and the box names the recipe and the
+// butter and says the other settings were saved, as they were (it said
+// nothing was saved, yet the option was).
+void TestConfigurazione::opzioneScartoRicettaNonCostabile_data()
+{
+    QTest::addColumn<QVariant>("contenuta");
+    QTest::addColumn<QVariant>("quantita");
+    QTest::addColumn<int>("messaggio");
+    QTest::newRow("contents 0") << QVariant(0) << QVariant(0.1) << int(costing::MsgRicettaNonCostabile);
+    QTest::newRow("no quantity") << QVariant(0.5) << QVariant() << int(costing::MsgRigaSenzaQuantita);
+}
+
+void TestConfigurazione::opzioneScartoRicettaNonCostabile()
+{
+    QFETCH(QVariant, contenuta);
+    QFETCH(QVariant, quantita);
+    QFETCH(int, messaggio);
+    AmbienteConfigurazione amb;
+    amb.avvia(kValute);
+    G().DB.Execute(QStringLiteral(
+        "INSERT INTO Prodotti (Descrizione, Id_UnitaMisura, Prezzo, QtaContenuta, KiloCalorie, PercScarto) "
+        "VALUES ('Carciofi', '010', 5, 1, 100, 40)"));
+    G().DB.Execute(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_UnitaMisura, Prezzo, QtaContenuta, KiloCalorie) "
+                                  "VALUES ('Burro', '010', 4.5, ?, 758)"),
+                   QVariantList{contenuta}, dao::dbFailOnError);
+    G().DB.Execute(QStringLiteral("INSERT INTO Ricette (Descrizione, Porzioni, KiloCalorie, CostoPorzione) "
+                                  "VALUES ('Carciofi trifolati', 4, -1, 99)"));
+    const QVariant ricetta = amb.valore(QStringLiteral("SELECT Id_Ricetta FROM Ricette"));
+    G().DB.Execute(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata) VALUES (?, '010')"),
+                   QVariantList{ricetta}, dao::dbFailOnError);
+    G().DB.Execute(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita) "
+                                  "SELECT ?, Id_Prodotto, 1, 1 FROM Prodotti WHERE Descrizione = 'Carciofi'"),
+                   QVariantList{ricetta}, dao::dbFailOnError);
+    G().DB.Execute(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Posizione, Quantita) "
+                                  "SELECT ?, Id_Prodotto, 2, ? FROM Prodotti WHERE Descrizione = 'Burro'"),
+                   QVariantList{ricetta, quantita}, dao::dbFailOnError);
+
+    auto d = Apri();
+    Compila(*d, amb);
+    d->txt1(1)->setText(QStringLiteral("Bianchi Anna"));
+    d->SSCheck1(0)->setChecked(true);
+    d->SSCommand1(0)->click();
+
+    QVERIFY(!amb.boxes.isEmpty());
+    const QString atteso = TestoMessaggio(messaggio).arg(ValoreMostrato(QStringLiteral("Carciofi trifolati")),
+                                                         ValoreMostrato(QStringLiteral("Burro")))
+                           + QStringLiteral("\n\n") + TestoMessaggio(1009);
+    QCOMPARE(amb.boxes.last().testo, atteso);
+    // the option as it was; the other settings saved, as the box says
+    QCOMPARE(amb.chiave("PREFERENZE", "UsaScarto"), QStringLiteral("0"));
+    QCOMPARE(G().Impostazioni.UsaScarto, qint16(0));
+    QCOMPARE(amb.chiave("UTENTE", "CognomeNome"), QStringLiteral("Bianchi Anna"));
+    // no recipe written
+    QCOMPARE(amb.valore(QStringLiteral("SELECT KiloCalorie FROM Ricette")).toDouble(), -1.0);
+    QCOMPARE(amb.valore(QStringLiteral("SELECT CostoPorzione FROM Ricette")).toDouble(), 99.0);
+    // the tick kept, to be confirmed once the recipe is mended
+    QVERIFY(d->SSCheck1(0)->isChecked());
 }
 
 void TestConfigurazione::finestraRicetteAperta()

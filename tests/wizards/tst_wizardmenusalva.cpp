@@ -6,6 +6,7 @@
 #include "ArchivioWizardMenuProva.h"
 
 #include "costing/Costi.h"
+#include "costing/RicalcoloFermato.h"
 #include "menus/RigheCarta.h"
 #include "services/FiguraCalcolata.h"
 #include "services/Riprova.h"
@@ -65,6 +66,8 @@ private slots:
     void gemelliRifiutati();
     void costiMemorizzati();
     void costiNonCalcolabili();
+    void menuNonCostabile_data();
+    void menuNonCostabile();
     void chiaveDuplicata();
     void altroErrore();
     void fallimentoNelSalvataggio_data();
@@ -300,6 +303,60 @@ void TstWizardMenuSalva::costiNonCalcolabili()
     QVERIFY(box.testo().startsWith(G().TestiMessaggi[812]));
     QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Ricette WHERE Id_Menu = ?"), {e.id}), 1);
     QVERIFY(a.valore(QStringLiteral("Menu"), QStringLiteral("CostoCoperto"), e.id).isNull());
+}
+
+// An older banquet menu the engine cannot cost (a recipe it serves whose
+// butter's purchase unit holds nothing, or whose row holds no quantity; no
+// covers): the new menu is kept whole without its costs, and the box says
+// why, naming the older menu and what it lacks; the older menu keeps its
+// costs (it was stored at a cost without the butter, the wizard saying
+// nothing).
+void TstWizardMenuSalva::menuNonCostabile_data()
+{
+    QTest::addColumn<QVariant>("contenuta");
+    QTest::addColumn<QVariant>("quantita");
+    QTest::addColumn<QVariant>("coperti");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("butter holding nothing")
+        << QVariant(0) << QVariant(0.25) << QVariant(40) << QStringLiteral("<M:Pranzo di nozze Bianchi><C:Pasta frolla:Burro>");
+    QTest::newRow("a row without quantity")
+        << QVariant(0.5) << QVariant() << QVariant(40) << QStringLiteral("<M:Pranzo di nozze Bianchi><Q:Pasta frolla:Burro>");
+    QTest::newRow("no covers") << QVariant(0.5) << QVariant(0.25) << QVariant(0)
+                               << QStringLiteral("<K:Pranzo di nozze Bianchi|Numero di coperti>");
+}
+
+void TstWizardMenuSalva::menuNonCostabile()
+{
+    QFETCH(QVariant, contenuta);
+    QFETCH(QVariant, quantita);
+    QFETCH(QVariant, coperti);
+    QFETCH(QString, motivo);
+    ArchivioWizardMenuProva a;
+    BoxRegistrati box;
+    while (G().TestiMessaggi.size() <= costing::MsgNullaSalvato)
+        G().TestiMessaggi.append(QString());
+    G().TestiMessaggi[costing::MsgRicettaNonCostabile] = QStringLiteral("<C:%1:%2>");
+    G().TestiMessaggi[costing::MsgRigaSenzaQuantita] = QStringLiteral("<Q:%1:%2>");
+    G().TestiMessaggi[costing::MsgMenuSenzaCoperti] = QStringLiteral("<K:%1|%2>");
+    G().TestiMessaggi[costing::MsgMenuNonCostabile] = QStringLiteral("<M:%1>%2");
+    const qint64 burro = a.prodotto({{"Descrizione", "Burro"}, {"Prezzo", 4.5}, {"QtaContenuta", contenuta}});
+    const qint64 frolla = a.ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 10}, {"PesoBanchetto", 80}},
+                                    {{a.farina, 0.5}, {burro, quantita}});
+    const qint64 nozze = a.menu({{"Descrizione", "Pranzo di nozze Bianchi"}, {"Id_TipoMenu", "020"},
+                                 {"Coperti", coperti}, {"CostoCoperto", 0.25}, {"CostoMenu", 10}},
+                                {{"R", frolla, 40}});
+
+    DatiWizardMenu d = Testata(QStringLiteral("020"));
+    d.scelti[12] << Voce(12, QStringLiteral("Acqua minerale"));
+    const EsitoWizardMenu e = SalvaWizardMenu(d);
+    QVERIFY(e.salvato);
+    QCOMPARE(box.conta(), 1);
+    QVERIFY2(box.testo().startsWith(G().TestiMessaggi[812]), qPrintable(box.testo()));
+    QVERIFY2(box.testo().endsWith(motivo), qPrintable(box.testo()));
+    QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Ricette WHERE Id_Menu = ?"), {e.id}), 1);
+    QVERIFY(a.valore(QStringLiteral("Menu"), QStringLiteral("CostoCoperto"), e.id).isNull());
+    QCOMPARE(a.campoMenu("CostoCoperto", nozze), 0.25);
+    QCOMPARE(a.campoMenu("CostoMenu", nozze), 10.0);
 }
 
 void TstWizardMenuSalva::chiaveDuplicata()

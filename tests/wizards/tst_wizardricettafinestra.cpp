@@ -23,6 +23,7 @@
 #include "support/Attese.h"
 #include "support/Lingue.h"
 #include "support/Mouse.h"
+#include "support/StatoRegistrato.h"
 #include "ui_Ricette.h"
 #include "ui_frmWizard.h"
 #include "wizards/Registra.h"
@@ -1020,10 +1021,11 @@ private slots:
         QCOMPARE(c.conta("SELECT Count(*) FROM Ricette"), ricette);
     }
 
-    // A row of saffron, whose purchase unit holds nothing: the save is
-    // refused in the words naming the recipe and the saffron (its cost
-    // would leave the saffron out), the wizard stays on its page with every
-    // entry and nothing is written.
+    // A row of saffron, whose purchase unit holds nothing: listed without a
+    // cost (never at 0) and named on the status line as the recipe window
+    // names it; the save is refused in the words naming the recipe and the
+    // saffron (its cost would leave the saffron out), the wizard stays on
+    // its page with every entry and nothing is written.
     void salvataggioSenzaContenuto()
     {
         Cucina c;
@@ -1033,9 +1035,15 @@ private slots:
         w.show();
         Ui::frmWizard& u = w.ui();
         FinoAgliIngredienti(w, QStringLiteral("Delta"), QStringLiteral("2"), QStringLiteral("020"));
+        supporto::StatoRegistrato stato;
         Aggiungi(w, QStringLiteral("Burro"), QStringLiteral("100"));
         Aggiungi(w, QStringLiteral("Zafferano"), QStringLiteral("1"));
         QCOMPARE(w.ListView1()->Count(), 2);
+        const QStringList costi = Colonna(w, 3);
+        QVERIFY2(!costi.value(0).trimmed().isEmpty(), qPrintable(costi.join('|')));
+        QCOMPARE(costi.value(1), QString());
+        QCOMPARE(stato.stato.trimmed(),
+                 costing::TestoCostoNonMostrato({QStringLiteral("Delta"), QStringLiteral("Zafferano")}));
         u.cmdAvanti->click();
         u.cmdAvanti->click();
         c.boxes.clear();

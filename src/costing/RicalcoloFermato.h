@@ -1,0 +1,77 @@
+#pragma once
+// What stops a recalculation of stored figures before it writes one: a
+// recipe whose cost would leave a product out (RicetteNonPrezzabili), a
+// recipe row without a quantity, a banquet menu with no covers to share its
+// cost by. Another tool or an older version may have left any of them. The
+// windows show no cost for such a recipe or menu; every recalculation
+// (after a product save, a bulk price update, a change of the waste option,
+// the wizards' saves) reads them the same way: it stops, naming the recipe
+// or menu and the product, row or figure, and its caller rolls back what it
+// had written, so no figure is stored without the product it leaves out.
+
+#include "costing/RegoleIngredienti.h"
+#include "costing/RicetteNonPrezzabili.h"
+#include "platform/dao/dao.h"
+#include "services/Messaggi.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+#include <optional>
+#include <stdexcept>
+
+namespace costing {
+
+// The reasons, without what the caller saved or not.
+constexpr int MsgRicettaNonCostabile = 1171;   // recipe, product whose unit holds nothing
+constexpr int MsgRigaSenzaQuantita = 1172;     // recipe, product of a row without quantity
+constexpr int MsgMenuSenzaCoperti = 1173;      // menu, the caption of its covers
+constexpr int MsgMenuNonCostabile = 1174;      // menu, the reason of the recipe it serves
+// What a save whose whole work is refused adds to the reason.
+constexpr int MsgNullaSalvato = 1175;
+
+class RicalcoloFermato : public std::runtime_error, public ErroreDetto {
+public:
+    // `motivo` names what stops the work; `testo` is the box of a save
+    // refused whole by it (the reason and that nothing was saved).
+    RicalcoloFermato(const QString& motivo, const QString& testo);
+    // The reason alone: a caller that keeps part of its work (the rest of
+    // the configuration, a new menu without its costs) says what it kept.
+    const QString& motivo() const { return m_motivo; }
+
+    // A recipe whose cost would leave `escluso.prodotto` out.
+    static RicalcoloFermato NonPrezzabile(const ProdottoEscluso& escluso);
+    // A row of `prodotto` in recipe `ricetta` holding no quantity.
+    static RicalcoloFermato SenzaQuantita(const QString& ricetta, const QString& prodotto);
+    // A banquet menu whose covers are empty, 0 or below.
+    static RicalcoloFermato SenzaCoperti(const QString& menu);
+    // The same reason, said of the menu `menu` serving the recipe.
+    RicalcoloFermato NelMenu(const QString& menu) const;
+
+private:
+    QString m_motivo;
+};
+
+// The recipes a recalculation is about to compute, checked once for all of
+// them: those RicetteNonPrezzabili names. Each recipe is then refused, when
+// its turn comes and before any figure of it is written, by Controlla, which
+// also refuses a row of it without a quantity (its cost and weight would
+// count as nothing).
+class RicetteDaCostare {
+public:
+    RicetteDaCostare() = default;
+    RicetteDaCostare(dao::Database& db, const QVector<qint64>& ricette);
+    void Controlla(dao::Database& db, qint64 ricetta, const QVector<RigaProdotto>& righe) const;
+    void Controlla(dao::Database& db, qint64 ricetta, const QVector<Ingrediente>& righe) const;
+    // Only whether its cost leaves a product out.
+    void Controlla(qint64 ricetta) const;
+
+private:
+    QHash<qint64, ProdottoEscluso> m_escluse;
+};
+
+// The name a box gives a product: its description, or its number.
+QString NomeProdotto(dao::Database& db, qint64 id);
+
+} // namespace costing

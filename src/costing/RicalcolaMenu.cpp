@@ -166,6 +166,11 @@ void RicalcolaMenu(dao::Database db)
                 const auto p = id ? datiProdotti.constFind(qint64(*id)) : datiProdotti.constEnd();
                 if (p == datiProdotti.constEnd())
                     continue;      // the product no longer exists
+                // A priced product whose purchase unit holds nothing has no
+                // cost a portion: the menu is named with it, never costed
+                // without it nor stopped by a bare division by zero.
+                if (!p->prezzo.isNull() && ContenutoRifiutato(Numero(p->qtaContenuta)))
+                    throw RicalcoloFermato::ProdottoNelMenu(m.descrizione, NomeProdotto(db, qint64(*id)));
                 costo = CostoPorzioneProdotto(p->prezzo, p->qtaContenuta, p->qtaPorzione, p->unitaMisura,
                                               p->pesoRiferimento);
             }

@@ -36,6 +36,11 @@ RicalcoloFermato RicalcoloFermato::SenzaQuantita(const QString& ricetta, const Q
     return NullaSalvato(TestoMessaggio(MsgRigaSenzaQuantita).arg(ValoreMostrato(ricetta), ValoreMostrato(prodotto)));
 }
 
+RicalcoloFermato RicalcoloFermato::ProdottoNelMenu(const QString& menu, const QString& prodotto)
+{
+    return NullaSalvato(TestoMessaggio(MsgProdottoNelMenu).arg(ValoreMostrato(menu), ValoreMostrato(prodotto)));
+}
+
 RicalcoloFermato RicalcoloFermato::SenzaCoperti(const QString& menu)
 {
     const QString coperti =

@@ -28,6 +28,7 @@ constexpr int MsgRicettaNonCostabile = 1171;   // recipe, product whose unit hol
 constexpr int MsgRigaSenzaQuantita = 1172;     // recipe, product of a row without quantity
 constexpr int MsgMenuSenzaCoperti = 1173;      // menu, the caption of its covers
 constexpr int MsgMenuNonCostabile = 1174;      // menu, the reason of the recipe it serves
+constexpr int MsgProdottoNelMenu = 1177;       // menu, product whose unit holds nothing
 // What a save whose whole work is refused adds to the reason.
 constexpr int MsgNullaSalvato = 1175;
 
@@ -44,6 +45,8 @@ public:
     static RicalcoloFermato NonPrezzabile(const ProdottoEscluso& escluso);
     // A row of `prodotto` in recipe `ricetta` holding no quantity.
     static RicalcoloFermato SenzaQuantita(const QString& ricetta, const QString& prodotto);
+    // A menu line of a priced product whose purchase unit holds nothing.
+    static RicalcoloFermato ProdottoNelMenu(const QString& menu, const QString& prodotto);
     // A banquet menu whose covers are empty, 0 or below.
     static RicalcoloFermato SenzaCoperti(const QString& menu);
     // The same reason, said of the menu `menu` serving the recipe.

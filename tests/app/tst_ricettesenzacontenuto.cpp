@@ -13,6 +13,7 @@
 // two recipes without a cost and names the first.
 
 #include "costing/Costi.h"
+#include "costing/RicalcoloFermato.h"
 #include "costing/RicetteNonPrezzabili.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
@@ -162,6 +163,7 @@ private slots:
     void menuEPreventivo();
     void menuAllaCarta();
     void wizardMenu();
+    void aggiornamentoPrezzi();
     void stampe_data();
     void stampe();
     void ricerca();
@@ -383,6 +385,46 @@ void TestRicetteSenzaContenuto::wizardMenu()
     QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")) || visto);
     QVERIFY2(visto, "the wizard did not open");
     QVERIFY(supporto::Quando([] { return !QApplication::activeModalWidget(); }));
+    QCOMPARE(Archivio(), prima);
+}
+
+// The bulk price update from its menu entry, every price raised by a tenth:
+// the wedding menu, serving the tart, cannot be costed, so the update stops
+// in words naming the menu, the tart and the butter; no price and no menu
+// cost changes (it stored the menu at a cover's cost without the butter,
+// saying the update was done).
+void TestRicetteSenzaContenuto::aggiornamentoPrezzi()
+{
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=0")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+    const QStringList prima = Archivio();
+
+    bool visto = false;
+    QStringList parole;
+    const auto guardia = supporto::NelDialogo(c.m.get(), QStringLiteral("AggiornaPrezzo"), [&](QDialog* d) {
+        visto = true;
+        auto* percentuale = d->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+        auto* applica = d->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+        if (!percentuale || !applica)
+            return;
+        percentuale->setFocus();
+        QTest::keyClicks(percentuale, QStringLiteral("10"));
+        c.amb.azzera();
+        c.amb.risposte = {6};     // Yes to the question before the update
+        QTest::mouseClick(applica, Qt::LeftButton);
+        parole = c.amb.testi();
+    });
+    QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_02_05")) || visto);
+    QTRY_VERIFY_WITH_TIMEOUT(visto, supporto::Attesa());
+    QCOMPARE(parole.size(), 2);
+    const QString motivo =
+        TestoMessaggio(costing::MsgMenuNonCostabile)
+            .arg(ValoreMostrato(kPranzo),
+                 TestoMessaggio(costing::MsgRicettaNonCostabile).arg(ValoreMostrato(kTorta), ValoreMostrato(kBurro)));
+    QCOMPARE(parole.last(), motivo + QStringLiteral("\n\n") + TestoMessaggio(210));
+    for (const QString& nome : {kPranzo, kTorta, kBurro})
+        QVERIFY2(parole.last().contains(nome), qPrintable(parole.last()));
     QCOMPARE(Archivio(), prima);
 }
 

@@ -37,13 +37,14 @@ struct TestiRifiuti {
     TestiRifiuti()
     {
         G().TestiMessaggi.clear();
-        for (int n = 0; n <= costing::MsgNullaSalvato; ++n)
+        for (int n = 0; n <= costing::MsgProdottoNelMenu; ++n)
             G().TestiMessaggi << QStringLiteral("<%1>").arg(n);
         G().TestiMessaggi[MsgProdottoNonPrezzabile] = QStringLiteral("<S:%1:%2>");
         G().TestiMessaggi[costing::MsgRicettaNonCostabile] = QStringLiteral("<C:%1:%2>");
         G().TestiMessaggi[costing::MsgRigaSenzaQuantita] = QStringLiteral("<Q:%1:%2>");
         G().TestiMessaggi[costing::MsgMenuSenzaCoperti] = QStringLiteral("<K:%1|%2>");
         G().TestiMessaggi[costing::MsgMenuNonCostabile] = QStringLiteral("<M:%1>%2");
+        G().TestiMessaggi[costing::MsgProdottoNelMenu] = QStringLiteral("<P:%1|%2>");
     }
     ~TestiRifiuti() { G().TestiMessaggi = prima; }
 };
@@ -208,9 +209,10 @@ void TestRicalcolaMenu::fallisce_data()
                                           << 13;
     QTest::newRow("product without price") << QVariant(50) << "P" << QVM{{"QtaPorzione", 30}}
                                            << QVariant(50) << QVariant("2") << 13;
+    // a product whose purchase unit holds nothing: named with the menu
     QTest::newRow("contained quantity 0") << QVariant(50) << "P"
-                                          << QVM{{"Prezzo", 8}, {"QtaContenuta", 0}} << QVariant(50)
-                                          << QVariant("2") << 11;
+                                          << QVM{{"Descrizione", "Burro"}, {"Prezzo", 8}, {"QtaContenuta", 0}}
+                                          << QVariant(50) << QVariant("2") << -2;
 }
 
 void TestRicalcolaMenu::fallisce()
@@ -241,8 +243,9 @@ void TestRicalcolaMenu::fallisce()
     } catch (const dao::DaoError& e) {
         numero = e.number();
     } catch (const costing::RicalcoloFermato& e) {
-        numero = -1;
-        QCOMPARE(e.motivo(), QStringLiteral("<K:Pranzo di nozze Bianchi|Numero di coperti>"));
+        numero = coperti.toDouble() >= 1 ? -2 : -1;
+        QCOMPARE(e.motivo(), numero == -1 ? QStringLiteral("<K:Pranzo di nozze Bianchi|Numero di coperti>")
+                                          : QStringLiteral("<P:Pranzo di nozze Bianchi|Burro>"));
     }
     QCOMPARE(numero, errore);
     // Every menu is costed before any is written: the good one too is as

@@ -164,7 +164,10 @@ struct EsitoRicalcolo {
 // they change are committed, or rolled back, together by the caller. Every
 // failure reaches the caller as RicalcoloFallito after this level has been
 // rolled back, but a recipe figure carried beyond its box, which reaches it
-// as FiguraFuoriCasella (services/FiguraCalcolata.h) in its own words.
+// as FiguraFuoriCasella (services/FiguraCalcolata.h) in its own words, and a
+// recipe it cannot cost (its cost would leave a product out, a row of it
+// holds no quantity), which reaches it as costing::RicalcoloFermato naming
+// the recipe and the product before any figure of it is written.
 EsitoRicalcolo RicalcolaNelSalvataggio(const QString& idProdotto, dao::Database db = G().DB);
 
 // The box naming the base recipes of a circle (entry 650, as the shopping
@@ -194,7 +197,8 @@ QVector<qint64> CircoliAttraverso(const QVector<qint64>& ricette, dao::Database 
 // hold the figures of the old option or of the new one, never a mixture.
 // Every failure reaches the caller as RicalcoloFallito after the rollback,
 // but a recipe figure carried beyond its box (FiguraFuoriCasella, named as
-// coming from the product's waste). The base recipes of the circles met,
+// coming from the product's waste) and a recipe it cannot cost
+// (costing::RicalcoloFermato). The base recipes of the circles met,
 // over all the products, in the result.
 EsitoRicalcolo RicalcolaPerScarto(dao::Database db = G().DB);
 
@@ -215,9 +219,13 @@ public:
 // Rewrites CostoCoperto and CostoMenu of every menu that is not à la carte
 // (type "010"; a menu without a type is left too) from the current prices.
 // It opens no transaction and catches nothing: it runs inside its caller's
-// transaction, and the first failure (a menu line read while Coperti is 0 or
-// empty, an empty Porzioni_Coperti or GrammaturaUsata, an empty product
-// price, a contained quantity of 0) reaches the caller, who rolls back.
+// transaction, and the first failure (an empty Porzioni_Coperti or
+// GrammaturaUsata, an empty product price) reaches the caller, who rolls
+// back. Every menu is costed before any is written; a menu it cannot cost
+// (no covers, a recipe line whose cost would leave a product out or with a
+// row without a quantity, a product line whose purchase unit holds nothing)
+// stops it with costing::RicalcoloFermato (RicalcoloFermato.h) naming the
+// menu and what it lacks.
 void RicalcolaMenu(dao::Database db = G().DB);
 
 // ---- Bounds of the stored recipe figures -------------------------------

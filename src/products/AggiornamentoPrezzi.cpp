@@ -172,7 +172,7 @@ EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Datab
             // move the way chosen (0,9 lowered in a currency of no
             // decimals would become 1) is left as it is, and named.
             if (s.direzione < 0 ? !(nuovo < prezzo) : !(nuovo > prezzo)) {
-                lasciati << TestoMessaggio(1017).arg(ValoreMostrato(rs.Fields(2).Value().toString().trimmed()));
+                lasciati << rs.Fields(2).Value().toString().trimmed();
                 rs.MoveNext();
                 continue;
             }
@@ -205,9 +205,14 @@ EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Datab
     } else if (lasciati.isEmpty()) {
         Messaggio(QStringLiteral("083"));
     } else {
+        QStringList nomi;
+        for (const QString& nome : lasciati.mid(0, kPrezziLasciatiNominati))
+            nomi << TestoMessaggio(1017).arg(ValoreMostrato(nome));
+        if (lasciati.size() > kPrezziLasciatiNominati)
+            nomi << TestoMessaggio(kAltriPrezziLasciati).arg(lasciati.size() - kPrezziLasciatiNominati);
         const BoxMessaggio fine = ComponiMessaggio(QStringLiteral("083"));
         MostraBox(fine.testo + QStringLiteral("\n\n")
-                      + TestoMessaggio(kPrezziLasciati).arg(lasciati.join(QStringLiteral(", "))),
+                      + TestoMessaggio(kPrezziLasciati).arg(nomi.join(QStringLiteral(", "))),
                   fine.stile);
     }
     e.aggiornati = contati;

@@ -40,13 +40,16 @@ struct SqlAggiornamento {
 SqlAggiornamento CreaSql(const SceltaAggiornamento& s);
 
 // The products an update leaves because the step, in the base currency's
-// decimals, does not move their price the way chosen.
+// decimals, does not move their price the way chosen: the first ones by
+// name, the others counted.
 constexpr int kPrezziLasciati = 1176;
+constexpr int kAltriPrezziLasciati = 1178;
+constexpr int kPrezziLasciatiNominati = 10;
 
 // Where Applica stopped.
 struct EsitoAggiornamento {
     int aggiornati = -1;    // products changed; -1 when nothing was changed
-    QStringList lasciati;   // selected products whose price the step could not move, as named
+    QStringList lasciati;   // selected products whose price the step could not move, by description
     QString campo;          // the box that takes the focus after a refusal ("" none)
 };
 

@@ -298,6 +298,20 @@ private slots:
             QCOMPARE(box.testi(), (QStringList{QStringLiteral("M86"), QStringLiteral("M81\n\nL:") + lasciati}));
         }
         QVERIFY(arc.campoMenu("CostoMenu", banchetto) > 0);
+        box.risposte << vbYes << 1;
+        QCOMPARE(ApplicaAggiornamento(scelta("60", "", -1), arc.db()).lasciati,
+                 (QStringList{QStringLiteral("Farina 00"), QStringLiteral("Tartufo")}));
+        // a dozen more left: the first ten named, the others counted
+        while (G().TestiMessaggi.size() <= kAltriPrezziLasciati)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[kAltriPrezziLasciati] = QStringLiteral("+%1");
+        for (int i = 0; i < 12; ++i)
+            arc.prodotto({{"Descrizione", QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'))}, {"Prezzo", 0.5}});
+        box.boxes.clear();
+        box.risposte << vbYes << 1;
+        QCOMPARE(ApplicaAggiornamento(scelta("60", "", -1), arc.db()).lasciati.size(), 14);
+        QCOMPARE(box.testi().last(), QStringLiteral("M81\n\nL:<Farina 00>, <Tartufo>, <P00>, <P01>, <P02>, <P03>, "
+                                                    "<P04>, <P05>, <P06>, <P07>, +4"));
         // raising never lowers either: 2,4 up 1 % would round to 2
         arc.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 2.4 WHERE Id_Prodotto = ?"), QVariantList{farina},
                          dao::dbFailOnError);

@@ -164,6 +164,8 @@ private slots:
     void menuAllaCarta();
     void wizardMenu();
     void aggiornamentoPrezzi();
+    void prezzoFarina_data();
+    void prezzoFarina();
     void stampe_data();
     void stampe();
     void ricerca();
@@ -426,6 +428,48 @@ void TestRicetteSenzaContenuto::aggiornamentoPrezzi()
     for (const QString& nome : {kPranzo, kTorta, kBurro})
         QVERIFY2(parole.last().contains(nome), qPrintable(parole.last()));
     QCOMPARE(Archivio(), prima);
+}
+
+void TestRicetteSenzaContenuto::prezzoFarina_data()
+{
+    QTest::addColumn<bool>("senzaQuantita");
+    QTest::newRow("the butter holding nothing") << false;
+    QTest::newRow("the butter row without quantity") << true;
+}
+
+// The flour's new price from the product window: the shortcrust, which the
+// save recomputes, cannot be costed (its butter's unit holds nothing, or
+// its butter row holds no quantity), so Applica is refused in words naming
+// the shortcrust and the butter (it named neither the row nor the figure),
+// nothing written, the price typed kept.
+void TestRicetteSenzaContenuto::prezzoFarina()
+{
+    QFETCH(bool, senzaQuantita);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=0")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+    if (senzaQuantita) {
+        G().DB.Execute(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 0.5 WHERE Id_Prodotto = ?"), {k.e.burro},
+                       dao::dbFailOnError);
+        G().DB.Execute(QStringLiteral("UPDATE Ingredienti SET Quantita = NULL WHERE Id_Ricetta = ? AND Id_Prodotto = ?"),
+                       {k.e.frolla, k.e.burro}, dao::dbFailOnError);
+    }
+
+    QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_01"), QStringLiteral("Farina 00"));
+    QVERIFY(w);
+    QVERIFY(supporto::Assestato(w));
+    auto* prezzo = Controllo<QLineEdit>(w, QStringLiteral("txt1_1"));
+    QVERIFY(prezzo);
+    supporto::Digita(prezzo, QStringLiteral("1,1"));
+
+    const Rifiuto r = Applica(c, w);
+    QCOMPARE(r.box, senzaQuantita ? costing::RicalcoloFermato::SenzaQuantita(kFrolla, kBurro).testoBox()
+                                  : costing::TestoNonSalvato({kFrolla, kBurro}));
+    for (const QString& nome : {kFrolla, kBurro})
+        QVERIFY2(r.box.contains(nome), qPrintable(r.box));
+    QVERIFY(r.archivioUguale);
+    QVERIFY(r.applicaAcceso);
+    QCOMPARE(NumeroDigitato(prezzo->text()), std::optional<double>(1.1));
 }
 
 void TestRicetteSenzaContenuto::stampe_data()

@@ -65,8 +65,11 @@ double NuovoPrezzo(double prezzo, const SceltaAggiornamento& s, const QString& m
 // direction), checks that no selected product's new price goes beyond what a
 // price holds (naming the box that gives the change and the product), asks
 // 87, and applies the update with the menu recalculation in one transaction;
-// shows 83 or 88 at the end, or the failure box (entry 210) after rolling
-// everything back.
+// a price the step, rounded, would not move the way chosen is left as it is.
+// Shows 88 when nothing was selected, else 83 with the prices left named
+// (kPrezziLasciati); or, after rolling everything back, the words of a menu
+// the new prices cannot cost (costing::RicalcoloFermato) above entry 210, or
+// the failure box (entry 210).
 EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Database db = G().DB);
 
 } // namespace products

@@ -309,7 +309,7 @@ void Menu::collegaEventi()
             TreeView2_AfterLabelEdit(ui->TreeView2->NodeOf(item));
     });
     connect(ui->TreeView2, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (GetInfo(LineaSelezionata().value(1), QStringLiteral("TIPO")).isEmpty())
+        if (LineaSelezionata().isEmpty())
             return;
         Passo([&] { MenuPopUp::MostraPerAlberoMenu(this, ui->TreeView2->viewport()->mapToGlobal(p)); });
     });

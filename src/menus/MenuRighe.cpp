@@ -473,7 +473,8 @@ bool Menu::CalcolaRigaCarta(bool completo)
     if (!n || n.Tag() != QLatin1String("R"))
         return false;
     // A price the line holds apart from its food cost (a serving that costs
-    // nothing, no percentage) is shown as it is stored.
+    // nothing, no percentage), or the one its food cost was worked out from
+    // (the cook's), is shown as it is stored.
     const RigaMenu* r = n.Key() == m_rigaPannello ? modello.righe.Riga(m_rigaPannello) : nullptr;
     const PrezzoRiga p = menus::CalcolaRigaCarta(ui->lblAlc_0->text(), TestoLetto(ui->txtPerc), TestoLetto(ui->txtIva),
                                                  r ? r->Finale : 0.0);

@@ -55,6 +55,7 @@ private slots:
     void daFinale();
     void mediaCarta();
     void prezziTenuti();
+    void prezzoDelCuoco();
     void memorizza_data();
     void memorizza();
 };
@@ -411,6 +412,39 @@ void TestRigheCarta::prezziTenuti()
     QCOMPARE(righe[tenute.value(0)].Descrizione, QStringLiteral("Risotto"));
     QCOMPARE(righe.Riga(QStringLiteral("R%1").arg(r))->Finale, 13.2);
     QCOMPARE(righe.Riga(QStringLiteral("R777"))->Finale, 0.0);   // costs nothing, at 50 %: 0
+}
+
+// A price the cook typed on a line stays what it is through the menu's
+// recomputation and the panel's pricing while the line's share is the one
+// the price means (the share kept to two decimals would price a dish that
+// costs 3,00 at 1.000,00 for 999,99 typed); a new VAT rate prices the line
+// from its share again.
+void TestRigheCarta::prezzoDelCuoco()
+{
+    ArchivioMenuProva a;
+    const qint64 p10 = a.prodotto({{"Prezzo", 10}});
+    // À la carte serving 3.00.
+    const qint64 r = a.ricetta({{"Porzioni", 4}, {"PesoPorzione", 300}}, {{p10, 1.2}});
+    const DaFinale d = PercDaFinale(3.0, 999.99, 10);
+    QCOMPARE(d.perc, 0.33);
+    RigheMenu righe;
+    NuovaRiga v;
+    v.tipo = QStringLiteral("R");
+    v.grammatura = QStringLiteral("1");
+    v.perc = vb::CStr(d.perc);
+    v.finale = QStringLiteral("999,99");
+    righe.Aggiungi(QString::number(r), v, {});
+    const QString chiave = QStringLiteral("R%1").arg(r);
+
+    CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe);
+    QCOMPARE(righe.Riga(chiave)->Finale, 999.99);
+    const PrezzoRiga p = CalcolaRigaCarta(QStringLiteral("3,00"), vb::CStr(d.perc), QStringLiteral("10"), 999.99);
+    QCOMPARE(p.finale, 999.99);
+    QCOMPARE(p.prezzo, 909.08);
+
+    // VAT 22: priced from the share, 100 / 0,33 * 3,00 = 909,09, with VAT.
+    CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("22"), righe);
+    QCOMPARE(righe.Riga(chiave)->Finale, 1109.09);
 }
 
 void TestRigheCarta::memorizza_data()

@@ -447,7 +447,15 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     // the cook put on such a portion (typed, or as stored) stands. Any other
     // (the starting one, one worked out before the cost went) is the food
     // cost's price of nothing.
-    const bool derivaPV = !tieniPV && !(Cp == 0 && PVp > 0 && t.prezzoVPorzioneDelCuoco);
+    // The cook's price stands too while the food cost is the one worked back
+    // from it (as the box was written when the price was typed): the food
+    // cost, kept to its few decimals, would price the portion away from it,
+    // by cents or, on a dish that costs little, by much more. A food cost
+    // typed otherwise, or a portion that costs otherwise, prices it again.
+    const double fcBox = NumeroBox(t.foodCost);
+    const bool prezzoDelFoodCost = t.prezzoVPorzioneDelCuoco && PVp > 0 && Cp > 0 && fcBox > 0
+                                   && NumeroBox(DoruVazeDelPrezzo(Cp, PVp)) == fcBox;
+    const bool derivaPV = !tieniPV && !(Cp == 0 && PVp > 0 && t.prezzoVPorzioneDelCuoco) && !prezzoDelFoodCost;
     const double PVb = costing::PrezzoVenditaServizio(Cb, F);
     if (derivaPV)
         PVp = costing::PrezzoVenditaServizio(Cp, F);
@@ -489,6 +497,32 @@ std::optional<QString> PesoPorzioneArrotondato(const QString& porzioni, const QS
     if (P == 0)
         return std::nullopt;
     return vb::CStr(std::floor(W / P + 0.999) * P);
+}
+
+// A partner figure written with as few decimals as give back, by `rifai`,
+// the price the cook typed (`prezzo`, in cents): from `minimo` decimals up
+// to six; the figure with six when none does. The cook's price is then the
+// one the calculation shows again, the save stores and the cost engine
+// rebuilds from the stored partner.
+QString PartnerDelPrezzo(double esatto, double prezzo, int minimo, const QString& formato,
+                         const std::function<double(double)>& rifai)
+{
+    const double atteso = vb::Round(prezzo, 2);
+    QString testo;
+    for (int d = minimo; d <= 6; ++d) {
+        const QString maschera = d == minimo ? formato : QStringLiteral("###,##0.") + QString(d, QLatin1Char('0'));
+        testo = vb::Format(vb::Round(esatto, d), maschera);
+        const double rifatto = rifai(NumeroBox(testo));
+        if (std::isfinite(rifatto) && vb::Round(rifatto, 2) == atteso)
+            break;
+    }
+    return testo;
+}
+
+QString DoruVazeDelPrezzo(double costoPorzione, double prezzo)
+{
+    return PartnerDelPrezzo(costoPorzione * 100 / prezzo, prezzo, 2, QStringLiteral("##0.#0"),
+                            [costoPorzione](double f) { return f > 0 ? 100 / f * costoPorzione : 0.0; });
 }
 
 } // namespace calcolo

@@ -23,6 +23,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace calcolo {
@@ -99,9 +100,19 @@ struct Testata {
     QString foodCost;              // txt1(14)
     QString prezzoVPorzione;       // txt1(16)
     // The à la carte price in the box is the cook's: typed, or as stored.
-    // Only such a price stands beside a portion that costs nothing.
+    // Only such a price stands beside a portion that costs nothing, or
+    // beside the food cost worked back from it.
     bool prezzoVPorzioneDelCuoco = false;
 };
+
+// A partner figure written with as few decimals as give back, by `rifai`,
+// the price the cook typed (`prezzo`, in cents): from `minimo` decimals up
+// to six; the figure with six when none does.
+QString PartnerDelPrezzo(double esatto, double prezzo, int minimo, const QString& formato,
+                         const std::function<double(double)>& rifai);
+// The food cost a portion price typed means (the portion costing
+// `costoPorzione`), as the food-cost box is written from it.
+QString DoruVazeDelPrezzo(double costoPorzione, double prezzo);
 
 struct Risultato {
     // Captions by label index; a label absent is left as it is.

@@ -2,8 +2,9 @@
 // little (cream puffs counted by the piece, 0,60 a portion), where the
 // share of the price its cost is, kept to a few decimals, would price the
 // dish away from what was typed:
-// an à la carte menu's line, «Prezzo finale» typed in the menu window opened
-// from its menu entry, real keys, Applica:
+// - an à la carte menu's line, «Prezzo finale» typed in the menu window;
+// - a recipe's «Prezzo di vendita per porzione» typed in the recipe window.
+// Each typed from its window opened from its menu entry, real keys, Applica:
 // the box shows the price as typed, the archive holds it, and so does the
 // box when the record is opened again.
 
@@ -69,6 +70,8 @@ private slots:
     void prezzi_data();
     void rigaAllaCarta();
     void rigaAllaCarta_data() { prezzi_data(); }
+    void prezzoPorzione();
+    void prezzoPorzione_data() { prezzi_data(); }
 };
 
 void TestPrezzoDigitato::prezzi_data()
@@ -112,6 +115,32 @@ void TestPrezzoDigitato::rigaAllaCarta()
     QVERIFY(menu);
     supporto::CliccaNodo(Controllo<widgets::KeyedTree>(menu, QStringLiteral("TreeView2")), riga);
     QCOMPARE(Controllo<QLineEdit>(menu, QStringLiteral("txtFinale"))->text(), mostrato);
+}
+
+void TestPrezzoDigitato::prezzoPorzione()
+{
+    QFETCH(QString, tasti);
+    QFETCH(QString, mostrato);
+    QFETCH(double, valore);
+    supporto::Cornice c;
+    CaricaMessaggi();
+    const Dolci d;
+
+    QWidget* ricette = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_02"), QStringLiteral("Bignè alla crema"));
+    QVERIFY(ricette);
+    QCOMPARE(Controllo<QLabel>(ricette, QStringLiteral("lblPnl_12"))->text().trimmed(), QStringLiteral("0,60"));
+    auto* prezzo = Controllo<QLineEdit>(ricette, QStringLiteral("txt1_16"));
+    Digita(prezzo, tasti);
+    QCOMPARE(NumeroDigitato(prezzo->text()).value_or(qQNaN()), valore);
+    supporto::SalvataInSilenzio(c, ricette);
+    QCOMPARE(prezzo->text().trimmed(), mostrato);
+    QCOMPARE(Memorizzato(QStringLiteral("SELECT PrezzoVPorzione FROM Ricette WHERE Id_Ricetta = ?"), {d.piatto}),
+             valore);
+    supporto::ChiudiFinestra(ricette);
+
+    ricette = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_02"), QStringLiteral("Bignè alla crema"));
+    QVERIFY(ricette);
+    QCOMPARE(Controllo<QLineEdit>(ricette, QStringLiteral("txt1_16"))->text().trimmed(), mostrato);
 }
 
 QTEST_MAIN(TestPrezzoDigitato)

@@ -115,6 +115,8 @@ private slots:
     void elimina();
     void eliminaSoloMenuMostrato();
     void righeNonMostrabili();
+    void prezzoRifiutatoPerNome_data();
+    void prezzoRifiutatoPerNome();
     void figure();
     void tipoAllaCarta();
     void nascondiImporti();
@@ -504,6 +506,40 @@ void TestMenu::righeNonMostrabili()
     b.w->cmdAnnulla_Click();
     b.apri(b.cena);
     QCOMPARE(b.txt(0)->text(), QStringLiteral("Cena"));
+}
+
+// A menu price the box refuses is named by the caption beside the box.
+void TestMenu::prezzoRifiutatoPerNome_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("per cover") << "txtPrezzoVCop" << "Prezzo di vendita a coperto";
+    QTest::newRow("whole menu") << "txtPrezzoVMenu" << "Prezzo di vendita del menu";
+}
+
+void TestMenu::prezzoRifiutatoPerNome()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, nome);
+    Banco b(true);
+    while (G().TestiMessaggi.size() <= 964)
+        G().TestiMessaggi.append(QString());
+    G().TestiMessaggi[964] = QStringLiteral("%1 out of range: from %2 to %3");
+    b.apri(b.cena);
+    b.box.azzera();
+    QLineEdit* prezzo = b.c<QLineEdit>(casella);
+    auto* schede = b.c<QTabWidget>(QStringLiteral("SSTab1"));
+    for (int i = 0; i < schede->count(); ++i)
+        if (schede->widget(i)->isAncestorOf(prezzo))
+            schede->setCurrentIndex(i);
+    QVERIFY(prezzo->isVisible());
+    prezzo->setFocus();
+    prezzo->selectAll();
+    QTest::keyClicks(prezzo, QStringLiteral("99999999999999"));
+    b.txt(0)->setFocus();
+    QVERIFY(!b.w->cmdApplica_Click());
+    QCOMPARE(b.box.conta(), 1);
+    QVERIFY2(b.box.testo().startsWith(nome + QStringLiteral(" out of range")), qPrintable(b.box.testo()));
 }
 
 void TestMenu::figure()

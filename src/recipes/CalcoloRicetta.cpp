@@ -2,6 +2,7 @@
 
 #include "costing/Interni.h"
 #include "costing/NumeroDelRecord.h"
+#include "costing/PrezzoDelCuoco.h"
 #include "costing/RicetteNonPrezzabili.h"
 #include "platform/dao/jetvalues.h"
 #include "services/Formato.h"
@@ -452,9 +453,8 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     // cost, kept to its few decimals, would price the portion away from it,
     // by cents or, on a dish that costs little, by much more. A food cost
     // typed otherwise, or a portion that costs otherwise, prices it again.
-    const double fcBox = NumeroBox(t.foodCost);
-    const bool prezzoDelFoodCost = t.prezzoVPorzioneDelCuoco && PVp > 0 && Cp > 0 && fcBox > 0
-                                   && NumeroBox(DoruVazeDelPrezzo(Cp, PVp)) == fcBox;
+    const bool prezzoDelFoodCost =
+        t.prezzoVPorzioneDelCuoco && costing::PrezzoDelDoruVaze(Cp, NumeroBox(t.foodCost), PVp);
     const bool derivaPV = !tieniPV && !(Cp == 0 && PVp > 0 && t.prezzoVPorzioneDelCuoco) && !prezzoDelFoodCost;
     const double PVb = costing::PrezzoVenditaServizio(Cb, F);
     if (derivaPV)
@@ -497,32 +497,6 @@ std::optional<QString> PesoPorzioneArrotondato(const QString& porzioni, const QS
     if (P == 0)
         return std::nullopt;
     return vb::CStr(std::floor(W / P + 0.999) * P);
-}
-
-// A partner figure written with as few decimals as give back, by `rifai`,
-// the price the cook typed (`prezzo`, in cents): from `minimo` decimals up
-// to six; the figure with six when none does. The cook's price is then the
-// one the calculation shows again, the save stores and the cost engine
-// rebuilds from the stored partner.
-QString PartnerDelPrezzo(double esatto, double prezzo, int minimo, const QString& formato,
-                         const std::function<double(double)>& rifai)
-{
-    const double atteso = vb::Round(prezzo, 2);
-    QString testo;
-    for (int d = minimo; d <= 6; ++d) {
-        const QString maschera = d == minimo ? formato : QStringLiteral("###,##0.") + QString(d, QLatin1Char('0'));
-        testo = vb::Format(vb::Round(esatto, d), maschera);
-        const double rifatto = rifai(NumeroBox(testo));
-        if (std::isfinite(rifatto) && vb::Round(rifatto, 2) == atteso)
-            break;
-    }
-    return testo;
-}
-
-QString DoruVazeDelPrezzo(double costoPorzione, double prezzo)
-{
-    return PartnerDelPrezzo(costoPorzione * 100 / prezzo, prezzo, 2, QStringLiteral("##0.#0"),
-                            [costoPorzione](double f) { return f > 0 ? 100 / f * costoPorzione : 0.0; });
 }
 
 } // namespace calcolo

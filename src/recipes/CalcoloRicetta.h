@@ -23,7 +23,6 @@
 #include <QVector>
 
 #include <array>
-#include <functional>
 #include <optional>
 
 namespace calcolo {
@@ -104,15 +103,6 @@ struct Testata {
     // beside the food cost worked back from it.
     bool prezzoVPorzioneDelCuoco = false;
 };
-
-// A partner figure written with as few decimals as give back, by `rifai`,
-// the price the cook typed (`prezzo`, in cents): from `minimo` decimals up
-// to six; the figure with six when none does.
-QString PartnerDelPrezzo(double esatto, double prezzo, int minimo, const QString& formato,
-                         const std::function<double(double)>& rifai);
-// The food cost a portion price typed means (the portion costing
-// `costoPorzione`), as the food-cost box is written from it.
-QString DoruVazeDelPrezzo(double costoPorzione, double prezzo);
 
 struct Risultato {
     // Captions by label index; a label absent is left as it is.

@@ -7,6 +7,7 @@
 #include "services/Messaggi.h"
 #include "costing/Costi.h"
 #include "costing/FigureArchivio.h"
+#include "costing/PrezzoDelCuoco.h"
 #include "costing/RegoleIngredienti.h"
 #include "services/FiguraCalcolata.h"
 
@@ -253,7 +254,7 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
                 break;
             const double m = (*v - c) / c * 100;
             if (std::isfinite(m))
-                scrivi(12, calcolo::PartnerDelPrezzo(m, *v, 0, QStringLiteral("###,##0"), [c](double r) {
+                scrivi(12, costing::PartnerDelPrezzo(m, *v, 0, QStringLiteral("###,##0"), [c](double r) {
                     return costing::PrezzoKgRicarico(c, r);
                 }));
         }
@@ -287,7 +288,7 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
             const std::optional<double> figura = FiguraAmmessaBox(txt1, 16);
             if (!figura || !(*figura > 0) || !(cp > 0))
                 break;
-            scrivi(14, calcolo::DoruVazeDelPrezzo(cp, *figura));
+            scrivi(14, costing::DoruVazeDelPrezzo(cp, *figura));
         }
         break;
     default:

@@ -6,6 +6,8 @@
 
 #include "recipes/CalcoloRicetta.h"
 
+#include "costing/PrezzoDelCuoco.h"
+
 #include <QTest>
 
 using namespace calcolo;
@@ -264,7 +266,7 @@ private slots:
     // typed otherwise, prices the portion by its food cost.
     void prezzoDelFoodCost()
     {
-        const QString fc = DoruVazeDelPrezzo(0.1, 999.99);
+        const QString fc = costing::DoruVazeDelPrezzo(0.1, 999.99);
         for (bool delCuoco : {false, true}) {
             Testata t = Tst(QStringLiteral("4"));
             t.foodCost = fc;

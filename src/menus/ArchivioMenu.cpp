@@ -336,8 +336,8 @@ QHash<QString, QVariantMap> ColonneRighe(const SchedaMenu& s, dao::Database db,
     for (const NodoComposizione& n : s.nodi) {
         if (n.tag != QLatin1String("R"))
             continue;
-        const QString id = n.chiave.mid(1);
-        const RigaMenu* r = s.righe ? s.righe->Riga(id) : nullptr;
+        const QString chiave = n.chiave;
+        const RigaMenu* r = s.righe ? s.righe->Riga(chiave) : nullptr;
         // Every line node has its record; one without would store no
         // figures, so the save stops rather than write an empty line.
         if (!r)
@@ -350,8 +350,8 @@ QHash<QString, QVariantMap> ColonneRighe(const SchedaMenu& s, dao::Database db,
         if (porzioni == 0)
             porzioni = 1;
         const QString grammatura = allaCarta ? grammaturaMenu : QString::number(r->Grammatura);
-        righe.insert(id, {{QStringLiteral("Id_Gruppo"), n.chiavePadre},
-                          {QStringLiteral("Id_Ricetta"), ValoreChiave(id)},
+        righe.insert(chiave, {{QStringLiteral("Id_Gruppo"), n.chiavePadre},
+                          {QStringLiteral("Id_Ricetta"), ValoreChiave(IdChiaveRiga(chiave))},
                           {QStringLiteral("Descrizione"), testo},
                           {QStringLiteral("Porzioni_Coperti"), porzioni},
                           {QStringLiteral("GrammaturaUsata"), grammatura},
@@ -377,18 +377,18 @@ QList<QPair<QString, QVariantMap>> RigheDaScrivere(const SchedaMenu& s, const QH
     for (const NodoComposizione& n : s.nodi) {
         if (n.tag != QLatin1String("R"))
             continue;
-        const QString id = n.chiave.mid(1);
-        QVariantMap colonne = calcolate.value(id);
-        const QVariantMap lette = s.righeLette.value(id);
-        const QVariantMap caricate = s.righeCaricate.value(id);
+        const QString chiave = n.chiave;
+        QVariantMap colonne = calcolate.value(chiave);
+        const QVariantMap lette = s.righeLette.value(chiave);
+        const QVariantMap caricate = s.righeCaricate.value(chiave);
         for (auto it = colonne.begin(); it != colonne.end(); ++it)
             if (lette.contains(it.key()) && caricate.contains(it.key()) && caricate.value(it.key()) == it.value())
                 it.value() = lette.value(it.key());
-        righe.append({id, colonne});
+        righe.append({chiave, colonne});
     }
     QHash<QString, double> ultima;   // by group, the last position
     bool inOrdine = true;
-    for (const auto& [id, colonne] : righe) {
+    for (const auto& [chiave, colonne] : righe) {
         const QVariant v = colonne.value(posizione);
         bool numero = false;
         const double p = v.isNull() ? 0 : v.toDouble(&numero);
@@ -400,8 +400,8 @@ QList<QPair<QString, QVariantMap>> RigheDaScrivere(const SchedaMenu& s, const QH
         ultima.insert(gruppo, p);
     }
     if (!inOrdine)
-        for (auto& [id, colonne] : righe)
-            colonne.insert(posizione, calcolate.value(id).value(posizione));
+        for (auto& [chiave, colonne] : righe)
+            colonne.insert(posizione, calcolate.value(chiave).value(posizione));
     return righe;
 }
 
@@ -415,11 +415,10 @@ std::optional<QString> RifiutoRighe(const SchedaMenu& s)
     for (const NodoComposizione& n : s.nodi) {
         if (n.tag != QLatin1String("R"))
             continue;
-        const QString id = n.chiave.mid(1);
-        const RigaMenu* r = s.righe->Riga(id);
+        const RigaMenu* r = s.righe->Riga(n.chiave);
         if (!r)
             continue;
-        const QVariantMap lette = s.righeLette.value(id);
+        const QVariantMap lette = s.righeLette.value(n.chiave);
         struct Figura {
             double valore;
             const char* colonna;
@@ -578,14 +577,14 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
         const QHash<QString, QVariantMap> calcolate = ColonneRighe(s, db, &e.testiTagliati);
         const QList<QPair<QString, QVariantMap>> scritte = RigheDaScrivere(s, calcolate);
         QList<QVariantMap> righe;
-        for (const auto& [id, colonne] : scritte)
+        for (const auto& [chiave, colonne] : scritte)
             righe.append(colonne);
         RiscriviRighe(db, QStringLiteral("Menu_Ricette"), QStringLiteral("Id_MenuRicetta"), QStringLiteral("Id_Menu"),
                       idMenu, righe);
 
         transazione.conferma();
-        for (const auto& [id, colonne] : scritte)
-            e.righeScritte.insert(id, colonne);
+        for (const auto& [chiave, colonne] : scritte)
+            e.righeScritte.insert(chiave, colonne);
         e.righeCalcolate = calcolate;
         e.salvato = true;
         e.nuovo = nuovo;

@@ -87,7 +87,7 @@ struct RigaLetta {
     QString importo;
     // Every column the save writes, as the archive holds it (Nulls too).
     QVariantMap colonne;
-    QString chiave() const { return QStringLiteral("R") + id; }
+    QString chiave() const { return ChiaveRiga(tipo, id); }
 };
 
 struct MenuLetto {
@@ -100,10 +100,10 @@ struct MenuLetto {
     QList<Gruppo> gruppi;      // by Posizione
     QHash<QString, QVariant> posizioniGruppi;   // each group's Posizione as stored, by key
     QList<RigaLetta> righe;    // by Posizione, those the tree can show
-    // Stored lines the composition tree cannot show: a second line with the
-    // key of an earlier one (a recipe and a product sharing an id), or a
-    // line of a group the menu lacks. A menu with any cannot be saved: the
-    // save would drop them.
+    // Stored lines the composition tree cannot show: a second line of the
+    // same recipe or the same product as an earlier one, or a line of a
+    // group the menu lacks. A menu with any cannot be saved: the save would
+    // drop them.
     QList<RigaLetta> escluse;
 };
 // The menu of that id; nothing when there is no such menu. A database
@@ -160,7 +160,7 @@ struct SchedaMenu {
     QVector<NodoComposizione> nodi;
     const RigheMenu* righe = nullptr;
     // The lines as the archive held them when the menu was read (or last
-    // saved), by line id, and what the save would have written of them
+    // saved), by line key (ChiaveRiga), and what the save would have written of them
     // then: a column the save would still write so is written back as it
     // was read, Nulls and the other tool's positions included.
     QHash<QString, QVariantMap> righeLette;
@@ -182,14 +182,14 @@ struct EsitoSalvataggio {
     // Line node texts longer than the column, cut: node key -> the cut text.
     QList<QPair<QString, QString>> testiTagliati;
     // The lines as stored now and as the card gives them (the next save's
-    // SchedaMenu::righeLette and righeCaricate), by line id.
+    // SchedaMenu::righeLette and righeCaricate), by line key.
     QHash<QString, QVariantMap> righeScritte;
     QHash<QString, QVariantMap> righeCalcolate;
     QHash<QString, QVariant> posizioniGruppi;
 };
 
 // The columns the save writes for each line node of the composition, by
-// line id, from what the card holds (`testiTagliati` gets the texts cut to
+// line key, from what the card holds (`testiTagliati` gets the texts cut to
 // the column). Raises when a line node has no record.
 QHash<QString, QVariantMap> ColonneRighe(const SchedaMenu& scheda, dao::Database db = G().DB,
                                          QList<QPair<QString, QString>>* testiTagliati = nullptr);

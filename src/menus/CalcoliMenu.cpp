@@ -371,7 +371,7 @@ QStringList RiportaCoperti(RigheMenu& righe, bool allaCarta, qint32 precedenti, 
         qint32& valore = allaCarta ? r.CopertiSpesa : r.Porzioni;
         if (valore == precedenti) {
             valore = nuovi;
-            cambiate << r.Codice;
+            cambiate << r.Chiave();
         }
     }
     return cambiate;

@@ -173,7 +173,7 @@ QString TestoFiguraOltre(const QString& figura, const QString& valore, const QSt
 
 // A change of the covers (from `precedenti` to `nuovi`) goes into every line
 // that had the old value: its portions for a banquet menu, its shopping
-// covers for an à la carte one. The codes of the lines changed.
+// covers for an à la carte one. The keys of the lines changed.
 QStringList RiportaCoperti(RigheMenu& righe, bool allaCarta, qint32 precedenti, qint32 nuovi);
 
 } // namespace menus

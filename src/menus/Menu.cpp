@@ -232,14 +232,6 @@ void Menu::collegaEventi()
                 return l ? l->text() : QString();
             };
         };
-        auto voce = [this](const char* riga, const char* colonna) {
-            return [this, riga, colonna] {
-                auto* r = findChild<QLabel*>(QLatin1String(riga));
-                auto* k = findChild<QLabel*>(QLatin1String(colonna));
-                return (k ? k->text().simplified() : QString()) + QLatin1Char(' ')
-                       + (r ? r->text().simplified() : QString());
-            };
-        };
         CasellaNumero::installa(m_txt1[1], menus::RegolaCoperti(), etichetta("pnl1_2"));
         // a line's portions, or the covers a shopping list reckons with, go
         // to the one column of the line
@@ -250,10 +242,12 @@ void Menu::collegaEventi()
         CasellaNumero::installa(ui->txtDoruVaze, figure::RegolaColonna(u"Menu", u"DoruVaze"), etichetta("pnl2_18"));
         CasellaNumero::installa(ui->txtPerc, figure::RegolaColonna(u"Menu_Ricette", u"Perc"), etichetta("pnl4_1"));
         CasellaNumero::installa(ui->txtFinale, menus::RegolaFinale(), etichetta("pnl4_3"));
+        // the price boxes by the captions beside them, not by the cost
+        // grid's heading and rows
         CasellaNumero::installa(ui->txtPrezzoVCop, figure::RegolaColonna(u"Menu", u"PrezzoVCop"),
-                                voce("pnl2_0", "pnl2_9"));
+                                etichetta("pnl1_16"));
         CasellaNumero::installa(ui->txtPrezzoVMenu, figure::RegolaColonna(u"Menu", u"PrezzoVMenu"),
-                                voce("pnl2_1", "pnl2_9"));
+                                etichetta("pnl1_17"));
     }
     // The lines: the pick list and its source, the composition commands,
     // the line detail.
@@ -309,7 +303,7 @@ void Menu::collegaEventi()
             TreeView2_AfterLabelEdit(ui->TreeView2->NodeOf(item));
     });
     connect(ui->TreeView2, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        if (GetInfo(LineaSelezionata().value(1), QStringLiteral("TIPO")).isEmpty())
+        if (LineaSelezionata().isEmpty())
             return;
         Passo([&] { MenuPopUp::MostraPerAlberoMenu(this, ui->TreeView2->viewport()->mapToGlobal(p)); });
     });

@@ -68,9 +68,10 @@ public:
     void cmdAnnulla_Click();
     // Recomputes and shows the banquet figures.
     void Calcoli();
-    // One field of a line of the open menu ("PORZ", "GRAM", "TIPO", "C_P",
-    // "PERC", "FINA"); "" for none.
-    QString GetInfo(const QString& codice, const QString& campo) const;
+    // One field of a line of the open menu, by the line's key ("R" & id a
+    // recipe, "P" & id a product): "PORZ", "GRAM", "TIPO", "C_P", "PERC",
+    // "FINA"; "" for none.
+    QString GetInfo(const QString& chiave, const QString& campo) const;
     // The required fields; the first missing one is named and focused.
     bool ControllaDati();
     bool ControlloInsRicette() const;
@@ -205,7 +206,7 @@ private:
     void dopoRimozione(const QString& luogo);
     void optGramR_Click();
     void SelezionaNodo(const widgets::TreeNode& nodo);
-    void mostraRigaPannello(const QString& codice);     // MostraRiga mode 2, the panel's side
+    void mostraRigaPannello(const QString& chiave);     // MostraRiga mode 2, the panel's side
     void memorizzaRiga();                               // MostraRiga mode 3 of the selected line
     menus::PannelloRiga pannello() const;               // what the panel's boxes hold now
     // True when the line's worked-out price is beyond its box and held.
@@ -232,8 +233,8 @@ private:
     QString m_idCaricato;                 // the stored menu the card shows, "" for none
     QString m_tipoCorrente;               // key of the current type node, "Radice", or ""
     QString m_gruppoCorrente;             // key of the current group of the composition
-    // The line the detail panel shows, "" while it shows none: only its
-    // boxes' figures are the line's to store.
+    // The key of the line the detail panel shows, "" while it shows none:
+    // only its boxes' figures are the line's to store.
     QString m_rigaPannello;
     // What the panel's boxes showed when it was filled with its line: a box
     // still showing it was not edited, and its field of the line stays.

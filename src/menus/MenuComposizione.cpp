@@ -96,9 +96,9 @@ QVector<NodoComposizione> Menu::nodiComposizione() const
     return nodi;
 }
 
-QString Menu::GetInfo(const QString& codice, const QString& campo) const
+QString Menu::GetInfo(const QString& chiave, const QString& campo) const
 {
-    return modello.righe.GetInfo(codice, campo);
+    return modello.righe.GetInfo(chiave, campo);
 }
 
 QStringList Menu::LineaSelezionata() const
@@ -106,8 +106,10 @@ QStringList Menu::LineaSelezionata() const
     const TreeNode n = ui->TreeView2->isEnabled() ? ui->TreeView2->SelectedItem() : TreeNode();
     if (!n || n.Tag() != QLatin1String("R"))
         return {};
-    const QString id = n.Key().mid(1);
-    return {GetInfo(id, QStringLiteral("TIPO")), id};
+    const QString tipo = GetInfo(n.Key(), QStringLiteral("TIPO"));
+    if (tipo.isEmpty())
+        return {};
+    return {tipo, menus::IdChiaveRiga(n.Key())};
 }
 
 void Menu::aggiornaGruppoCorrente(const TreeNode& gruppo)
@@ -176,8 +178,8 @@ void Menu::TreeView2_AfterLabelEdit(const TreeNode& nodo)
     i->setData(0, RuoloTesto, testo);
     i->setToolTip(0, QLatin1Char(' ') + testo + QLatin1Char(' '));
     m_aggiornaEtichette = false;
-    if (nodo.Key().startsWith(QLatin1Char('R')))
-        modello.righe.Rinomina(nodo.Key().mid(1), testo);
+    if (nodo.Tag() == QLatin1String("R"))
+        modello.righe.Rinomina(nodo.Key(), testo);
     segnaModifica();
 }
 

@@ -154,7 +154,7 @@ void Menu::lstRicette_DblClick()
         const QString id = IdVoce(voce);
         const QString tipo = TipoVoce(voce);
         QString descrizione = voce.left(40).trimmed();
-        const QString chiave = QStringLiteral("R") + id;
+        const QString chiave = menus::ChiaveRiga(tipo, id);
         if (id.isEmpty())
             return;
         if (modello.EsisteCodice(chiave, 1)) {
@@ -198,7 +198,7 @@ void Menu::lstRicette_DblClick()
         // A line the cook just added takes the figures its panel shows
         // (an à la carte dish's price worked out from its food cost).
         Passo([&] {
-            mostraRigaPannello(id);
+            mostraRigaPannello(chiave);
             m_pannelloMostrato = PannelloRiga();
             memorizzaRiga();
         });
@@ -279,7 +279,7 @@ void Menu::cmdElimina_Click()
             m_aggiornaEtichette = vecchio;
         }
         modello.EsisteCodice(chiave, 2);
-        modello.righe.Rimuovi(chiave.mid(1));
+        modello.righe.Rimuovi(chiave);
         dopoRimozione(QStringLiteral("#715"));
     });
 }
@@ -299,7 +299,7 @@ void Menu::cmdEliminaG_Click()
             while (g.Children() > 0) {
                 const TreeNode r = g.Child();
                 modello.EsisteCodice(r.Key(), 2);
-                modello.righe.Rimuovi(r.Key().mid(1));
+                modello.righe.Rimuovi(r.Key());
                 t->Remove(r);
             }
             int posizione = 0;
@@ -369,10 +369,10 @@ void Menu::SelezionaNodo(const TreeNode& nodo)
                 l->clear();
             mostraRicettaVisualizzatore();
         } else if (nodo.Tag() == QLatin1String("R")) {
-            const QString codice = nodo.Key().mid(1);
+            const QString chiave = nodo.Key();
             RicettaSelezionata = QStringLiteral("-1");
-            Passo([&] { mostraRigaPannello(codice); });
-            const bool ricetta = GetInfo(codice, QStringLiteral("TIPO")) == QLatin1String("R");
+            Passo([&] { mostraRigaPannello(chiave); });
+            const bool ricetta = GetInfo(chiave, QStringLiteral("TIPO")) == QLatin1String("R");
             sfondoCasella(ui->txtP, true);
             for (QRadioButton* o : {ui->optGramR_1, ui->optGramR_2}) {
                 o->setEnabled(ricetta);
@@ -380,7 +380,7 @@ void Menu::SelezionaNodo(const TreeNode& nodo)
                     spegni(o);
             }
             if (ricetta)
-                RicettaSelezionata = codice;
+                RicettaSelezionata = menus::IdChiaveRiga(chiave);
             mostraRicettaVisualizzatore();
             for (QLineEdit* e : {ui->txtCp, ui->txtPerc, ui->txtFinale})
                 sfondoCasella(e, true);
@@ -390,12 +390,13 @@ void Menu::SelezionaNodo(const TreeNode& nodo)
     calcoliDa(QStringLiteral("#711"));
 }
 
-void Menu::mostraRigaPannello(const QString& codice)
+void Menu::mostraRigaPannello(const QString& chiave)
 {
-    const RigaMenu* r = modello.righe.Riga(codice);
+    const RigaMenu* r = modello.righe.Riga(chiave);
     if (!r)
         return;
-    m_rigaPannello = codice;
+    m_rigaPannello = chiave;
+    const QString& codice = r->Codice;
     G().DatiCaricati = false;
     ScriviTestoIntero(ui->txtP, QString::number(r->Porzioni));
     ui->optGramR_1->setAutoExclusive(false);
@@ -438,7 +439,7 @@ void Menu::memorizzaRiga()
     // The boxes hold the figures of the line they show; a line selected in
     // the tree while the panel shows none (or another) has none typed here.
     const TreeNode n = ui->TreeView2->SelectedItem();
-    if (!n || n.Tag() != QLatin1String("R") || m_rigaPannello.isEmpty() || n.Key().mid(1) != m_rigaPannello)
+    if (!n || n.Tag() != QLatin1String("R") || m_rigaPannello.isEmpty() || n.Key() != m_rigaPannello)
         return;
     // Only what the panel shows otherwise than when it was filled goes into
     // the line: a price the panel works out on showing the line (from its
@@ -472,8 +473,9 @@ bool Menu::CalcolaRigaCarta(bool completo)
     if (!n || n.Tag() != QLatin1String("R"))
         return false;
     // A price the line holds apart from its food cost (a serving that costs
-    // nothing, no percentage) is shown as it is stored.
-    const RigaMenu* r = n.Key().mid(1) == m_rigaPannello ? modello.righe.Riga(m_rigaPannello) : nullptr;
+    // nothing, no percentage), or the one its food cost was worked out from
+    // (the cook's), is shown as it is stored.
+    const RigaMenu* r = n.Key() == m_rigaPannello ? modello.righe.Riga(m_rigaPannello) : nullptr;
     const PrezzoRiga p = menus::CalcolaRigaCarta(ui->lblAlc_0->text(), TestoLetto(ui->txtPerc), TestoLetto(ui->txtIva),
                                                  r ? r->Finale : 0.0);
     const QString base = G().MascheraBase;

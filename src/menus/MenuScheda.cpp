@@ -293,7 +293,7 @@ void Menu::caricaMenu(const QString& id)
     }
     for (const RigaLetta& r : m->righe) {
         aggiungiRiga(r);
-        m_righeLette.insert(r.id, r.colonne);
+        m_righeLette.insert(r.chiave(), r.colonne);
     }
     m_righeEscluse = m->escluse;
 }
@@ -605,8 +605,8 @@ void Menu::aggiornaAlberoDopo(const EsitoSalvataggio& e, const SchedaMenu& s)
                 n.setText(testo);
                 n.item()->setToolTip(0, QLatin1Char(' ') + testo + QLatin1Char(' '));
             }
-            if (chiave.startsWith(QLatin1Char('R')))
-                modello.righe.Rinomina(chiave.mid(1), testo);
+            if (!chiave.startsWith(QLatin1Char('G')))
+                modello.righe.Rinomina(chiave, testo);
         }
         m_aggiornaEtichette = vecchio;
     }
@@ -716,7 +716,8 @@ void Menu::txt1_LostFocus(int indice)
     if (nuovi != m_copertiPrecedenti) {
         const bool allaCarta = TipoScelto() == kTipoAllaCarta;
         const QStringList cambiate = RiportaCoperti(modello.righe, allaCarta, m_copertiPrecedenti, nuovi);
-        const QString selezionata = LineaSelezionata().value(1);
+        const TreeNode n = ui->TreeView2->SelectedItem();
+        const QString selezionata = n && n.Tag() == QLatin1String("R") ? n.Key() : QString();
         if (!selezionata.isEmpty() && cambiate.contains(selezionata))
             (allaCarta ? ui->txtCp : ui->txtP)->setText(QString::number(nuovi));
         m_copertiPrecedenti = nuovi;

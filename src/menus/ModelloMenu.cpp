@@ -32,29 +32,39 @@ std::optional<double> NumeroRegionale(const QString& testo)
 
 } // namespace
 
+QString ChiaveRiga(const QString& tipo, const QString& id)
+{
+    return (tipo == QLatin1String("R") ? QStringLiteral("R") : QStringLiteral("P")) + id;
+}
+
+QString IdChiaveRiga(const QString& chiave)
+{
+    return chiave.mid(1);
+}
+
 void RigheMenu::Azzera()
 {
     m_righe.clear();
     m_righe.append(RigaMenu{});
 }
 
-int RigheMenu::Trova(const QString& codice) const
+int RigheMenu::Trova(const QString& chiave) const
 {
     for (int i = 1; i < m_righe.size(); ++i)
-        if (m_righe[i].Codice == codice)
+        if (!m_righe[i].Codice.isEmpty() && m_righe[i].Chiave() == chiave)
             return i;
     return -1;
 }
 
-const RigaMenu* RigheMenu::Riga(const QString& codice) const
+const RigaMenu* RigheMenu::Riga(const QString& chiave) const
 {
-    const int i = Trova(codice);
+    const int i = Trova(chiave);
     return i < 0 ? nullptr : &m_righe[i];
 }
 
-RigaMenu* RigheMenu::Riga(const QString& codice)
+RigaMenu* RigheMenu::Riga(const QString& chiave)
 {
-    const int i = Trova(codice);
+    const int i = Trova(chiave);
     return i < 0 ? nullptr : &m_righe[i];
 }
 
@@ -80,9 +90,9 @@ void RigheMenu::Aggiungi(const QString& codice, const NuovaRiga& v, const Defaul
     m_righe.append(r);
 }
 
-bool RigheMenu::Memorizza(const QString& codice, const PannelloRiga& p)
+bool RigheMenu::Memorizza(const QString& chiave, const PannelloRiga& p)
 {
-    RigaMenu* r = Riga(codice);
+    RigaMenu* r = Riga(chiave);
     if (!r)
         return false;
     auto numero = [](const QString& testo) -> std::optional<double> {
@@ -107,18 +117,18 @@ bool RigheMenu::Memorizza(const QString& codice, const PannelloRiga& p)
     return true;
 }
 
-bool RigheMenu::Rinomina(const QString& codice, const QString& descrizione)
+bool RigheMenu::Rinomina(const QString& chiave, const QString& descrizione)
 {
-    RigaMenu* r = Riga(codice);
+    RigaMenu* r = Riga(chiave);
     if (!r)
         return false;
     r->Descrizione = descrizione;
     return true;
 }
 
-bool RigheMenu::Rimuovi(const QString& codice)
+bool RigheMenu::Rimuovi(const QString& chiave)
 {
-    const int i = Trova(codice);
+    const int i = Trova(chiave);
     if (i < 0)
         return false;
     const int ultimo = UBound();
@@ -128,12 +138,12 @@ bool RigheMenu::Rimuovi(const QString& codice)
     return true;
 }
 
-QString RigheMenu::GetInfo(const QString& codice, const QString& campo) const
+QString RigheMenu::GetInfo(const QString& chiave, const QString& campo) const
 {
     // Element 0 takes part in the search, and never matches: its Codice is
     // empty and no line has an empty id.
     for (const RigaMenu& r : m_righe) {
-        if (r.Codice != codice || codice.isEmpty())
+        if (r.Codice.isEmpty() || r.Chiave() != chiave)
             continue;
         if (campo == QLatin1String("PORZ"))
             return QString::number(r.Porzioni);

@@ -5,9 +5,10 @@
 // (lstGruppi). The composition tree of the window holds the groups and lines
 // as nodes; this model holds what the nodes do not: the figures of each line.
 //
-// Every line node of the tree ("R" followed by the line's id, for recipes
-// and products alike) has exactly one record here whose Codice is the node's
-// key without its first character, and one entry "R" & id in lstCodici.
+// A line is known by its kind and its number: recipe 4 and product 4 are
+// two lines of one menu. Every line node of the tree has the line's key
+// (ChiaveRiga), exactly one record here with that key and one entry of that
+// key in lstCodici.
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,14 @@
 #include <optional>
 
 namespace menus {
+
+// The key of a menu line: "R" & id for a recipe, "P" & id for a product
+// (any kind but "R" is a product line, as the costing reads it). The
+// composition tree, lstCodici and the line records all use it, and so does
+// whatever else holds a menu's lines side by side.
+QString ChiaveRiga(const QString& tipo, const QString& id);
+// The id of a line key (the number after the kind letter).
+QString IdChiaveRiga(const QString& chiave);
 
 // One line of the open menu.
 struct RigaMenu {
@@ -27,6 +36,7 @@ struct RigaMenu {
     double Perc = 0;           // food-cost percentage of an à la carte line
     double Finale = 0;         // final selling price of an à la carte line
     QString Tipo;              // "R" recipe, "P" product
+    QString Chiave() const { return ChiaveRiga(Tipo, Codice); }
 };
 
 // The values a new record takes (MostraRiga mode 1), as texts: a value left
@@ -69,28 +79,30 @@ public:
     const RigaMenu& operator[](int i) const { return m_righe[i]; }
     RigaMenu& operator[](int i) { return m_righe[i]; }
 
-    // The element holding the line of that id (1 to UBound), -1 for none.
-    int Trova(const QString& codice) const;
-    const RigaMenu* Riga(const QString& codice) const;
-    RigaMenu* Riga(const QString& codice);
+    // Every operation below finds its line by the line's key (ChiaveRiga).
+    // The element holding that line (1 to UBound), -1 for none.
+    int Trova(const QString& chiave) const;
+    const RigaMenu* Riga(const QString& chiave) const;
+    RigaMenu* Riga(const QString& chiave);
 
-    // MostraRiga mode 1: a new record at the end.
+    // MostraRiga mode 1: a new record at the end, for the id `codice` of
+    // the kind valori.tipo.
     void Aggiungi(const QString& codice, const NuovaRiga& valori, const DefaultRiga& menu);
     // MostraRiga mode 3: the detail panel's boxes back into the line. Each
     // text is a regional number (an empty box counts 0, portions and covers
     // rounded half to even); a text that is no number leaves its field as it
     // was. False when the line is not there.
-    bool Memorizza(const QString& codice, const PannelloRiga& pannello);
+    bool Memorizza(const QString& chiave, const PannelloRiga& pannello);
     // MostraRiga mode 4: a new description; false when the line is not there.
-    bool Rinomina(const QString& codice, const QString& descrizione);
+    bool Rinomina(const QString& chiave, const QString& descrizione);
     // MostraRiga mode 5: the last record takes the removed one's place (the
     // records keep no order); false when the line is not there.
-    bool Rimuovi(const QString& codice);
+    bool Rimuovi(const QString& chiave);
 
     // One field of the line as text: "PORZ", "GRAM", "C_P" whole numbers,
     // "PERC" and "FINA" regional numbers, "TIPO" as it is; "" for a line or
     // a field name that is not there.
-    QString GetInfo(const QString& codice, const QString& campo) const;
+    QString GetInfo(const QString& chiave, const QString& campo) const;
 
 private:
     QVector<RigaMenu> m_righe;
@@ -100,7 +112,7 @@ private:
 class ModelloMenu {
 public:
     RigheMenu righe;
-    QStringList lstCodici;     // "R" & id of every line
+    QStringList lstCodici;     // the key of every line (ChiaveRiga)
     QStringList lstGruppi;     // group keys in display order
 
     // Empties the model for a menu being prepared or loaded.

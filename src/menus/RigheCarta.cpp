@@ -241,9 +241,13 @@ double FinaleConIva(double prezzo, double aliquota)
     return aliquota < 1 ? prezzo : prezzo + vb::Round(prezzo / 100 * aliquota, 2);
 }
 
-bool PrezzoTenuto(double costo, double perc, double finale)
+bool PrezzoTenuto(double costo, double perc, double finale, double aliquota)
 {
-    return finale > 0 && (costo == 0 || perc <= 0);
+    if (!(finale > 0))
+        return false;
+    if (costo == 0 || perc <= 0)
+        return true;
+    return std::abs(PercDaFinale(costo, finale, aliquota).perc - perc) < 1e-9;
 }
 
 RegolaNumero RegolaFinale()
@@ -257,7 +261,7 @@ PrezzoRiga CalcolaRigaCarta(const QString& costo, const QString& perc, const QSt
     const double pc = LetturaVerificata(perc);
     const double aliquota = LeggiAliquota(iva);
     PrezzoRiga p;
-    bool tenere = PrezzoTenuto(c, pc, Finito(tenuto));
+    bool tenere = PrezzoTenuto(c, pc, Finito(tenuto), aliquota);
     if (!tenere) {
         const double prezzo = PrezzoCarta(c, pc);
         const double finale = FinaleConIva(prezzo, aliquota);
@@ -283,9 +287,11 @@ PrezzoRiga CalcolaRigaCarta(const QString& costo, const QString& perc, const QSt
 
 DaFinale PercDaFinale(const QString& costo, const QString& finale, const QString& iva)
 {
-    const double c = LetturaVerificata(costo);
-    const double f = LetturaVerificata(finale);
-    const double aliquota = LeggiAliquota(iva);
+    return PercDaFinale(LetturaVerificata(costo), LetturaVerificata(finale), LeggiAliquota(iva));
+}
+
+DaFinale PercDaFinale(double c, double f, double aliquota)
+{
     DaFinale d;
     if (f > 0)
         d.netto = f - IvaNelPrezzo(f, aliquota);
@@ -320,7 +326,7 @@ std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iv
         RigaMenu& r = righe[i];
         if (r.Tipo == QLatin1String("R") && !esclusi.contains(r.Codice)) {
             const double costo = (r.Grammatura == 1 ? costiCarta : costiBanchetto).value(r.Codice);
-            if (!PrezzoTenuto(costo, r.Perc, r.Finale)) {
+            if (!PrezzoTenuto(costo, r.Perc, r.Finale, aliquota)) {
                 const double finale = vb::Round(FinaleConIva(PrezzoCarta(costo, r.Perc), aliquota), 2);
                 if (FiguraAmmessa(finale, RegolaFinale()))
                     r.Finale = finale;

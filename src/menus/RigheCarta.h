@@ -110,12 +110,19 @@ struct PrezzoRiga {
 // The rule of a line's final price box: what the panel shows, what a line's
 // worked-out price may become and what the save stores.
 RegolaNumero RegolaFinale();
-// A line's price stands apart from its food cost when nothing prices it: a
-// serving that costs nothing, or no percentage. A price the cook put on such
-// a line (`finale` above 0) is kept as it is, as the recipe window keeps the
-// price of a portion that costs nothing: an empty box or a 0 never turns it
-// into the cost or into 0.
-bool PrezzoTenuto(double costo, double perc, double finale);
+// A line's price (`finale` above 0) stands as it is, never priced again from
+// its food cost:
+// - when nothing prices it: a serving that costs nothing, or no percentage.
+//   A price the cook put on such a line is kept, as the recipe window keeps
+//   the price of a portion that costs nothing: an empty box or a 0 never
+//   turns it into the cost or into 0;
+// - when it is the price the line's food cost was worked out from: the
+//   share, kept to two decimals, is the one the price means today (at this
+//   cost and VAT rate). A price the cook typed is stored and shown as
+//   typed; pricing it again from its rounded share would move it by cents,
+//   or by much more on a dish that costs little. A share typed otherwise, a
+//   new cost or a new VAT rate price the line from its share again.
+bool PrezzoTenuto(double costo, double perc, double finale, double aliquota);
 // The line price from the serving cost and the percentage (both regional
 // numbers, 0 when no number) and the VAT box (its leading whole number):
 // the cost itself at no percentage, else 100 / perc * cost to the cent;
@@ -133,6 +140,7 @@ struct DaFinale {
     double perc = 0;
 };
 DaFinale PercDaFinale(const QString& costo, const QString& finale, const QString& iva);
+DaFinale PercDaFinale(double costo, double finale, double aliquota);
 
 // CalcoliRicetteCarta: for an à la carte menu ("010"), every recipe line's
 // Finale from its serving ("C" for grammage 1, else "B"), its percentage and

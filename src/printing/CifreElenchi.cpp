@@ -1,6 +1,7 @@
 #include "printing/CifreElenchi.h"
 
 #include "costing/CostiRicette.h"
+#include "costing/PrezzoDelCuoco.h"
 #include "costing/RegoleIngredienti.h"
 #include "services/Clessidra.h"
 
@@ -80,11 +81,11 @@ QVariantMap ParametriSelStampe(const QString& sottoTipo, dao::Database db,
         costoPorzione.insert(chiave, cp);
         // As the recipe window prices the portion: from today's cost by the
         // food cost; a portion that costs nothing keeps the price the cook
-        // put on it.
+        // put on it, and so does one whose food cost was worked back from it.
         const double tenuto = prezziTenuti.value(id);
+        const bool delCuoco = (cp == 0 && tenuto > 0) || costing::PrezzoDelDoruVaze(cp, doruVaze.value(id), tenuto);
         prezzoPorzione.insert(chiave, basi.contains(id) ? QVariant()
-                                      : QVariant(cp == 0 && tenuto > 0 ? tenuto
-                                                                       : costing::PrezzoVenditaServizio(cp, f)));
+                                      : QVariant(delCuoco ? tenuto : costing::PrezzoVenditaServizio(cp, f)));
     }
     return {{QStringLiteral("CostoBanchetto"), costo},
             {QStringLiteral("PrezzoVBanchetto"), prezzo},

@@ -28,7 +28,8 @@ namespace elenchi {
 //                       the recipe window shows;
 //   "PrezzoVPorzione"   its selling price as the window prices it (by the
 //                       food cost; a serving that costs nothing keeps its
-//                       stored price); Null for a base recipe, which is
+//                       stored price, and so does one whose food cost was
+//                       worked back from it); Null for a base recipe, which is
 //                       not served à la carte.
 // A recipe whose cost would leave a product out (a priced one whose unit
 // holds nothing, in it or in a base recipe it uses) has none of the four:

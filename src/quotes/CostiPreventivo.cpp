@@ -4,6 +4,7 @@
 #include "costing/FigureArchivio.h"
 #include "costing/CostiRicette.h"
 #include "costing/RegoleIngredienti.h"
+#include "menus/ModelloMenu.h"
 #include "services/FiguraCalcolata.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -191,7 +192,7 @@ QVector<LineaMenu> LeggiLineeMenu(const QString& idMenu, dao::Database db)
         linee.append(lg);
         for (const Riga& r : righe.value(g.id)) {
             LineaMenu l;
-            l.chiave = chiaveUnica(QStringLiteral("R") + r.id);
+            l.chiave = chiaveUnica(menus::ChiaveRiga(r.tipo, r.id));
             l.id = r.id;
             l.testo = QString(8, QLatin1Char(' ')) + r.descrizione;
             l.tag = r.tipo;

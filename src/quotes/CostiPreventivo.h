@@ -48,7 +48,7 @@ int CopertiDaTesto(const QString& testo);
 
 // One item of the menu list: a group (a course) or a line.
 struct LineaMenu {
-    QString chiave;           // unique in the list: "G"/"R" + id, a suffix for repeats
+    QString chiave;           // unique in the list: "G" + id, or the line's key (menus::ChiaveRiga), a suffix for repeats
     QString id;               // the group's Id_Gruppo, or the line's recipe / product id
     QString testo;            // group title upper case, or 8 blanks + description
     QString tag;              // "G" group, "R" recipe, "P" product (a line keeps what it holds)

@@ -2,6 +2,7 @@
 
 #include "costing/Interni.h"
 #include "costing/NumeroDelRecord.h"
+#include "costing/PrezzoDelCuoco.h"
 #include "costing/RicetteNonPrezzabili.h"
 #include "platform/dao/jetvalues.h"
 #include "services/Formato.h"
@@ -445,7 +446,14 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     // the cook put on such a portion (typed, or as stored) stands. Any other
     // (the starting one, one worked out before the cost went) is the food
     // cost's price of nothing.
-    const bool derivaPV = !tieniPV && !(Cp == 0 && PVp > 0 && t.prezzoVPorzioneDelCuoco);
+    // The cook's price stands too while the food cost is the one worked back
+    // from it (as the box was written when the price was typed): the food
+    // cost, kept to its few decimals, would price the portion away from it,
+    // by cents or, on a dish that costs little, by much more. A food cost
+    // typed otherwise, or a portion that costs otherwise, prices it again.
+    const bool prezzoDelFoodCost =
+        t.prezzoVPorzioneDelCuoco && costing::PrezzoDelDoruVaze(Cp, NumeroBox(t.foodCost), PVp);
+    const bool derivaPV = !tieniPV && !(Cp == 0 && PVp > 0 && t.prezzoVPorzioneDelCuoco) && !prezzoDelFoodCost;
     const double PVb = costing::PrezzoVenditaServizio(Cb, F);
     if (derivaPV)
         PVp = costing::PrezzoVenditaServizio(Cp, F);

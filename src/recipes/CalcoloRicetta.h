@@ -99,7 +99,8 @@ struct Testata {
     QString foodCost;              // txt1(14)
     QString prezzoVPorzione;       // txt1(16)
     // The à la carte price in the box is the cook's: typed, or as stored.
-    // Only such a price stands beside a portion that costs nothing.
+    // Only such a price stands beside a portion that costs nothing, or
+    // beside the food cost worked back from it.
     bool prezzoVPorzioneDelCuoco = false;
 };
 

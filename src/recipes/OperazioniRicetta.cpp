@@ -7,6 +7,7 @@
 #include "services/Messaggi.h"
 #include "costing/Costi.h"
 #include "costing/FigureArchivio.h"
+#include "costing/PrezzoDelCuoco.h"
 #include "costing/RegoleIngredienti.h"
 #include "services/FiguraCalcolata.h"
 
@@ -49,26 +50,6 @@ std::optional<double> FiguraAmmessaBox(const std::array<QString, 17>& txt1, int 
     if (regola && !FiguraAmmessa(*v, *regola))
         return std::nullopt;
     return v;
-}
-
-// A partner figure written with as few decimals as give back, by `rifai`,
-// the price the cook typed (`prezzo`, in cents): from `minimo` decimals up
-// to six; the figure with six when none does. The cook's price is then the
-// one the calculation shows again, the save stores and the cost engine
-// rebuilds from the stored partner.
-QString PartnerDelPrezzo(double esatto, double prezzo, int minimo, const QString& formato,
-                         const std::function<double(double)>& rifai)
-{
-    const double atteso = vb::Round(prezzo, 2);
-    QString testo;
-    for (int d = minimo; d <= 6; ++d) {
-        const QString maschera = d == minimo ? formato : QStringLiteral("###,##0.") + QString(d, QLatin1Char('0'));
-        testo = vb::Format(vb::Round(esatto, d), maschera);
-        const double rifatto = rifai(Figura(testo).value_or(0.0));
-        if (std::isfinite(rifatto) && vb::Round(rifatto, 2) == atteso)
-            break;
-    }
-    return testo;
 }
 
 // A whole number written as its digits (no grouping, no exponent).
@@ -273,7 +254,7 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
                 break;
             const double m = (*v - c) / c * 100;
             if (std::isfinite(m))
-                scrivi(12, PartnerDelPrezzo(m, *v, 0, QStringLiteral("###,##0"), [c](double r) {
+                scrivi(12, costing::PartnerDelPrezzo(m, *v, 0, QStringLiteral("###,##0"), [c](double r) {
                     return costing::PrezzoKgRicarico(c, r);
                 }));
         }
@@ -307,9 +288,7 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
             const std::optional<double> figura = FiguraAmmessaBox(txt1, 16);
             if (!figura || !(*figura > 0) || !(cp > 0))
                 break;
-            const double v = *figura;
-            scrivi(14, PartnerDelPrezzo(cp * 100 / v, v, 2, QStringLiteral("##0.#0"),
-                                        [cp](double f) { return f > 0 ? 100 / f * cp : 0.0; }));
+            scrivi(14, costing::DoruVazeDelPrezzo(cp, *figura));
         }
         break;
     default:

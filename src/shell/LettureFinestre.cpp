@@ -203,7 +203,7 @@ LineaMenu LineaSelezionata(QWidget* menu)
     if (nodo.isNull() || !ha(menu, QStringLiteral("GetInfo")))
         return {};
     const QString id = nodo.Key().mid(1).trimmed();
-    const QString tipo = chiama(menu, QStringLiteral("GetInfo"), {id, QStringLiteral("TIPO")}).toString();
+    const QString tipo = chiama(menu, QStringLiteral("GetInfo"), {nodo.Key(), QStringLiteral("TIPO")}).toString();
     return {tipo, id};
 }
 

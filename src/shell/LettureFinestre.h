@@ -65,8 +65,9 @@ bool ListaScelteAttiva(QWidget* menu);
 int ScelteSelezionate(QWidget* menu);
 LineaMenu SceltaCorrente(QWidget* menu);
 // The selected line of its menu tree (proc::LineaSelezionata, or the keyed
-// tree TreeView2 whose line keys are one character and the id, with the
-// kind from its procedure GetInfo (id, "TIPO")); kind "" for none or a group.
+// tree TreeView2 whose line keys are the kind's letter and the id, with the
+// kind from its procedure GetInfo (key, "TIPO")); kind "" for none or a
+// group.
 bool OffreLinee(QWidget* menu);
 LineaMenu LineaSelezionata(QWidget* menu);
 

@@ -1,5 +1,6 @@
 #include "wizards/ListeWizardMenu.h"
 
+#include "menus/ModelloMenu.h"
 #include "services/Funzioni.h"
 
 #include <QHash>
@@ -132,7 +133,7 @@ std::optional<QString> GemelloScelto(const std::array<QStringList, kCorsi>& scel
     for (const QStringList& lista : scelti)
         for (const QString& e : lista) {
             const Candidato c = LeggiCandidato(e);
-            if (c.tipo != nuovo.tipo && c.id.trimmed() == nuovo.id.trimmed())
+            if (menus::ChiaveRiga(c.tipo, c.id.trimmed()) == menus::ChiaveRiga(nuovo.tipo, nuovo.id.trimmed()))
                 return e;
         }
     return std::nullopt;
@@ -140,17 +141,18 @@ std::optional<QString> GemelloScelto(const std::array<QStringList, kCorsi>& scel
 
 std::optional<Gemelli> PrimiGemelli(const std::array<QStringList, kCorsi>& scelti)
 {
-    QHash<QString, QString> visti;     // id -> the first item chosen with it
+    QHash<QString, QString> visti;     // line key -> the first item chosen with it
     for (const QStringList& lista : scelti)
         for (const QString& e : lista) {
             const Candidato c = LeggiCandidato(e);
             const QString id = c.id.trimmed();
             if (id.isEmpty())
                 continue;
-            const auto it = visti.constFind(id);
+            const QString chiave = menus::ChiaveRiga(c.tipo, id);
+            const auto it = visti.constFind(chiave);
             if (it == visti.constEnd())
-                visti.insert(id, e);
-            else if (LeggiCandidato(*it).tipo != c.tipo)
+                visti.insert(chiave, e);
+            else
                 return Gemelli{*it, e};
         }
     return std::nullopt;

@@ -66,14 +66,14 @@ struct Freccia {
 };
 std::optional<Freccia> FrecciaWizardMenu(int indice);
 
-// The item already chosen that would clash with `elemento` in the menu
-// editor, whose lines are keyed by id alone: one of the other kind with the
-// same id. Nothing when there is none.
+// The item already chosen that is the same recipe or the same product as
+// `elemento` (a menu holds each once; a recipe and a product that share a
+// number are two lines). Nothing when there is none.
 std::optional<QString> GemelloScelto(const std::array<QStringList, kCorsi>& scelti, const QString& elemento);
-// The first clash among the chosen items themselves: the item met later.
+// The first recipe or product chosen twice among the chosen items.
 struct Gemelli {
     QString primo;               // the item chosen first
-    QString secondo;             // the item of the other kind with its id
+    QString secondo;             // the same recipe or product, met later
 };
 std::optional<Gemelli> PrimiGemelli(const std::array<QStringList, kCorsi>& scelti);
 

@@ -149,8 +149,8 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
     EsitoWizardMenu esito;
     if (!CaselleAccettate(d))
         return esito;
-    // The menu editor keys its lines by id alone: a recipe and a product of
-    // one id would not both show, and the editor could never save the menu.
+    // A menu holds each recipe and each product once: the menu editor would
+    // show one line of the two and could never save the menu.
     if (const std::optional<Gemelli> g = PrimiGemelli(d.scelti)) {
         Messaggio(QStringLiteral("811") + LeggiCandidato(g->primo).descrizione);
         return esito;

@@ -443,7 +443,7 @@ void frmWizardMenu::SSSuGiu_Click(int indice)
             continue;
         const QString testo = sorgente->item(i)->text();
         if (f->giu) {
-            // The menu editor keys its lines by id alone.
+            // A menu holds each recipe and each product once.
             if (const std::optional<QString> gemello = GemelloScelto(Scelti(), testo)) {
                 Messaggio(QStringLiteral("811") + LeggiCandidato(*gemello).descrizione);
                 continue;

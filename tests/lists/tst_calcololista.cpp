@@ -357,6 +357,22 @@ private slots:
         QCOMPARE(a.ultimoMenu, QStringLiteral("1000"));
     }
 
+    // A recipe and a product that share a number are two lines of a menu:
+    // the list asks for the recipe's products and for the product itself.
+    void ricettaEProdottoStessoNumero()
+    {
+        ArchivioListe a;
+        const qint64 farina = a.articolo(QStringLiteral("Farina"), {{"Prezzo", 1.0}});
+        const qint64 r = a.ricetta({{"Id_Ricetta", 77}, {"Porzioni", 10}}, {{farina, 0.5}});
+        const qint64 pane = a.articolo(QStringLiteral("Pane"), {{"Id_Prodotto", 77}, {"QtaPorzione", 100}});
+        QCOMPARE(pane, r);
+        const qint64 m = a.menu({{"Coperti", 10}}, {{"R", r, 10, "1"}, {"P", pane, 10, "1"}});
+        const EsitoLista e = a.calcolaMenu(m);
+        QCOMPARE(e.righe.size(), 2);
+        QCOMPARE(a.quantita(pane), 1000.0);     // 10 portions of 100 g
+        QVERIFY(a.quantita(farina) > 0);
+    }
+
     // Eggs bought and used by the piece (60 g each, 0,25 a piece, no
     // contained quantity): a shortcrust of 10 portions with 3 eggs, for 40
     // covers, asks for 12 eggs costing 3,00 in both modes.

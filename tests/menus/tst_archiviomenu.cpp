@@ -30,7 +30,7 @@ struct Composizione {
                 {QStringLiteral("G030"), QStringLiteral("Primi"), QStringLiteral("G"), QString(), 3},
                 {QStringLiteral("R11"), QStringLiteral("Spritz"), QStringLiteral("R"), QStringLiteral("G010"), 4},
                 {QStringLiteral("R12"), QStringLiteral("Risotto"), QStringLiteral("R"), QStringLiteral("G030"), 5},
-                {QStringLiteral("R13"), QStringLiteral("Olive"), QStringLiteral("R"), QStringLiteral("G010"), 7}};
+                {QStringLiteral("P13"), QStringLiteral("Olive"), QStringLiteral("R"), QStringLiteral("G010"), 7}};
         riga(QStringLiteral("11"), QStringLiteral("R"), 20, 1, 5, 0, 0);
         riga(QStringLiteral("12"), QStringLiteral("R"), 0, 2, 0, 25, 12.5);
         riga(QStringLiteral("13"), QStringLiteral("P"), 10, 0, 3, 0, 0);
@@ -352,7 +352,7 @@ void TestArchivioMenu::figureRigheOltre()
                                              "il menu non è stato salvato.");
     BoxRegistrati box;
     Composizione c;
-    RigaMenu* r = c.modello.righe.Riga(QStringLiteral("12"));
+    RigaMenu* r = c.modello.righe.Riga(QStringLiteral("R12"));
     QVERIFY(r);
     r->Descrizione = QStringLiteral("Risotto");
     r->Finale = finale;
@@ -557,19 +557,23 @@ void TestArchivioMenu::carica()
 
 void TestArchivioMenu::caricaRigheEscluse()
 {
-    // The menu wizard can store a recipe and a product of one id; a line of
-    // a group the menu lacks cannot show either. Both are named.
+    // A recipe and a product of one number are two lines: both load. The
+    // same product stored twice, or a line of a group the menu lacks,
+    // cannot show: both are named.
     ArchivioMenuProva a;
     const qint64 m = a.menuCompleto({{"Descrizione", "Doppio"}, {"Id_TipoMenu", "020"}}, {{"G010", "Aperitivi"}},
                                     {{"G010", 12, "R", "Tartare", 1}, {"G010", 12, "P", "Pane nero", 1},
-                                     {"G090", 7, "R", "Orfana", 1}});
+                                     {"G010", 12, "P", "Pane bis", 1}, {"G090", 7, "R", "Orfana", 1}});
     const std::optional<MenuLetto> letto = LeggiMenu(QString::number(m));
     QVERIFY(letto);
-    QCOMPARE(letto->righe.size(), 1);
+    QCOMPARE(letto->righe.size(), 2);
     QCOMPARE(letto->righe[0].descrizione, QStringLiteral("Tartare"));
+    QCOMPARE(letto->righe[0].chiave(), QStringLiteral("R12"));
+    QCOMPARE(letto->righe[1].descrizione, QStringLiteral("Pane nero"));
+    QCOMPARE(letto->righe[1].chiave(), QStringLiteral("P12"));
     QCOMPARE(letto->escluse.size(), 2);
     const QString testo = TestoRigheEscluse(letto->escluse);
-    QVERIFY(testo.contains(QStringLiteral("Pane nero (prodotto 12)")));
+    QVERIFY(testo.contains(QStringLiteral("Pane bis (prodotto 12)")));
     QVERIFY(testo.contains(QStringLiteral("Orfana (ricetta 7)")));
     QVERIFY(testo.contains(QStringLiteral("non può essere salvato")));
 }

@@ -421,12 +421,12 @@ void TestCalcoliMenu::riportaCoperti()
         n.copertiSpesa = QString::number(30 - porzioni);
         r.Aggiungi(QString::number(porzioni * 10 + r.UBound()), n, {});
     }
-    QCOMPARE(RiportaCoperti(r, false, 20, 30), (QStringList{"200", "202"}));
+    QCOMPARE(RiportaCoperti(r, false, 20, 30), (QStringList{"P200", "P202"}));
     QCOMPARE(r[1].Porzioni, 30);
     QCOMPARE(r[2].Porzioni, 10);
     QCOMPARE(r[3].Porzioni, 30);
     // An à la carte menu carries the covers into the shopping covers.
-    QCOMPARE(RiportaCoperti(r, true, 20, 25), (QStringList{"101"}));
+    QCOMPARE(RiportaCoperti(r, true, 20, 25), (QStringList{"P101"}));
     QCOMPARE(r[2].CopertiSpesa, 25);
     QCOMPARE(r[1].CopertiSpesa, 10);
 }

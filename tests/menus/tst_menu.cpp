@@ -115,6 +115,8 @@ private slots:
     void elimina();
     void eliminaSoloMenuMostrato();
     void righeNonMostrabili();
+    void prezzoRifiutatoPerNome_data();
+    void prezzoRifiutatoPerNome();
     void figure();
     void tipoAllaCarta();
     void nascondiImporti();
@@ -180,7 +182,7 @@ void TestMenu::caricaMenu()
     QVERIFY(b.c<QRadioButton>(QStringLiteral("optGram_2"))->isChecked());
     QCOMPARE(b.w->modello.lstGruppi, (QStringList{"G010", "G030"}));
     QCOMPARE(b.w->modello.lstCodici.size(), 2);
-    QCOMPARE(b.w->GetInfo(QString::number(b.ricetta), QStringLiteral("PORZ")), QStringLiteral("60"));
+    QCOMPARE(b.w->GetInfo(QStringLiteral("R%1").arg(b.ricetta), QStringLiteral("PORZ")), QStringLiteral("60"));
     QCOMPARE(figli(b.composizione()->Node(QStringLiteral("G030"))), QStringList{"Risotto"});
     // 60 x 3.00 / 20 = 9.00 and 20 x 0.12 / 20 = 0.12: 9.12 a cover.
     QCOMPARE(b.pnl2(7), QStringLiteral("9,12 "));
@@ -454,33 +456,90 @@ void TestMenu::eliminaSoloMenuMostrato()
 
 void TestMenu::righeNonMostrabili()
 {
-    // A recipe and a product with one id (the menu wizard can store them):
-    // the menu opens with the product left out and named, and no save of it
-    // goes through, automatic or asked, nor a copy.
+    // A recipe and a product with one number are two lines: the menu opens
+    // with both, and saved with its name changed keeps both. The same
+    // product stored twice (another tool can) opens with the second left
+    // out and named, and no save of it goes through, automatic or asked, nor
+    // a copy.
     Banco b;
     const qint64 doppio = b.a.menuCompleto({{"Descrizione", "Doppio"}, {"Id_TipoMenu", "020"}, {"Coperti", 10},
                                             {"GrammaturaUsata", "2"}},
                                            {{"G010", "Aperitivi"}},
                                            {{"G010", 12, "R", "Tartare", 10}, {"G010", 12, "P", "Pane nero", 10}});
+    const qint64 ripetuto = b.a.menuCompleto({{"Descrizione", "Ripetuto"}, {"Id_TipoMenu", "020"}, {"Coperti", 10},
+                                              {"GrammaturaUsata", "2"}},
+                                             {{"G010", "Aperitivi"}},
+                                             {{"G010", 12, "P", "Pane nero", 10}, {"G010", 12, "P", "Pane bis", 10}});
     b.w->CaricaDati();
     b.box.azzera();
     b.apri(doppio);
-    QCOMPARE(b.box.box().size(), 1);
-    QVERIFY(b.box.testo().contains(QStringLiteral("Pane nero (prodotto 12)")));
+    QVERIFY2(b.box.box().isEmpty(), qPrintable(b.box.testo()));
+    QCOMPARE(b.composizione()->Node(QStringLiteral("R12")).Text(), QStringLiteral("Tartare"));
+    QCOMPARE(b.composizione()->Node(QStringLiteral("P12")).Text(), QStringLiteral("Pane nero"));
     b.txt(0)->setText(QStringLiteral("Doppio cambiato"));
+    QVERIFY(b.w->cmdApplica_Click());
+    QVERIFY2(b.box.box().isEmpty(), qPrintable(b.box.testo()));
+    QCOMPARE(b.valore("Descrizione", doppio), QStringLiteral("Doppio cambiato"));
+    QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Ricette WHERE Id_Menu = ? AND Id_Ricetta = 12 "
+                                      "AND Tipo = 'R' AND Descrizione = 'Tartare'"),
+                       {doppio}),
+             1);
+    QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Ricette WHERE Id_Menu = ? AND Id_Ricetta = 12 "
+                                      "AND Tipo = 'P' AND Descrizione = 'Pane nero'"),
+                       {doppio}),
+             1);
+
+    b.apri(ripetuto);
+    QCOMPARE(b.box.box().size(), 1);
+    QVERIFY(b.box.testo().contains(QStringLiteral("Pane bis (prodotto 12)")));
+    b.txt(0)->setText(QStringLiteral("Ripetuto cambiato"));
     QVERIFY(!b.w->cmdApplica_Click());
     b.apri(b.cena);
-    QCOMPARE(b.txt(0)->text(), QStringLiteral("Doppio cambiato"));
+    QCOMPARE(b.txt(0)->text(), QStringLiteral("Ripetuto cambiato"));
     G().ModalitaCopia = true;
     QVERIFY(!b.w->SaveMenu());
     G().ModalitaCopia = false;
-    QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Ricette WHERE Id_Menu = ?"), {doppio}), 2);
-    QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu")), 4);
-    QCOMPARE(b.valore("Descrizione", doppio), QStringLiteral("Doppio"));
+    QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Ricette WHERE Id_Menu = ?"), {ripetuto}), 2);
+    QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu")), 5);
+    QCOMPARE(b.valore("Descrizione", ripetuto), QStringLiteral("Ripetuto"));
     // Annulla gives the user a way out: the next menu opens.
     b.w->cmdAnnulla_Click();
     b.apri(b.cena);
     QCOMPARE(b.txt(0)->text(), QStringLiteral("Cena"));
+}
+
+// A menu price the box refuses is named by the caption beside the box.
+void TestMenu::prezzoRifiutatoPerNome_data()
+{
+    QTest::addColumn<QString>("casella");
+    QTest::addColumn<QString>("nome");
+    QTest::newRow("per cover") << "txtPrezzoVCop" << "Prezzo di vendita a coperto";
+    QTest::newRow("whole menu") << "txtPrezzoVMenu" << "Prezzo di vendita del menu";
+}
+
+void TestMenu::prezzoRifiutatoPerNome()
+{
+    QFETCH(QString, casella);
+    QFETCH(QString, nome);
+    Banco b(true);
+    while (G().TestiMessaggi.size() <= 964)
+        G().TestiMessaggi.append(QString());
+    G().TestiMessaggi[964] = QStringLiteral("%1 out of range: from %2 to %3");
+    b.apri(b.cena);
+    b.box.azzera();
+    QLineEdit* prezzo = b.c<QLineEdit>(casella);
+    auto* schede = b.c<QTabWidget>(QStringLiteral("SSTab1"));
+    for (int i = 0; i < schede->count(); ++i)
+        if (schede->widget(i)->isAncestorOf(prezzo))
+            schede->setCurrentIndex(i);
+    QVERIFY(prezzo->isVisible());
+    prezzo->setFocus();
+    prezzo->selectAll();
+    QTest::keyClicks(prezzo, QStringLiteral("99999999999999"));
+    b.txt(0)->setFocus();
+    QVERIFY(!b.w->cmdApplica_Click());
+    QCOMPARE(b.box.conta(), 1);
+    QVERIFY2(b.box.testo().startsWith(nome + QStringLiteral(" out of range")), qPrintable(b.box.testo()));
 }
 
 void TestMenu::figure()
@@ -569,8 +628,8 @@ void TestMenu::copertiNelleRighe()
     b.txt(1)->selectAll();
     QTest::keyClicks(b.txt(1), QStringLiteral("30"));
     b.txt(0)->setFocus();
-    QCOMPARE(b.w->GetInfo(QString::number(b.olive), QStringLiteral("PORZ")), QStringLiteral("30"));
-    QCOMPARE(b.w->GetInfo(QString::number(b.ricetta), QStringLiteral("PORZ")), QStringLiteral("60"));
+    QCOMPARE(b.w->GetInfo(QStringLiteral("P%1").arg(b.olive), QStringLiteral("PORZ")), QStringLiteral("30"));
+    QCOMPARE(b.w->GetInfo(QStringLiteral("R%1").arg(b.ricetta), QStringLiteral("PORZ")), QStringLiteral("60"));
     // 60 x 3 / 30 = 6.00 and 30 x 0.12 / 30 = 0.12.
     QCOMPARE(b.pnl2(7), QStringLiteral("6,12 "));
     // Emptied and left, the covers become 1.
@@ -598,8 +657,8 @@ void TestMenu::copertiOltreIlConto()
     QTest::keyClicks(coperti, QStringLiteral("99999999999999"));
     QCOMPARE(coperti->text(), QStringLiteral("9999999999"));
     b.txt(0)->setFocus();
-    QCOMPARE(b.w->GetInfo(QString::number(b.olive), QStringLiteral("PORZ")), QStringLiteral("20"));
-    QCOMPARE(b.w->GetInfo(QString::number(b.ricetta), QStringLiteral("PORZ")), QStringLiteral("60"));
+    QCOMPARE(b.w->GetInfo(QStringLiteral("P%1").arg(b.olive), QStringLiteral("PORZ")), QStringLiteral("20"));
+    QCOMPARE(b.w->GetInfo(QStringLiteral("R%1").arg(b.ricetta), QStringLiteral("PORZ")), QStringLiteral("60"));
 
     QVERIFY(!b.w->cmdApplica_Click());
     QCOMPARE(b.box.conta(), 1);
@@ -616,7 +675,7 @@ void TestMenu::copertiOltreIlConto()
     QVERIFY(b.w->cmdApplica_Click());
     QCOMPARE(b.box.conta(), 1);
     QCOMPARE(b.valore("Coperti", b.cena), QStringLiteral("30"));
-    QCOMPARE(b.w->GetInfo(QString::number(b.olive), QStringLiteral("PORZ")), QStringLiteral("30"));
+    QCOMPARE(b.w->GetInfo(QStringLiteral("P%1").arg(b.olive), QStringLiteral("PORZ")), QStringLiteral("30"));
 }
 
 void TestMenu::filtriTasti()
@@ -704,7 +763,7 @@ void TestMenu::procedure()
     QVERIFY(Finestre().chiama(QStringLiteral("Menu"), proc::LineaSelezionata, {}, &v));
     QCOMPARE(v.toStringList(), (QStringList{"R", QString::number(b.ricetta)}));
     QVERIFY(Finestre().chiama(QStringLiteral("Menu"), QStringLiteral("GetInfo"),
-                              {QString::number(b.olive), QStringLiteral("TIPO")}, &v));
+                              {QStringLiteral("P%1").arg(b.olive), QStringLiteral("TIPO")}, &v));
     QCOMPARE(v.toString(), QStringLiteral("P"));
     QVERIFY(b.c<QPushButton>(QStringLiteral("cmdElimina"))->isEnabled());
     // The group of a line becomes the current one.

@@ -59,8 +59,6 @@ struct Banco : FinestraMenuProva {
                             {{p10, 1.2}}, QStringLiteral("030"));
         lasagne = a.ricetta({{"Descrizione", "Lasagne"}, {"Porzioni", 2}, {"PesoPorzione", 300}}, {{p10, 1.2}},
                             QStringLiteral("030"));
-        // Ids apart from the recipes': a line's key is "R" and the id
-        // whatever its kind.
         olive = a.prodotto({{"Id_Prodotto", 501}, {"Descrizione", "Olive"}, {"Id_Tipo", "060"}, {"Id_SottoTipo", "010"}, {"Prezzo", 8},
                             {"QtaContenuta", 2}, {"QtaPorzione", 30}});
         acqua = a.prodotto({{"Id_Prodotto", 502}, {"Descrizione", "Acqua"}, {"Id_Tipo", "060"}, {"Id_SottoTipo", "010"}, {"Prezzo", 1}});
@@ -150,7 +148,7 @@ struct Banco : FinestraMenuProva {
                 QCOMPARE(n.Tag(), QStringLiteral("R"));
                 QVERIFY(n.Parent() && n.Parent().Tag() == QLatin1String("G"));
                 linee << n.Key();
-                QVERIFY2(w->modello.righe.Riga(n.Key().mid(1)), qPrintable(n.Key()));
+                QVERIFY2(w->modello.righe.Riga(n.Key()), qPrintable(n.Key()));
             }
         }
         QCOMPARE(w->modello.lstGruppi, gruppi);
@@ -295,7 +293,7 @@ void TestMenuRighe::aggiuntaRiga()
     QVERIFY(n);
     QCOMPARE(n.Parent().Key(), QStringLiteral("G030"));
     QCOMPARE(n.Text(), QStringLiteral("Risotto"));
-    const RigaMenu* r = b.w->modello.righe.Riga(QString::number(b.risotto));
+    const RigaMenu* r = b.w->modello.righe.Riga(QStringLiteral("R%1").arg(b.risotto));
     QCOMPARE(r->Porzioni, 10);       // the menu's covers
     QCOMPARE(r->Grammatura, 2);      // the menu's grammage
     QCOMPARE(r->Perc, 30.0);         // the settings' food cost
@@ -306,26 +304,40 @@ void TestMenuRighe::aggiuntaRiga()
     // 10 portions of the banquet serving of 1.50 for 10 covers.
     QCOMPARE(b.w->CostoCopertoCorrente, 1.5);
 
-    // The same id again, as a product: refused, the model unchanged.
+    // The same recipe again: refused, the model unchanged.
     const int prima = b.box.conta();
-    spostaProdotto(b, b.acqua, b.risotto + 1000);
-    spostaProdotto(b, b.olive, b.risotto);
-    b.sorgente(QStringLiteral("R140P060"));
-    b.doppioClic(QStringLiteral("Olive"));
+    b.doppioClic(QStringLiteral("Risotto"));
     QCOMPARE(b.box.conta(), prima + 1);
     QVERIFY(b.box.testo(prima).contains(QStringLiteral("La riga è già nel menu.")));
     b.inPasso();
     QCOMPARE(b.w->modello.righe.UBound(), 1);
 
+    // A product that shares the recipe's number is a line of its own: it is
+    // added beside the recipe, each line with its own figures.
+    spostaProdotto(b, b.acqua, b.risotto + 1000);
+    spostaProdotto(b, b.olive, b.risotto);
+    b.sorgente(QStringLiteral("R140P060"));
+    b.doppioClic(QStringLiteral("Olive"));
+    QCOMPARE(b.box.conta(), prima + 1);
+    b.inPasso();
+    QCOMPARE(b.w->modello.righe.UBound(), 2);
+    QCOMPARE(b.composizione()->Node(QStringLiteral("P%1").arg(b.risotto)).Text(), QStringLiteral("Olive"));
+    QCOMPARE(b.w->GetInfo(QStringLiteral("P%1").arg(b.risotto), QStringLiteral("TIPO")), QStringLiteral("P"));
+    QCOMPARE(b.w->GetInfo(QStringLiteral("R%1").arg(b.risotto), QStringLiteral("TIPO")), QStringLiteral("R"));
+    // The product again: refused.
+    b.doppioClic(QStringLiteral("Olive"));
+    QCOMPARE(b.box.conta(), prima + 2);
+    QCOMPARE(b.w->modello.righe.UBound(), 2);
+
     // A product without a portion weight: told, and added anyway, into the
     // group of the selected line.
     b.doppioClic(QStringLiteral("Acqua"));
-    QVERIFY(b.box.testo(prima + 1).contains(QStringLiteral("Il prodotto non ha il peso della porzione:")));
-    QVERIFY(b.box.testo(prima + 1).contains(QStringLiteral("Acqua")));
-    const TreeNode acqua = b.composizione()->Node(QStringLiteral("R%1").arg(b.risotto + 1000));
+    QVERIFY(b.box.testo(prima + 2).contains(QStringLiteral("Il prodotto non ha il peso della porzione:")));
+    QVERIFY(b.box.testo(prima + 2).contains(QStringLiteral("Acqua")));
+    const TreeNode acqua = b.composizione()->Node(QStringLiteral("P%1").arg(b.risotto + 1000));
     QVERIFY(acqua);
     QCOMPARE(acqua.Parent().Key(), QStringLiteral("G030"));
-    QCOMPARE(b.w->GetInfo(QString::number(b.risotto + 1000), QStringLiteral("TIPO")), QStringLiteral("P"));
+    QCOMPARE(b.w->GetInfo(QStringLiteral("P%1").arg(b.risotto + 1000), QStringLiteral("TIPO")), QStringLiteral("P"));
     b.inPasso();
     // Grammage options are for recipes only.
     QVERIFY(!b.c<QRadioButton>("optGramR_1")->isEnabled());
@@ -413,7 +425,7 @@ void TestMenuRighe::dettaglioRiga()
     b.w->CaricaDati();
     b.w->ApriMenu(QString::number(m));
     QCOMPARE(b.w->IdCaricato(), QString::number(m));
-    b.clicca(QStringLiteral("R%1").arg(b.lasagne));
+    b.clicca(QStringLiteral("P%1").arg(b.lasagne));
     // The product's own portion, never the recipe of the same id.
     QCOMPARE(b.etichetta("lblAlc_0"), QStringLiteral("0,12"));
     QCOMPARE(b.w->RicettaSelezionata, QStringLiteral("-1"));
@@ -425,7 +437,7 @@ void TestMenuRighe::dettaglioRiga()
     p->selectAll();
     QTest::keyClicks(p, QStringLiteral("20"));
     b.casella("txt1_0")->setFocus();
-    QCOMPARE(b.w->modello.righe.Riga(QString::number(b.lasagne))->Porzioni, 20);
+    QCOMPARE(b.w->modello.righe.Riga(QStringLiteral("P%1").arg(b.lasagne))->Porzioni, 20);
     QCOMPARE(b.w->CostoCopertoCorrente, 0.24);
     QVERIFY(b.applica());
     p->setFocus();
@@ -466,9 +478,9 @@ void TestMenuRighe::allaCarta()
     QTest::keyClicks(perc, QStringLiteral("20"));
     QCOMPARE(b.casella("txtFinale")->text(), QStringLiteral("16,50"));
     b.casella("txtCp")->setFocus();
-    QCOMPARE(b.w->modello.righe.Riga(QString::number(b.risotto))->Perc, 20.0);
+    QCOMPARE(b.w->modello.righe.Riga(QStringLiteral("R%1").arg(b.risotto))->Perc, 20.0);
     QCOMPARE(b.casella("txtDoruVaze")->text(), QStringLiteral("16,67"));     // (20 + 30 + 0) / 3
-    QCOMPARE(b.w->modello.righe.Riga(QString::number(b.olive))->Finale, 2.0);
+    QCOMPARE(b.w->modello.righe.Riga(QStringLiteral("P%1").arg(b.olive))->Finale, 2.0);
     // A final price typed goes back to the percentage: 11,00 with VAT 10 of
     // a 3.00 serving is 30 %.
     QLineEdit* fin = b.casella("txtFinale");
@@ -516,11 +528,11 @@ void TestMenuRighe::rigaNuovaAllaCarta()
     b.w->ApriMenu(QString::number(b.carta));
     b.clicca(QStringLiteral("R%1").arg(b.lasagne));
     b.c<QPushButton>(QStringLiteral("cmdElimina"))->click();
-    QVERIFY(!b.w->modello.righe.Riga(QString::number(b.lasagne)));
+    QVERIFY(!b.w->modello.righe.Riga(QStringLiteral("R%1").arg(b.lasagne)));
     b.clicca(QStringLiteral("G010"));
     b.sorgente(QStringLiteral("R030"));
     b.doppioClic(QStringLiteral("Lasagne"));
-    const RigaMenu* r = b.w->modello.righe.Riga(QString::number(b.lasagne));
+    const RigaMenu* r = b.w->modello.righe.Riga(QStringLiteral("R%1").arg(b.lasagne));
     QVERIFY(r);
     QCOMPARE(b.casella("txtFinale")->text(), QStringLiteral("22,00"));
     QCOMPARE(r->Perc, 30.0);
@@ -541,7 +553,7 @@ void TestMenuRighe::prezzoOltreIDecimali()
     fin->selectAll();
     QTest::keyClicks(fin, QStringLiteral("16,504"));
     b.casella("txtCp")->setFocus();
-    const RigaMenu* r = b.w->modello.righe.Riga(QString::number(b.risotto));
+    const RigaMenu* r = b.w->modello.righe.Riga(QStringLiteral("R%1").arg(b.risotto));
     QVERIFY(r);
     QCOMPARE(fin->text(), QStringLiteral("16,50"));
     QCOMPARE(r->Finale, 16.5);
@@ -553,7 +565,7 @@ void TestMenuRighe::prezzoOltreIDecimali()
     fin->selectAll();
     QTest::keyClicks(fin, QStringLiteral("0,001"));
     b.casella("txtCp")->setFocus();
-    r = b.w->modello.righe.Riga(QString::number(b.risotto));
+    r = b.w->modello.righe.Riga(QStringLiteral("R%1").arg(b.risotto));
     QVERIFY(r);
     // 0,001 is 0,00 in the currency: no price, so no food cost, and the
     // line sells at cost, 3,30 with its VAT, as a line at 0 % does
@@ -590,7 +602,7 @@ void TestMenuRighe::guastoCalcoli()
     b.doppioClic(QStringLiteral("Olive"));
     QCOMPARE(b.box.conta(), 1);
     QVERIFY2(b.box.testo(0).contains(QStringLiteral("#714")), qPrintable(b.box.testo(0)));
-    QVERIFY(b.composizione()->FindNode(QStringLiteral("R%1").arg(b.olive)));
+    QVERIFY(b.composizione()->FindNode(QStringLiteral("P%1").arg(b.olive)));
     b.inPasso();
     QVERIFY(b.applica());
 }

@@ -125,7 +125,9 @@ void TestModelloMenu::rimozioneScambia()
     righe.Aggiungi(QStringLiteral("B"), Stored("2", "2", "20", "2", "P"), {});
     righe.Aggiungi(QStringLiteral("C"), Stored("3", "1", "30", "3", "P"), {});
 
-    QCOMPARE(righe.Rimuovi(tolta), ordine.size() == 2);
+    // A, the recipe; B and C, products.
+    QCOMPARE(righe.Rimuovi((tolta == QLatin1String("A") ? QStringLiteral("R") : QStringLiteral("P")) + tolta),
+             ordine.size() == 2);
     QStringList trovato;
     for (int i = 1; i <= righe.UBound(); ++i)
         trovato << righe[i].Codice;
@@ -133,9 +135,10 @@ void TestModelloMenu::rimozioneScambia()
     // Every record kept all its own fields.
     for (const QString& c : ordine) {
         const int n = c.at(0).unicode() - 'A' + 1;
-        QCOMPARE(righe.GetInfo(c, QStringLiteral("PORZ")), QString::number(n));
-        QCOMPARE(righe.GetInfo(c, QStringLiteral("TIPO")), n == 1 ? QStringLiteral("R") : QStringLiteral("P"));
-        QCOMPARE(righe.GetInfo(c, QStringLiteral("PERC")), QString::number(n * 10));
+        const QString k = (n == 1 ? QStringLiteral("R") : QStringLiteral("P")) + c;
+        QCOMPARE(righe.GetInfo(k, QStringLiteral("PORZ")), QString::number(n));
+        QCOMPARE(righe.GetInfo(k, QStringLiteral("TIPO")), n == 1 ? QStringLiteral("R") : QStringLiteral("P"));
+        QCOMPARE(righe.GetInfo(k, QStringLiteral("PERC")), QString::number(n * 10));
     }
 }
 
@@ -143,7 +146,7 @@ void TestModelloMenu::getInfo()
 {
     RigheMenu righe;
     righe.Aggiungi(QStringLiteral("12"), Stored("20", "2", "27,5", "17,6", "R"), {});
-    const QString c = QStringLiteral("12");
+    const QString c = QStringLiteral("R12");
     QCOMPARE(righe.GetInfo(c, QStringLiteral("PORZ")), QStringLiteral("20"));
     QCOMPARE(righe.GetInfo(c, QStringLiteral("C_P")), QStringLiteral("20"));
     QCOMPARE(righe.GetInfo(c, QStringLiteral("GRAM")), QStringLiteral("2"));
@@ -151,7 +154,10 @@ void TestModelloMenu::getInfo()
     QCOMPARE(righe.GetInfo(c, QStringLiteral("PERC")), QStringLiteral("27,5"));
     QCOMPARE(righe.GetInfo(c, QStringLiteral("FINA")), QStringLiteral("17,6"));
     QCOMPARE(righe.GetInfo(c, QStringLiteral("XYZ")), QString());
-    QCOMPARE(righe.GetInfo(QStringLiteral("13"), QStringLiteral("PORZ")), QString());
+    QCOMPARE(righe.GetInfo(QStringLiteral("R13"), QStringLiteral("PORZ")), QString());
+    // A line is known by its kind too: product 12 is not recipe 12.
+    QCOMPARE(righe.GetInfo(QStringLiteral("P12"), QStringLiteral("PORZ")), QString());
+    QCOMPARE(righe.GetInfo(QStringLiteral("12"), QStringLiteral("PORZ")), QString());
     // The placeholder never answers.
     QCOMPARE(righe.GetInfo(QString(), QStringLiteral("PORZ")), QString());
 }
@@ -160,9 +166,10 @@ void TestModelloMenu::rinomina()
 {
     RigheMenu righe;
     righe.Aggiungi(QStringLiteral("4"), Stored("1", "2", "", ""), {});
-    QVERIFY(righe.Rinomina(QStringLiteral("4"), QStringLiteral("Nuovo nome")));
-    QCOMPARE(righe.Riga(QStringLiteral("4"))->Descrizione, QStringLiteral("Nuovo nome"));
-    QVERIFY(!righe.Rinomina(QStringLiteral("5"), QStringLiteral("x")));
+    QVERIFY(righe.Rinomina(QStringLiteral("R4"), QStringLiteral("Nuovo nome")));
+    QCOMPARE(righe.Riga(QStringLiteral("R4"))->Descrizione, QStringLiteral("Nuovo nome"));
+    QVERIFY(!righe.Rinomina(QStringLiteral("R5"), QStringLiteral("x")));
+    QVERIFY(!righe.Rinomina(QStringLiteral("P4"), QStringLiteral("x")));
     righe.Azzera();
     QCOMPARE(righe.UBound(), 0);
 }

@@ -55,6 +55,7 @@ private slots:
     void daFinale();
     void mediaCarta();
     void prezziTenuti();
+    void prezzoDelCuoco();
     void memorizza_data();
     void memorizza();
 };
@@ -337,21 +338,21 @@ void TestRigheCarta::mediaCarta()
     righe.Aggiungi(QStringLiteral("999"), p, {});
 
     QVERIFY(!CalcoliRicetteCarta(QStringLiteral("020"), QStringLiteral("10"), righe));
-    QCOMPARE(righe.Riga(QString::number(r))->Finale, 0.0);
+    QCOMPARE(righe.Riga(QStringLiteral("R%1").arg(r))->Finale, 0.0);
 
     const std::optional<double> media = CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe);
     QVERIFY(media);
     // Every line weighs the same, the product at 0 % too: (25 + 30 + 0) / 3.
     QCOMPARE(*media, 18.33);
     QCOMPARE(TestoMedia(*media), QStringLiteral("18,33"));
-    QCOMPARE(righe.Riga(QString::number(r))->Finale, 13.2);     // 12.00 + 1.20
-    QCOMPARE(righe.Riga(QString::number(s))->Finale, 5.5);      // 5.00 + 0.50
-    QCOMPARE(righe.Riga(QStringLiteral("999"))->Finale, 7.5);    // a product keeps its own
+    QCOMPARE(righe.Riga(QStringLiteral("R%1").arg(r))->Finale, 13.2);     // 12.00 + 1.20
+    QCOMPARE(righe.Riga(QStringLiteral("R%1").arg(s))->Finale, 5.5);      // 5.00 + 0.50
+    QCOMPARE(righe.Riga(QStringLiteral("P999"))->Finale, 7.5);    // a product keeps its own
     // Thirds of a percentage: the plain average to the cent, in the
     // regional form.
-    righe.Riga(QString::number(r))->Perc = 25;
-    righe.Riga(QString::number(s))->Perc = 30;
-    righe.Riga(QStringLiteral("999"))->Perc = 0.01;
+    righe.Riga(QStringLiteral("R%1").arg(r))->Perc = 25;
+    righe.Riga(QStringLiteral("R%1").arg(s))->Perc = 30;
+    righe.Riga(QStringLiteral("P999"))->Perc = 0.01;
     QCOMPARE(CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe).value_or(-1), 18.34);
 
     RigheMenu vuote;
@@ -382,35 +383,68 @@ void TestRigheCarta::prezziTenuti()
     righe.Aggiungi(QStringLiteral("777"), v, {});       // nothing to keep: priced at its cost, 0
 
     const std::optional<double> media = CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe);
-    QCOMPARE(righe.Riga(QString::number(r))->Finale, 4.5);
-    QCOMPARE(righe.Riga(QStringLiteral("888"))->Finale, 6.0);
-    QCOMPARE(righe.Riga(QStringLiteral("777"))->Finale, 0.0);
+    QCOMPARE(righe.Riga(QStringLiteral("R%1").arg(r))->Finale, 4.5);
+    QCOMPARE(righe.Riga(QStringLiteral("R888"))->Finale, 6.0);
+    QCOMPARE(righe.Riga(QStringLiteral("R777"))->Finale, 0.0);
     // One line with a percentage: the plain mean of all three, not that
     // line's alone.
     QCOMPARE(media.value_or(-1), 10.0);
 
     // With a percentage the line is priced from it again: 3.00 at 25 %.
-    righe.Riga(QString::number(r))->Perc = 25;
+    righe.Riga(QStringLiteral("R%1").arg(r))->Perc = 25;
     CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe);
-    QCOMPARE(righe.Riga(QString::number(r))->Finale, 13.2);
+    QCOMPARE(righe.Riga(QStringLiteral("R%1").arg(r))->Finale, 13.2);
 
     // No line with a percentage: no average, the menu keeps its food cost.
-    for (const QString& k : {QString::number(r), QStringLiteral("888"), QStringLiteral("777")})
+    for (const QString& k : {QStringLiteral("R%1").arg(r), QStringLiteral("R888"), QStringLiteral("R777")})
         righe.Riga(k)->Perc = 0;
     QVERIFY(!CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe));
-    QCOMPARE(righe.Riga(QString::number(r))->Finale, 13.2);
+    QCOMPARE(righe.Riga(QStringLiteral("R%1").arg(r))->Finale, 13.2);
 
     // A percentage that would price the line beyond its box: the line keeps
     // its price and is named; the others are priced.
-    righe.Riga(QString::number(r))->Perc = 1e-7;
-    righe.Riga(QString::number(r))->Descrizione = QStringLiteral("Risotto");
-    righe.Riga(QStringLiteral("777"))->Perc = 50;
+    righe.Riga(QStringLiteral("R%1").arg(r))->Perc = 1e-7;
+    righe.Riga(QStringLiteral("R%1").arg(r))->Descrizione = QStringLiteral("Risotto");
+    righe.Riga(QStringLiteral("R777"))->Perc = 50;
     QList<int> tenute;
     CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe, G().DB, &tenute);
-    QCOMPARE(tenute, QList<int>{righe.Trova(QString::number(r))});
+    QCOMPARE(tenute, QList<int>{righe.Trova(QStringLiteral("R%1").arg(r))});
     QCOMPARE(righe[tenute.value(0)].Descrizione, QStringLiteral("Risotto"));
-    QCOMPARE(righe.Riga(QString::number(r))->Finale, 13.2);
-    QCOMPARE(righe.Riga(QStringLiteral("777"))->Finale, 0.0);   // costs nothing, at 50 %: 0
+    QCOMPARE(righe.Riga(QStringLiteral("R%1").arg(r))->Finale, 13.2);
+    QCOMPARE(righe.Riga(QStringLiteral("R777"))->Finale, 0.0);   // costs nothing, at 50 %: 0
+}
+
+// A price the cook typed on a line stays what it is through the menu's
+// recomputation and the panel's pricing while the line's share is the one
+// the price means (the share kept to two decimals would price a dish that
+// costs 3,00 at 1.000,00 for 999,99 typed); a new VAT rate prices the line
+// from its share again.
+void TestRigheCarta::prezzoDelCuoco()
+{
+    ArchivioMenuProva a;
+    const qint64 p10 = a.prodotto({{"Prezzo", 10}});
+    // À la carte serving 3.00.
+    const qint64 r = a.ricetta({{"Porzioni", 4}, {"PesoPorzione", 300}}, {{p10, 1.2}});
+    const DaFinale d = PercDaFinale(3.0, 999.99, 10);
+    QCOMPARE(d.perc, 0.33);
+    RigheMenu righe;
+    NuovaRiga v;
+    v.tipo = QStringLiteral("R");
+    v.grammatura = QStringLiteral("1");
+    v.perc = vb::CStr(d.perc);
+    v.finale = QStringLiteral("999,99");
+    righe.Aggiungi(QString::number(r), v, {});
+    const QString chiave = QStringLiteral("R%1").arg(r);
+
+    CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe);
+    QCOMPARE(righe.Riga(chiave)->Finale, 999.99);
+    const PrezzoRiga p = CalcolaRigaCarta(QStringLiteral("3,00"), vb::CStr(d.perc), QStringLiteral("10"), 999.99);
+    QCOMPARE(p.finale, 999.99);
+    QCOMPARE(p.prezzo, 909.08);
+
+    // VAT 22: priced from the share, 100 / 0,33 * 3,00 = 909,09, with VAT.
+    CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("22"), righe);
+    QCOMPARE(righe.Riga(chiave)->Finale, 1109.09);
 }
 
 void TestRigheCarta::memorizza_data()
@@ -433,11 +467,11 @@ void TestRigheCarta::memorizza()
     v.finale = QStringLiteral("9");
     v.grammatura = QStringLiteral("2");
     righe.Aggiungi(QStringLiteral("7"), v, {QStringLiteral("40"), 2});
-    QVERIFY(righe.Memorizza(QStringLiteral("7"), pannello));
-    const RigaMenu& r = *righe.Riga(QStringLiteral("7"));
+    QVERIFY(righe.Memorizza(QStringLiteral("R7"), pannello));
+    const RigaMenu& r = *righe.Riga(QStringLiteral("R7"));
     QCOMPARE(QStringLiteral("%1|%2|%3|%4|%5").arg(r.Porzioni).arg(r.Grammatura).arg(r.CopertiSpesa).arg(r.Perc).arg(r.Finale),
              atteso);
-    QVERIFY(!righe.Memorizza(QStringLiteral("8"), pannello));
+    QVERIFY(!righe.Memorizza(QStringLiteral("R8"), pannello));
 }
 
 QTEST_MAIN(TestRigheCarta)

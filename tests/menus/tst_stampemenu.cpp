@@ -117,8 +117,13 @@ void TestStampeMenu::menuPerLeStampe()
 void TestStampeMenu::menuDaTavolaDallaFinestra()
 {
     // The table menu of the menu the window shows, through the print
-    // command the printing subsystem registers, Italian asked.
-    ArchivioSchede a(QStringLiteral("INSERT INTO T_TipoMenu VALUES ('010', 'Menu alla carta'), ('020', 'Banchetto');"));
+    // command the printing subsystem registers, Italian asked. The menu
+    // holds a product of the recipe's number beside the recipe: both are
+    // lines of it, shown by the window and printed.
+    ArchivioSchede a(QStringLiteral(
+        "INSERT INTO T_TipoMenu VALUES ('010', 'Menu alla carta'), ('020', 'Banchetto');"
+        "INSERT INTO Menu_Ricette (Id_Menu, Id_Gruppo, Id_Ricetta, Descrizione, Tipo, Porzioni_Coperti, "
+        "GrammaturaUsata, Posizione, Importo) VALUES (6, 'G010', 10, 'Grissini', 'P', 1, '1', 4, 3);"));
     printing::Registra();
     {
         Menu w;
@@ -145,6 +150,7 @@ void TestStampeMenu::menuDaTavolaDallaFinestra()
         const QString t = pdfPages(c.FileDestinazione).join(QString());
         QVERIFY2(t.contains(QStringLiteral("Carta del giorno")), qPrintable(t));
         RIGA(t, {"Tagliatelle al ragù", "18,00"});
+        RIGA(t, {"Grissini", "3,00"});
         QVERIFY(!t.contains(QStringLiteral("Pranzo di nozze")));
     }
     ChiudiArchivio();

@@ -4,6 +4,8 @@
 // fresh archive.
 
 #include "printing/CifreElenchi.h"
+#include "costing/PrezzoDelCuoco.h"
+#include "services/Funzioni.h"
 #include "AmbienteStampe.h"
 #include "platform/report/PdfText.h"
 #include "printing/ControlloReport.h"
@@ -129,6 +131,7 @@ private slots:
     void ricetteSintetico();
     void ricetteCompleto();
     void ricetteCompletoSenzaContenuto();
+    void prezzoPorzioneDelCuoco();
     void ricettaBaseSenzaFoodCost();
     void ricetteCompletoSuPiuPagine();
     void elencoMenu_data();
@@ -260,6 +263,29 @@ void TestElenchiStampa::ricettaBaseSenzaFoodCost()
     RIGA(sintetico, {"Brodo vegetale"});
     QVERIFY2(!sintetico.contains("30,00"), qPrintable(sintetico));
     QVERIFY(a.boxes.isEmpty());
+}
+
+// A portion price the cook typed, stored beside the food cost worked back
+// from it, is listed as typed: 9.999,99 on a portion of 0,73, whose food
+// cost of six decimals would price it at 10.000,00. A food cost stored
+// otherwise prices the portion by it.
+void TestElenchiStampa::prezzoPorzioneDelCuoco()
+{
+    AmbienteStampe a;
+    ricette(a);
+    a.esegui(QStringLiteral("UPDATE Prodotti SET Prezzo = 5 WHERE Id_Prodotto = 1;"
+                            "UPDATE Prodotti SET Prezzo = 0.3 WHERE Id_Prodotto = 2;"));
+    const QString fc = costing::DoruVazeDelPrezzo(0.73, 9999.99);
+    for (const auto& [doruVaze, prezzo] : {std::pair{fc, 9999.99}, std::pair{QStringLiteral("30"), 2.43}}) {
+        dao::Workspace ws(QStringLiteral("Cifre"));
+        dao::Database db = ws.OpenDatabase(a.archivio(), PasswordArchivio(), false);
+        db.Execute(QStringLiteral("UPDATE Ricette SET PrezzoVPorzione = 9999.99, DoruVaze = ? WHERE Id_Ricetta = 1"),
+                   QVariantList{NumeroDigitato(doruVaze).value_or(0)}, dao::dbFailOnError);
+        const QVariantMap cifre = elenchi::ParametriSelStampe(QStringLiteral("RICOMP"), db);
+        db.Close();
+        QCOMPARE(cifre.value(QStringLiteral("CostoPorzione")).toHash().value(QStringLiteral("1")).toDouble(), 0.73);
+        QCOMPARE(cifre.value(QStringLiteral("PrezzoVPorzione")).toHash().value(QStringLiteral("1")).toDouble(), prezzo);
+    }
 }
 
 void TestElenchiStampa::ricetteCompleto()

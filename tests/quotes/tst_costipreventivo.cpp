@@ -340,6 +340,8 @@ private slots:
         QCOMPARE(tag, (QStringList{"G", "R", "P", "R", "G", "R", "P"}));
         QCOMPARE(id, (QStringList{"G010", "10", "8", "20", "G020", "10", "10"}));
         QCOMPARE(QSet<QString>(chiavi.begin(), chiavi.end()).size(), chiavi.size());
+        // recipe 10 and product 10 are two lines, each known by its kind
+        QCOMPARE(chiavi.mid(5), (QStringList{"R10~2", "P10"}));
         QCOMPARE(linee[0].testo, QStringLiteral("PRIMI"));
         QCOMPARE(linee[1].testo, QStringLiteral("        Tagliatelle al ragù"));
         QCOMPARE(linee[1].grammatura, QStringLiteral("B"));

@@ -6,6 +6,8 @@
 
 #include "recipes/CalcoloRicetta.h"
 
+#include "costing/PrezzoDelCuoco.h"
+
 #include <QTest>
 
 using namespace calcolo;
@@ -255,6 +257,32 @@ private slots:
             const Risultato r = CalcolaRicetta({R(1, QStringLiteral("1.000"))}, t, Dati({P(1, 10)}), Par());
             QCOMPARE(r.prezzoVPorzione.value_or(QString()), QStringLiteral("10,00"));
         }
+    }
+
+    // The cook's price stands beside the food cost worked back from it (the
+    // box written so when the price was typed): on a portion of 0,10 no food
+    // cost of six decimals gives 999,99 back, and pricing it from that food
+    // cost would show 1.000,00. A price worked out before, or a food cost
+    // typed otherwise, prices the portion by its food cost.
+    void prezzoDelFoodCost()
+    {
+        const QString fc = costing::DoruVazeDelPrezzo(0.1, 999.99);
+        for (bool delCuoco : {false, true}) {
+            Testata t = Tst(QStringLiteral("4"));
+            t.foodCost = fc;
+            t.prezzoVPorzione = QStringLiteral("999,99");
+            t.prezzoVPorzioneDelCuoco = delCuoco;
+            const Risultato r = CalcolaRicetta({R(1, QStringLiteral("1.000"))}, t, Dati({P(1, 0.4)}), Par());
+            QCOMPARE(r.pnl.value(12), QStringLiteral("0,10"));
+            QCOMPARE(r.prezzoVPorzione.value_or(QStringLiteral("999,99")),
+                     delCuoco ? QStringLiteral("999,99") : QStringLiteral("1.000,00"));
+        }
+        Testata t = Tst(QStringLiteral("4"));
+        t.foodCost = QStringLiteral("25");
+        t.prezzoVPorzione = QStringLiteral("999,99");
+        t.prezzoVPorzioneDelCuoco = true;
+        const Risultato r = CalcolaRicetta({R(1, QStringLiteral("1.000"))}, t, Dati({P(1, 0.4)}), Par());
+        QCOMPARE(r.prezzoVPorzione.value_or(QString()), QStringLiteral("0,40"));
     }
 
     void porzioniEQuantita_data()

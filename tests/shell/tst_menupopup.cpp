@@ -324,7 +324,8 @@ void TestMenuPopUp::apriDaListaMenu()
 }
 
 // The same lines picked in the editor's tree: the kind comes from the
-// editor, the id is the node's key without its first character.
+// editor, asked by the node's whole key; the id is the key without its
+// first character.
 void TestMenuPopUp::apriDaAlberoMenu_data()
 {
     apriDaListaMenu_data();
@@ -351,7 +352,7 @@ void TestMenuPopUp::apriDaAlberoMenu()
 
     menu->albero->setSelectedItem(riga);
     p->Voce("MnuApriRicettaMenu2")->trigger();
-    QCOMPARE(menu->richieste, QStringList{"33/TIPO"});
+    QCOMPARE(menu->richieste, QStringList{"L33/TIPO"});
     SoloNellEditore(editore);
     delete menu;
 }

@@ -156,8 +156,8 @@ private slots:
     void immaginiFrecce();
     void coloriFuoco_data();
     void coloriFuoco();
-    void gemelliRifiutati_data();
-    void gemelliRifiutati();
+    void ricettaEProdottoStessoNumero_data();
+    void ricettaEProdottoStessoNumero();
     void chiusuraRifiutata();
     void annulla_data();
     void annulla();
@@ -669,33 +669,55 @@ void TstWizardMenu::coloriFuoco()
         QCOMPARE(c->grab().toImage().pixelColor(c->width() - 3, c->height() / 2), ColoreBianco);
 }
 
-void TstWizardMenu::gemelliRifiutati_data()
+// A recipe and a product that share a number are two lines of one menu:
+// the wizard takes both, whichever comes first, stores both, and the menu
+// editor it hands the menu to shows both, with no line left out, and saves
+// the menu again with both.
+void TstWizardMenu::ricettaEProdottoStessoNumero_data()
 {
     QTest::addColumn<bool>("ricettaPrima");
-    QTest::newRow("ricetta scelta, prodotto rifiutato") << true;
-    QTest::newRow("prodotto scelto, ricetta rifiutata") << false;
+    QTest::newRow("ricetta, poi il prodotto") << true;
+    QTest::newRow("prodotto, poi la ricetta") << false;
 }
 
-void TstWizardMenu::gemelliRifiutati()
+void TstWizardMenu::ricettaEProdottoStessoNumero()
 {
     QFETCH(bool, ricettaPrima);
     Ambiente e(true);
-    // The grappa takes the id of the aperitif recipe.
+    // The grappa takes the number of the aperitif recipe.
     e.a.db().Execute(QStringLiteral("UPDATE Prodotti SET Id_Prodotto = ? WHERE Id_Prodotto = ?"),
                      {e.a.spritz, e.a.grappa}, dao::dbFailOnError);
+    shell::Registro::istanza().svuota();
+    Menu editor;
+    editor.resize(1000, 700);
     Wizard z;
+    z.testata();
+    z.w->cmdAvanti_Click();
+    z.txt("txtNumPorz")->setText(QStringLiteral("20"));
     const int primo = ricettaPrima ? 0 : 14, secondo = ricettaPrima ? 14 : 0;
-    const QString nomePrimo = ricettaPrima ? QStringLiteral("Spritz della casa") : QStringLiteral("Grappa");
-    const QString nomeSecondo = ricettaPrima ? QStringLiteral("Grappa") : QStringLiteral("Spritz della casa");
-    QVERIFY(z.scegli(primo, nomePrimo));
-    QCOMPARE(e.box.conta(), 0);
-    QVERIFY(z.scegli(secondo, nomeSecondo));
-    QCOMPARE(e.box.conta(), 1);
-    QCOMPARE(e.box.stile(), 48);
-    QCOMPARE(e.box.testo(), G().TestiMessaggi[811] + QLatin1Char('\n') + nomePrimo);
-    QCOMPARE(z.w->Lista(secondo, 1)->count(), 0);
-    QCOMPARE(z.w->Lista(secondo, 0)->count(), 1);
-    QCOMPARE(z.w->Lista(primo, 1)->count(), 1);
+    QVERIFY(z.scegli(primo, ricettaPrima ? QStringLiteral("Spritz della casa") : QStringLiteral("Grappa")));
+    QVERIFY(z.scegli(secondo, ricettaPrima ? QStringLiteral("Grappa") : QStringLiteral("Spritz della casa")));
+    QVERIFY2(e.box.conta() == 0, qPrintable(e.box.testo(0)));
+    QCOMPARE(z.w->Lista(0, 1)->count(), 1);
+    QCOMPARE(z.w->Lista(14, 1)->count(), 1);
+    z.cmd("cmdFine")->click();
+    QVERIFY2(e.box.conta() == 0, qPrintable(e.box.testo(0)));
+    const QString righe = QStringLiteral("SELECT Tipo, Descrizione FROM Menu_Ricette WHERE Id_Ricetta = ? ORDER BY Tipo");
+    const QStringList attese{QStringLiteral("P|Grappa"), QStringLiteral("R|Spritz della casa")};
+    QCOMPARE(e.a.righe(righe, {e.a.spritz}), attese);
+    auto* albero = editor.findChild<widgets::KeyedTree*>(QStringLiteral("TreeView2"));
+    QCOMPARE(albero->Node(QStringLiteral("R%1").arg(e.a.spritz)).Text(), QStringLiteral("Spritz della casa"));
+    QCOMPARE(albero->Node(QStringLiteral("P%1").arg(e.a.spritz)).Text(), QStringLiteral("Grappa"));
+    // The menu renamed and saved: both lines stay.
+    auto* nome = editor.findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, QStringLiteral("Pranzo rinominato"));
+    QVERIFY(editor.cmdApplica_Click());
+    QVERIFY2(e.box.conta() == 0, qPrintable(e.box.testo(0)));
+    QCOMPARE(e.a.righe(QStringLiteral("SELECT Descrizione FROM Menu")), QStringList{QStringLiteral("Pranzo rinominato")});
+    QCOMPARE(e.a.righe(righe, {e.a.spritz}), attese);
+    shell::Registro::istanza().svuota();
 }
 
 void TstWizardMenu::chiusuraRifiutata()

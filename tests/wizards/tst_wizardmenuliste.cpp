@@ -155,10 +155,12 @@ void TstWizardMenuListe::gemelli_data()
     QTest::addColumn<QString>("scelto");    // kind:id already chosen (in the wines)
     QTest::addColumn<QString>("nuovo");     // kind:id being moved in
     QTest::addColumn<bool>("rifiutato");
-    QTest::newRow("ricetta poi prodotto") << "R:7" << "P:7" << true;
-    QTest::newRow("prodotto poi ricetta") << "P:7" << "R:7" << true;
-    QTest::newRow("stesso tipo") << "R:7" << "R:7" << false;
-    QTest::newRow("altro codice") << "R:7" << "P:70" << false;
+    // A recipe and a product that share a number are two lines.
+    QTest::newRow("ricetta poi prodotto") << "R:7" << "P:7" << false;
+    QTest::newRow("prodotto poi ricetta") << "P:7" << "R:7" << false;
+    QTest::newRow("la stessa ricetta") << "R:7" << "R:7" << true;
+    QTest::newRow("lo stesso prodotto") << "P:7" << "P:7" << true;
+    QTest::newRow("altro codice") << "R:7" << "R:70" << false;
 }
 
 void TstWizardMenuListe::gemelli()
@@ -183,11 +185,14 @@ void TstWizardMenuListe::primiGemelli()
     scelti[0] << ElementoCandidato(QStringLiteral("Spritz"), QStringLiteral("R"), QStringLiteral("5"));
     scelti[12] << ElementoCandidato(QStringLiteral("Acqua"), QStringLiteral("P"), QStringLiteral("6"));
     QVERIFY(!PrimiGemelli(scelti));
+    // a product of the recipe's number is no repeat
     scelti[14] << ElementoCandidato(QStringLiteral("Grappa"), QStringLiteral("P"), QStringLiteral("5"));
+    QVERIFY(!PrimiGemelli(scelti));
+    scelti[13] << ElementoCandidato(QStringLiteral("Acqua di nuovo"), QStringLiteral("P"), QStringLiteral("6"));
     const std::optional<Gemelli> g = PrimiGemelli(scelti);
     QVERIFY(g);
-    QCOMPARE(LeggiCandidato(g->primo).descrizione, QStringLiteral("Spritz"));
-    QCOMPARE(LeggiCandidato(g->secondo).descrizione, QStringLiteral("Grappa"));
+    QCOMPARE(LeggiCandidato(g->primo).descrizione, QStringLiteral("Acqua"));
+    QCOMPARE(LeggiCandidato(g->secondo).descrizione, QStringLiteral("Acqua di nuovo"));
 }
 
 void TstWizardMenuListe::testoPercentuale_data()

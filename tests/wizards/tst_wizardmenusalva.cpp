@@ -231,16 +231,24 @@ void TstWizardMenuSalva::prezziAllaCarta()
     }
 }
 
+// Each recipe and each product once: the same recipe chosen twice is
+// refused, named, with nothing written; a recipe and a product that share a
+// number are two lines, both stored.
 void TstWizardMenuSalva::gemelliRifiutati_data()
 {
-    QTest::addColumn<bool>("ricettaPrima");
-    QTest::newRow("ricetta poi prodotto") << true;
-    QTest::newRow("prodotto poi ricetta") << false;
+    QTest::addColumn<QString>("prima");      // kind of the line on the first course page
+    QTest::addColumn<QString>("seconda");    // kind of the line on the last
+    QTest::addColumn<bool>("salvato");
+    QTest::newRow("ricetta poi prodotto") << "R" << "P" << true;
+    QTest::newRow("prodotto poi ricetta") << "P" << "R" << true;
+    QTest::newRow("la stessa ricetta due volte") << "R" << "R" << false;
 }
 
 void TstWizardMenuSalva::gemelliRifiutati()
 {
-    QFETCH(bool, ricettaPrima);
+    QFETCH(QString, prima);
+    QFETCH(QString, seconda);
+    QFETCH(bool, salvato);
     ArchivioWizardMenuProva a;
     BoxRegistrati box;
     // A product that shares the recipe's id.
@@ -250,19 +258,22 @@ void TstWizardMenuSalva::gemelliRifiutati()
     const QString ricetta = Voce(0, QStringLiteral("Spritz della casa"));
     const QString prodotto = Voce(14, QStringLiteral("Grappa"));
     QCOMPARE(LeggiCandidato(prodotto).id, LeggiCandidato(ricetta).id);
-    if (ricettaPrima) {
-        d.scelti[0] << ricetta;
-        d.scelti[14] << prodotto;
-    } else {
-        d.scelti[0] << prodotto;     // the course order decides which is first
-        d.scelti[14] << ricetta;
-    }
+    // the course order decides which is first
+    d.scelti[0] << (prima == QLatin1String("R") ? ricetta : prodotto);
+    d.scelti[14] << (seconda == QLatin1String("R") ? ricetta : prodotto);
     const EsitoWizardMenu e = SalvaWizardMenu(d);
-    QVERIFY(!e.salvato);
+    QCOMPARE(e.salvato, salvato);
+    if (salvato) {
+        QVERIFY2(box.conta() == 0, qPrintable(box.testo()));
+        QCOMPARE(a.righe(QStringLiteral("SELECT Tipo, Id_Gruppo FROM Menu_Ricette WHERE Id_Ricetta = ? ORDER BY Tipo"),
+                         {a.spritz}),
+                 (QStringList{QStringLiteral("P|") + (prima == QLatin1String("P") ? "G010" : "G150"),
+                              QStringLiteral("R|") + (prima == QLatin1String("R") ? "G010" : "G150")}));
+        return;
+    }
     QCOMPARE(box.conta(), 1);
     QCOMPARE(box.stile(), 48);
-    QVERIFY(box.testo().startsWith(G().TestiMessaggi[811] + QLatin1Char('\n')));
-    QVERIFY(box.testo().endsWith(ricettaPrima ? QStringLiteral("Spritz della casa") : QStringLiteral("Grappa")));
+    QCOMPARE(box.testo(), G().TestiMessaggi[811] + QLatin1Char('\n') + QStringLiteral("Spritz della casa"));
     for (const char* t : {"Menu", "Menu_Gruppi", "Menu_Ricette"})
         QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), 0);
 }

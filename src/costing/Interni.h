@@ -310,12 +310,15 @@ QString NomeRicetta(dao::Database& db, qint64 id);
 // recipe at a cost that leaves the product out (MsgProdottoNonPrezzabile).
 class ProdottoNonPrezzabile : public std::runtime_error, public ErroreDetto {
 public:
-    ProdottoNonPrezzabile(const QString& ricetta, const QString& prodotto);
+    // `pezzoSenzaPeso`: the product's piece has no weight while its
+    // purchase unit holds kilograms (MsgNonSalvatoPezzo).
+    ProdottoNonPrezzabile(const QString& ricetta, const QString& prodotto, bool pezzoSenzaPeso = false);
 };
 
 // Refuses (ProdottoNonPrezzabile) a row of recipe `ricetta` holding a
-// quantity of a priced product whose contained quantity is the 0 the one
-// table refuses; any other row passes.
+// quantity of a priced product no recipe unit of which can be priced
+// (NonPrezzabile: a contained quantity of 0, or a piece without weight
+// from a purchase unit holding kilograms); any other row passes.
 void ControllaPrezzabile(dao::Database& db, qint64 ricetta, const Ingrediente& prodotto,
                          const std::optional<double>& quantita);
 template <class F>

@@ -1,6 +1,7 @@
 // The rewrites after a product save as one piece of work.
 
 #include "costing/Costi.h"
+#include "costing/RicetteNonPrezzabili.h"
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
 
@@ -37,16 +38,17 @@ QString costing::NomeRicetta(dao::Database& db, qint64 id)
     return nome.isEmpty() ? QString::number(id) : nome;
 }
 
-costing::ProdottoNonPrezzabile::ProdottoNonPrezzabile(const QString& ricetta, const QString& prodotto)
-    : std::runtime_error("recipe row of a product whose purchase unit holds nothing")
-    , ErroreDetto(TestoMessaggio(MsgProdottoNonPrezzabile).arg(ValoreMostrato(ricetta), ValoreMostrato(prodotto)), 48)
+costing::ProdottoNonPrezzabile::ProdottoNonPrezzabile(const QString& ricetta, const QString& prodotto,
+                                                      bool pezzoSenzaPeso)
+    : std::runtime_error("recipe row of a product no recipe unit of which can be priced")
+    , ErroreDetto(TestoNonSalvato(ProdottoEscluso{ricetta, prodotto, pezzoSenzaPeso}), 48)
 {
 }
 
 void costing::ControllaPrezzabile(dao::Database& db, qint64 ricetta, const Ingrediente& prodotto,
                                   const std::optional<double>& quantita)
 {
-    if (!quantita || !prodotto.prezzo || !ContenutoRifiutato(prodotto.qtaContenuta))
+    if (!quantita || !NonPrezzabile(prodotto))
         return;
     QString nome;
     try {
@@ -58,7 +60,8 @@ void costing::ControllaPrezzabile(dao::Database& db, qint64 ricetta, const Ingre
     } catch (const std::exception&) {
         nome.clear();
     }
-    throw ProdottoNonPrezzabile(NomeRicetta(db, ricetta), nome.isEmpty() ? QString::number(prodotto.idProdotto) : nome);
+    throw ProdottoNonPrezzabile(NomeRicetta(db, ricetta), nome.isEmpty() ? QString::number(prodotto.idProdotto) : nome,
+                                !ContenutoRifiutato(prodotto.qtaContenuta));
 }
 
 QString RicalcoloFallito::testo() const

@@ -97,7 +97,7 @@ void Ricette::Calcoli(const QString& marca)
     // product the cost would leave out, with the recipe, in the language
     // spoken while it shows.
     if (!r.prodottoEscluso.isEmpty())
-        ScriviStatoComposto([e = costing::ProdottoEscluso{txt1(0)->text().trimmed(), r.prodottoEscluso}] {
+        ScriviStatoComposto([e = costing::ProdottoEscluso{txt1(0)->text().trimmed(), r.prodottoEscluso, r.esclusoPezzo}] {
             return costing::TestoCostoNonMostrato(e);
         }, true);
     else if (!r.nonLeggibili.isEmpty())
@@ -145,13 +145,13 @@ void Ricette::AggiornaRicettaVideo(const QString& modo)
         const auto p = prodotti.constFind(NumeroChiave(r.idProdotto()).value_or(0));
         if (p == prodotti.cend())
             continue;
-        // Pieces are told by the unit code, never by the symbol shown.
-        r.unita = p->unita;
+        // The row keeps its figure; only how it is shown follows the unit.
         const bool invariata = r.letta && r.quantita == r.quantitaMostrata;
         const double q = calcolo::QuantitaRiga(r, prima);
-        r.quantita = TestoQuantita(q, r.pezzi(), dopo);
-        if (!r.pezzi())
-            r.sigla = SiglaQuantita(false, dopo, p->sigla1, p->sigla2);
+        r.unita = p->unita;
+        r.sigla1 = p->sigla1;
+        r.sigla2 = p->sigla2;
+        r.impostaValore(q, dopo);
         // The stored quantity behind an untouched row stays what is saved.
         if (invariata)
             r.quantitaMostrata = r.quantita;

@@ -624,7 +624,7 @@ private slots:
         const QStringList grammi{"1.500|" + g, "0|" + g, "12|" + nr};
         QCOMPARE(quantita(), grammi);
         w.AggiornaRicettaVideo(QStringLiteral("D"));
-        QCOMPARE(quantita(), (QStringList{"1,500|" + kg, "0,000|" + kg, "12       |" + nr}));
+        QCOMPARE(quantita(), (QStringList{"1,500|" + kg, "0,000|" + kg, "12|" + nr}));
         G().Impostazioni.UM = 1;
         w.Aggiorna();   // the costs do not depend on the display
         QCOMPARE(w.ListView1()->Item(2).SubItem(4), QStringLiteral("3,000"));
@@ -822,8 +822,13 @@ private slots:
         g->setTextMatrix(3, 4, QStringLiteral("10"));
         const QStringList prima = Righe(w);
         w.RicalcolaQuantitaiIngredienti();
+        // The salt, counted without a weight, keeps its quantity and is
+        // named; the weighed row is worked out from its share all the same.
         QVERIFY(c.boxCon(QStringLiteral("SALE GROSSO")));
-        QCOMPARE(Righe(w), prima);
+        const QStringList dopo = Righe(w);
+        QCOMPARE(dopo.size(), prima.size());
+        QCOMPARE(dopo.last().section(u'|', 0, 3), prima.last().section(u'|', 0, 3));
+        QVERIFY2(dopo.at(1).section(u'|', 2, 3) == QStringLiteral("450|gr"), qPrintable(dopo.at(1)));
     }
 
     void filtroQuantita_data()

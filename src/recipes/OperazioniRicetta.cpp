@@ -147,7 +147,9 @@ TestiRiga TestiQuantita(const QString& nome, const QString& letto, const costing
         // (0,0001 kg as 0) or shown as another (1,5 g as 2).
         const double tenuta = vb::Round(t.quantitaArchivio, 3);
         if (!figure::DecimaliTenuti(t.quantitaArchivio, 3)) {
-            t.rifiuto = TestoMessaggio(MsgDecimaliQuantita)
+            // A kilogram (a litre) is told of its whole grams; any other unit
+            // of its three decimals.
+            t.rifiuto = TestoMessaggio(unita.migliaia() ? MsgDecimaliQuantita : MsgDecimaliUnita)
                             .arg(nome, letto.trimmed(),
                                  unita.scalata(um) ? vb::Format(tenuta * 1000, QStringLiteral("###,##0"))
                                                    : vb::Format(tenuta, QStringLiteral("###,##0.000")));
@@ -545,20 +547,21 @@ bool TotaleCento(const QString& totale)
 }
 
 std::optional<QString> QuantitaDaPercentuale(const QString& percentuale, const QString& lordo,
-                                             const QString& unita, int um)
+                                             const costing::UnitaRiga& unita, int um)
 {
     if (!Numerico(lordo) || percentuale.trimmed().isEmpty())
         return std::nullopt;
-    if (unita != QLatin1String("010") && unita != QLatin1String("020") && unita != QLatin1String("030"))
+    // A count cannot be derived from grams here.
+    if (unita.misura() == costing::Misura::Contata)
         return std::nullopt;
     // A lone comma is no share: nothing is written.
     if (!Numerico(percentuale))
         return std::nullopt;
     const double G = NumeroTesto(lordo);
     const double p = NumeroTesto(percentuale);
-    if (um == 1)
-        return vb::Format(vb::Round(G / 100 * p / 1000, 2), QStringLiteral("#,##0.00"));
-    return vb::Format(vb::Round(G / 100 * p, 0), QStringLiteral("#,##0"));
+    if (unita.scalata(um))
+        return vb::Format(vb::Round(G / 100 * p, 0), QStringLiteral("#,##0"));
+    return vb::Format(vb::Round(G / 100 * p / 1000, 2), QStringLiteral("#,##0.00"));
 }
 
 } // namespace operazioni

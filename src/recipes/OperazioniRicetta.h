@@ -30,6 +30,7 @@ constexpr int MsgPezziInteri = 684;           // a count of pieces with a fracti
 constexpr int MsgQuantitaNonValida = 685;     // a rescale target that is no number
 constexpr int MsgCostoRigaOltre = 1011;      // a quantity whose row cost no figure holds
 constexpr int MsgDecimaliQuantita = 1012;    // kilograms typed beyond whole grams
+constexpr int MsgDecimaliUnita = 1159;       // a pack, a bottle typed beyond three decimals
 constexpr int MsgRiparametraOltre = 1014;    // a rescale beyond what a figure holds
 constexpr int MsgRiparametraZero = 1125;     // a rescale that would empty a row
 constexpr int MsgRiparametraAppiattita = 1126;  // rows brought to one smallest step
@@ -143,10 +144,11 @@ EsitoPercentuali QuantitaDaPercentuali(const QVector<RigaIngrediente>& righe, co
 QString TotalePercentuali(const QStringList& celle);
 bool TotaleCento(const QString& totale);
 
-// The quantity the percentage box gives for a product of unit `unita`
-// ("010", "020", "030" weighed; any other, pieces included, none).
+// The quantity the percentage box gives for a product of unit `unita`, in
+// the unit it is shown in (grams, or kilograms with two decimals); none for
+// a counted unit.
 std::optional<QString> QuantitaDaPercentuale(const QString& percentuale, const QString& lordo,
-                                             const QString& unita, int um);
+                                             const costing::UnitaRiga& unita, int um);
 
 // Whether a text reads as a regional number; its value (0 when not).
 bool Numerico(const QString& testo);

@@ -289,7 +289,7 @@ void Ricette::ImpostaColonneGridIngredienti()
 void Ricette::txtPerc_KeyUp()
 {
     const std::optional<QString> q = operazioni::QuantitaDaPercentuale(
-        m_ui->txtPerc->text(), lblPnl(QtaImpiegata)->text(), m_unitaStriscia.codice, G().Impostazioni.UM);
+        m_ui->txtPerc->text(), lblPnl(QtaImpiegata)->text(), m_unitaStriscia, G().Impostazioni.UM);
     if (q)
         m_ui->txtI->setText(*q);
 }

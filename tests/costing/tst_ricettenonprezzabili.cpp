@@ -174,6 +174,11 @@ void TestRicetteNonPrezzabili::pezziSenzaPeso()
     const QHash<qint64, costing::ProdottoEscluso> e =
         costing::RicetteNonPrezzabili({frolla, crema, torta}, a.db());
     QCOMPARE(e.size(), esclude ? 3 : 0);
+    // a menu of the cake, as the bulk price update and its recalculation
+    // ask before storing a menu's cost
+    using L = ArchivioProva::Linea;
+    const qint64 menu = a.menu({{"Descrizione", "Dolci"}}, {L{"R", torta, 10}});
+    QCOMPARE(costing::MenuNonPrezzabili({menu}, a.db()).contains(menu), esclude);
     if (!esclude)
         return;
     for (qint64 r : {frolla, crema, torta}) {

@@ -91,7 +91,7 @@ private slots:
         QTest::newRow("bottiglia in chili") << "1" << "060" << 1 << "1" << "6,000" << 0 << 6.0;
         QTest::newRow("mezza bottiglia in grammi") << "0,5" << "060" << 0 << "0,500" << "3,000" << 0 << 6.0;
         QTest::newRow("confezione in grammi") << "2" << "050" << 0 << "2" << "4,000" << 0 << 2.0;
-        QTest::newRow("millesimi di confezione") << "0,0005" << "050" << 0 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
+        QTest::newRow("millesimi di confezione") << "0,0005" << "050" << 0 << "" << "" << int(MsgDecimaliUnita) << 2.0;
         QTest::newRow("litri in millilitri") << "750" << "020" << 0 << "750" << "1,500" << 0 << 2.0;
         QTest::newRow("pezzi frazionari") << "1,5" << "040" << 1 << "" << "" << int(MsgPezziInteri) << 2.0;
         QTest::newRow("non è un numero") << "1,2,3" << "010" << 1 << "" << "" << 957 << 2.0;
@@ -358,6 +358,14 @@ private slots:
                                << QStringList{"5", "P=6"} << 0;
         QTest::newRow("pezzi in chili") << 1 << false << "4" << "" << "3       " << "040" << "6"
                                         << QStringList{"5", "P=6"} << 0;
+        // a pack or a bottle rescales as counted in both modes, to the three
+        // decimals a row keeps (never a thousandth of one shown as grams)
+        QTest::newRow("bottiglie in grammi") << 0 << false << "4" << "" << "2" << "060" << "6"
+                                             << QStringList{"3", "P=6"} << 0;
+        QTest::newRow("bottiglie in chili") << 1 << false << "4" << "" << "2" << "060" << "6"
+                                            << QStringList{"3", "P=6"} << 0;
+        QTest::newRow("mezza confezione da 4 a 6") << 0 << false << "4" << "" << "0,500" << "050" << "6"
+                                                   << QStringList{"0,750", "P=6"} << 0;
         QTest::newRow("ricetta base") << 0 << true << "" << "1250" << "500" << "010" << "2500"
                                       << QStringList{"1000", "W=2500"} << 0;
         // a rescale to nothing is refused: no portions, no final weight of 0
@@ -390,6 +398,10 @@ private slots:
         QFETCH(int, messaggio);
         const EsitoRiparametra e = Riparametra({R(1, quantita, unita), T()}, base, porzioni, peso, obiettivo, um);
         QCOMPARE(e.messaggio, messaggio);
+        // the figure behind the text, in the row's unit
+        if (e.quantita.contains(1))
+            QCOMPARE(Unita(unita).testo(e.valori.value(1), um),
+                     Unita(unita).testo(Unita(unita).archivio(NumeroTesto(e.quantita.value(1)), um), um));
         QStringList fatto;
         if (e.quantita.contains(1))
             fatto << e.quantita.value(1);
@@ -732,6 +744,8 @@ private slots:
         QTest::newRow("chili") << "10" << "1.300" << "010" << 1 << "0,13";
         QTest::newRow("litri, per codice") << "10" << "1.300" << "020" << 1 << "0,13";
         QTest::newRow("pezzi: niente") << "10" << "1.300" << "040" << 0 << "-";
+        QTest::newRow("bottiglie: niente") << "10" << "1.300" << "060" << 0 << "-";
+        QTest::newRow("millilitri") << "10" << "1.300" << "020" << 0 << "130";
         QTest::newRow("senza peso lordo") << "10" << "" << "010" << 0 << "-";
         QTest::newRow("una virgola sola") << "," << "1.300" << "010" << 0 << "-";
         QTest::newRow("vuota") << "" << "1.300" << "010" << 0 << "-";
@@ -743,7 +757,7 @@ private slots:
         QFETCH(QString, unita);
         QFETCH(int, um);
         QFETCH(QString, atteso);
-        QCOMPARE(QuantitaDaPercentuale(perc, lordo, unita, um).value_or(QStringLiteral("-")), atteso);
+        QCOMPARE(QuantitaDaPercentuale(perc, lordo, Unita(unita), um).value_or(QStringLiteral("-")), atteso);
     }
 
 private:

@@ -193,9 +193,7 @@ std::optional<double> InUnitaAcquisto(double quantita, const QString& unitaRicet
 {
     if (unitaRicetta == unitaAcquisto)
         return quantita;
-    auto misura = [](const QString& codice) {
-        return codice == QLatin1String("010") || codice == QLatin1String("020") || codice == QLatin1String("030");
-    };
+    auto misura = [](const QString& codice) { return MisuraDi(codice) != Misura::Contata; };
     const std::optional<double> contenuta = qtaContenuta && *qtaContenuta > 0 ? qtaContenuta : std::nullopt;
     const std::optional<double> peso = pesoRiferimento && *pesoRiferimento > 0 ? pesoRiferimento : std::nullopt;
     const Misura misuraRicetta = MisuraDi(unitaRicetta);

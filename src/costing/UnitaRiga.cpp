@@ -1,5 +1,6 @@
 #include "costing/UnitaRiga.h"
 
+#include "costing/FigureArchivio.h"
 #include "services/Formato.h"
 
 #include <cmath>
@@ -24,7 +25,7 @@ bool InMigliaia(QStringView sigla1, QStringView sigla2)
 
 bool UnitaRiga::pezzi() const
 {
-    return QStringView(codice).trimmed() == u"040";
+    return figure::UnitaPezzi(codice);
 }
 
 bool UnitaRiga::migliaia() const

@@ -11,8 +11,8 @@ namespace lists {
 
 bool UnitaDiMigliaia(const QString& codice)
 {
-    return codice == QLatin1String("010") || codice == QLatin1String("020")
-        || codice == QLatin1String("030");
+    // the units measured in themselves, the kilogram among them
+    return costing::MisuraDi(codice) != costing::Misura::Contata;
 }
 
 namespace {

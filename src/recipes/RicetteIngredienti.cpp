@@ -43,7 +43,7 @@
 #include <functional>
 
 using ricetta::CostoKg, ricetta::CostoPorzione, ricetta::NumeroTxt1, ricetta::PesoOttenuto,
-      ricetta::PortataBase, ricetta::Porzioni, ricetta::UnitaPezzi;
+      ricetta::PortataBase, ricetta::Porzioni;
 
 // The move buttons' arrows are compiled into this static library.
 static void initFrecceRicette() { Q_INIT_RESOURCE(FrecceRicette); }

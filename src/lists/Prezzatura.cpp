@@ -30,6 +30,7 @@ std::optional<double> Per(std::optional<double> a, std::optional<double> b)
 Prezzo NonContabile(Prezzo p)
 {
     p.nonContabile = true;
+    p.interi = false;
     p.siglaUM = p.siglaUMScarico;
     return p;
 }
@@ -160,6 +161,10 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
             const costing::Contenuto c = costing::ContenutoAcquisto(dati.qtaContenuta,
                                                                     costing::MisuraDi(unitaRicetta),
                                                                     dati.pesoRiferimento);
+            // Kilograms hold no count of pieces that weigh nothing: none
+            // to buy, the product named.
+            if (!inGrammi && !c.unita)
+                return NonContabile(p);
             const double contiene = inGrammi ? c.chili : c.unita.value_or(0.0);
             a = Int(Dividi(q, contiene * 1000) + 0.999);
             p.quantitaAcq = a;

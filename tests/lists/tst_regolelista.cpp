@@ -184,6 +184,8 @@ private slots:
         // packs, no cost of a piece; the product is named (no quantity).
         QTest::newRow("acq pz 1300 / 0,5 senza peso") << A << "040" << "" << 1300.0 << Opt(3.0) << Opt(0.5) << no << "NR" << QVariant() << 0.0 << false;
         QTest::newRow("cons pz 3000 / 0,5 senza peso") << C << "040" << "" << 3000.0 << Opt(3.0) << Opt(0.5) << no << "NR" << QVariant() << 0.0 << false;
+        // so is a consumable without a price: no count of packs to buy
+        QTest::newRow("acq consumo 1300 / 0,5 senza peso né prezzo") << A << "040" << "140" << 1300.0 << no << Opt(0.5) << no << "NR" << QVariant() << 0.0 << false;
         QTest::newRow("acq pz 1300 senza") << A << "040" << "" << 1300.0 << Opt(3.0) << no << no << "NR" << QVariant(2.0) << 6.0 << true;
         // pack units beyond 040 are bought in whole packs too
         QTest::newRow("acq conf 1300 / 0,5") << A << "050" << "" << 1300.0 << Opt(2.5) << Opt(0.5) << Opt(0.5) << "Conf" << QVariant(3.0) << 7.5 << true;

@@ -75,7 +75,7 @@ Memoria Carica(dao::Database& db)
         ProdottoM p;
         p.dati.prezzo = Numero(rs.Fields(1).Value());
         p.dati.qtaContenuta = Numero(rs.Fields(2).Value());
-        p.dati.unitaPeso = rs.Fields(3).Value().toString() == QLatin1String("010");
+        p.dati.misura = costing::MisuraDi(rs.Fields(3).Value().toString());
         p.dati.pesoRiferimento = Numero(rs.Fields(4).Value());
         p.dati.idBase = rs.Fields(5).Value().toString().trimmed();
         p.dati.percScarto = Numero(rs.Fields(6).Value());

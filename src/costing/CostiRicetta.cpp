@@ -28,7 +28,7 @@ double CostoUnitarioProdotto(qint64 idProdotto, bool* divisoreZero, dao::Databas
     dao::Recordset rs = db.OpenRecordset(sql, QVariantList{idProdotto}, dao::dbOpenSnapshot);
     double p = 0;
     std::optional<double> prezzo, contenuta, riferimento;
-    bool unitaPeso = false;
+    Misura misura = Misura::Contata;
     // A column of its cost holding no number is refused naming the product.
     const auto numero = [&](int colonna, const char* nome) {
         return LettoDi(rs.Fields(colonna).Value(), QLatin1String(nome), [&] { return Numero(rs, colonna); },
@@ -37,12 +37,12 @@ double CostoUnitarioProdotto(qint64 idProdotto, bool* divisoreZero, dao::Databas
     if (!rs.Eof()) {
         prezzo = numero(0, "Prezzo");
         contenuta = numero(1, "QtaContenuta");
-        unitaPeso = rs.Fields(2).Value().toString() == QLatin1String("010");
+        misura = MisuraDi(rs.Fields(2).Value().toString());
         riferimento = numero(3, "PesoRiferimento");
     }
     rs.Close();
     if (prezzo) {
-        const std::optional<double> u = PrezzoUnitarioCalcolabile(*prezzo, contenuta, unitaPeso,
+        const std::optional<double> u = PrezzoUnitarioCalcolabile(*prezzo, contenuta, misura,
                                                                   riferimento);
         if (u)
             p = Calcolato(*u);       // a cost beyond a double fails as overflow
@@ -85,7 +85,7 @@ Ingrediente LeggiRigaServizio(const dao::Recordset& rs, int primo)
     r.quantita = NumeroServizio(rs, primo, &r.leggibile);
     r.prezzo = NumeroServizio(rs, primo + 1, &r.leggibile);
     r.qtaContenuta = NumeroServizio(rs, primo + 2, &r.leggibile);
-    r.unitaPeso = rs.Fields(primo + 3).Value().toString() == QLatin1String("010");
+    r.misura = MisuraDi(rs.Fields(primo + 3).Value().toString());
     r.pesoRiferimento = NumeroServizio(rs, primo + 4, &r.leggibile);
     return r;
 }

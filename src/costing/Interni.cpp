@@ -106,7 +106,7 @@ Ingrediente LeggiRiga(const dao::Recordset& rs, int primo, bool nutrizione)
     r.quantita = Numero(rs, primo + 1);
     r.prezzo = Numero(rs, primo + 2);
     r.qtaContenuta = Numero(rs, primo + 3);
-    r.unitaPeso = TestoUguale(rs, primo + 4, QLatin1StringView("010"));
+    r.misura = MisuraDi(TestoPulito(rs, primo + 4));
     r.pesoRiferimento = Numero(rs, primo + 5);
     if (!nutrizione)
         return r;
@@ -364,7 +364,7 @@ Ingrediente ProdottoLetto(const dao::Recordset& rs, bool nutrizione, Lettura let
     p.idProdotto = Intero(rs, 0);
     p.prezzo = NumeroLetto(rs, 1, lettura, p.leggibile);
     p.qtaContenuta = NumeroLetto(rs, 2, lettura, p.leggibile);
-    p.unitaPeso = TestoUguale(rs, 3, QLatin1StringView("010"));
+    p.misura = MisuraDi(TestoPulito(rs, 3));
     p.pesoRiferimento = NumeroLetto(rs, 4, lettura, p.leggibile);
     if (nutrizione) {
         p.idBase = TestoPulito(rs, 5);

@@ -110,10 +110,24 @@ bool ContenutoRifiutato(const std::optional<double>& qtaContenuta)
     return figure::DifettoFigura(figura, qtaContenuta, false) == figure::Difetto::Zero;
 }
 
+bool PezzoSenzaPeso(const std::optional<double>& qtaContenuta, Misura misura,
+                    const std::optional<double>& pesoRiferimento)
+{
+    return misura == Misura::Contata && qtaContenuta && !ContenutoRifiutato(qtaContenuta)
+        && !RiferimentoLetto(pesoRiferimento);
+}
+
+bool NonPrezzabile(const Ingrediente& prodotto)
+{
+    return prodotto.prezzo
+        && (ContenutoRifiutato(prodotto.qtaContenuta)
+            || PezzoSenzaPeso(prodotto.qtaContenuta, prodotto.misura, prodotto.pesoRiferimento));
+}
+
 double PesoIngrediente(const Ingrediente& prodotto, const std::optional<double>& quantita)
 {
     const double q = NumeroRichiesto(quantita);
-    if (prodotto.unitaPeso)
+    if (prodotto.unitaPeso())
         return q;
     return q * prodotto.pesoRiferimento.value_or(0.0);
 }
@@ -125,18 +139,23 @@ double PesoIngrediente(const Ingrediente& riga)
 
 std::optional<double> PrezzoUnitarioCalcolabile(double prezzo,
                                                 const std::optional<double>& qtaContenuta,
-                                                bool unitaPeso,
+                                                Misura misura,
                                                 const std::optional<double>& pesoRiferimento)
 {
-    const std::optional<double> kg = PrezzoAlChilo(prezzo, qtaContenuta, unitaPeso, pesoRiferimento);
+    // A piece without weight from a purchase unit that holds kilograms: the
+    // price of a kilogram is known, that of a piece is not.
+    if (PezzoSenzaPeso(qtaContenuta, misura, pesoRiferimento))
+        return std::nullopt;
+    const std::optional<double> kg = PrezzoAlChilo(prezzo, qtaContenuta, misura, pesoRiferimento);
     if (!kg)
         return std::nullopt;
-    return unitaPeso ? *kg : *kg * RiferimentoLetto(pesoRiferimento).value_or(1.0);
+    return misura == Misura::Chilo ? *kg : *kg * RiferimentoLetto(pesoRiferimento).value_or(1.0);
 }
 
 std::optional<double> PrezzoAlChilo(double prezzo, const std::optional<double>& qtaContenuta,
-                                    bool unitaPeso, const std::optional<double>& pesoRiferimento)
+                                    Misura misura, const std::optional<double>& pesoRiferimento)
 {
+    const bool unitaPeso = misura == Misura::Chilo;
     if (qtaContenuta) {
         if (ContenutoRifiutato(qtaContenuta))
             return std::nullopt;
@@ -148,16 +167,18 @@ std::optional<double> PrezzoAlChilo(double prezzo, const std::optional<double>& 
     return prezzo / (r * 1000) * 1000;
 }
 
-Contenuto ContenutoAcquisto(const std::optional<double>& qtaContenuta, bool unitaPeso,
+Contenuto ContenutoAcquisto(const std::optional<double>& qtaContenuta, Misura misura,
                             const std::optional<double>& pesoRiferimento)
 {
+    const bool unitaPeso = misura == Misura::Chilo;
     // The divisors of PrezzoAlChilo and the factor of PrezzoUnitarioCalcolabile:
     // the contained quantity is kilograms, a recipe unit weighs r.
     const double r = unitaPeso ? 1.0 : RiferimentoLetto(pesoRiferimento).value_or(1.0);
     Contenuto c;
     if (qtaContenuta) {
         c.chili = *qtaContenuta;
-        if (r != 0)
+        // Kilograms hold no count of pieces that weigh nothing.
+        if (r != 0 && !PezzoSenzaPeso(qtaContenuta, misura, pesoRiferimento))
             c.unita = *qtaContenuta / r;
     } else {
         c.chili = r;
@@ -172,12 +193,10 @@ std::optional<double> InUnitaAcquisto(double quantita, const QString& unitaRicet
 {
     if (unitaRicetta == unitaAcquisto)
         return quantita;
-    auto misura = [](const QString& codice) {
-        return codice == QLatin1String("010") || codice == QLatin1String("020") || codice == QLatin1String("030");
-    };
+    auto misura = [](const QString& codice) { return MisuraDi(codice) != Misura::Contata; };
     const std::optional<double> contenuta = qtaContenuta && *qtaContenuta > 0 ? qtaContenuta : std::nullopt;
     const std::optional<double> peso = pesoRiferimento && *pesoRiferimento > 0 ? pesoRiferimento : std::nullopt;
-    const bool chili = unitaRicetta == QLatin1String("010");
+    const Misura misuraRicetta = MisuraDi(unitaRicetta);
     if (misura(unitaAcquisto)) {
         if (unitaAcquisto == QLatin1String("010") && peso)
             return quantita * *peso;
@@ -185,16 +204,16 @@ std::optional<double> InUnitaAcquisto(double quantita, const QString& unitaRicet
     }
     if (!contenuta)
         return std::nullopt;
-    const Contenuto c = ContenutoAcquisto(contenuta, chili, peso);
+    const Contenuto c = ContenutoAcquisto(contenuta, misuraRicetta, peso);
     if (!c.unita || !(*c.unita > 0))
         return std::nullopt;
     return quantita / *c.unita;
 }
 
 double PrezzoUnitarioProdotto(double prezzo, const std::optional<double>& qtaContenuta,
-                              bool unitaPeso, const std::optional<double>& pesoRiferimento)
+                              Misura misura, const std::optional<double>& pesoRiferimento)
 {
-    const std::optional<double> p = PrezzoUnitarioCalcolabile(prezzo, qtaContenuta, unitaPeso,
+    const std::optional<double> p = PrezzoUnitarioCalcolabile(prezzo, qtaContenuta, misura,
                                                               pesoRiferimento);
     if (!p)
         throw dao::DaoError(11, QStringLiteral("Division by zero"));
@@ -207,7 +226,7 @@ double CostoIngrediente(const Ingrediente& prodotto, const std::optional<double>
     const double q = NumeroRichiesto(quantita);
     // A unit cost that cannot be computed (a zero divisor) costs nothing;
     // the row keeps its weight.
-    return PrezzoUnitarioCalcolabile(prezzo, prodotto.qtaContenuta, prodotto.unitaPeso,
+    return PrezzoUnitarioCalcolabile(prezzo, prodotto.qtaContenuta, prodotto.misura,
                                      prodotto.pesoRiferimento).value_or(0.0) * q;
 }
 
@@ -370,14 +389,14 @@ Totali totaliServizio(const Righe& righe)
         if (!leggibile(x) || !quantita)
             continue;
         const double q = *quantita;
-        peso += r.unitaPeso ? q : q * r.pesoRiferimento.value_or(0);
+        peso += r.unitaPeso() ? q : q * r.pesoRiferimento.value_or(0);
         // The row's cost is the unit cost the recipe window shows times its
         // quantity; a row without price, or whose unit cost has a zero
         // divisor, costs nothing and keeps its weight.
         if (!r.prezzo)
             continue;
         if (const std::optional<double> p = PrezzoUnitarioCalcolabile(*r.prezzo, r.qtaContenuta,
-                                                                      r.unitaPeso, r.pesoRiferimento))
+                                                                      r.misura, r.pesoRiferimento))
             costo += *p * q;
     }
     return {costo, peso};
@@ -404,7 +423,7 @@ double pesoPorzioneServizio(const Righe& righe, const PesiServizio& pesi)
             const Ingrediente& r = prodottoDi(x);
             if (!leggibile(x) || !x.quantita)
                 continue;
-            peso += r.unitaPeso ? *x.quantita : *x.quantita * r.pesoRiferimento.value_or(0);
+            peso += r.unitaPeso() ? *x.quantita : *x.quantita * r.pesoRiferimento.value_or(0);
         }
     }
     return PesoServizio(pesi, peso, QStringLiteral("C"));
@@ -475,8 +494,7 @@ double CostoPorzioneProdotto(const QVariant& prezzo, const QVariant& qtaContenut
                              const QVariant& pesoRiferimento)
 {
     const double p = NumeroRichiesto(Numero(prezzo));
-    const bool unitaPeso = unitaMisura.toString().trimmed() == QLatin1String("010");
-    const std::optional<double> kg = PrezzoAlChilo(p, Numero(qtaContenuta), unitaPeso,
+    const std::optional<double> kg = PrezzoAlChilo(p, Numero(qtaContenuta), MisuraDi(unitaMisura.toString()),
                                                    Numero(pesoRiferimento));
     if (!kg)
         throw dao::DaoError(11, QStringLiteral("Division by zero"));

@@ -8,6 +8,8 @@
 // The functions work on plain values (no database), so the recalculations,
 // the tests and the benchmark's in-memory floor share them.
 
+#include "costing/UnitaRiga.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -59,7 +61,8 @@ struct Ingrediente {
     std::optional<double> qtaContenuta;      // Prodotti.QtaContenuta
     std::optional<double> pesoRiferimento;   // Prodotti.PesoRiferimento
     std::optional<double> percScarto;        // Prodotti.PercScarto
-    bool unitaPeso = false;                  // Prodotti.Id_UnitaMisura is "010"
+    Misura misura = Misura::Contata;         // Prodotti.Id_UnitaMisura, by MisuraDi
+    bool unitaPeso() const { return misura == Misura::Chilo; }
     QString idBase;                          // Prodotti.Id_Base, trimmed
     std::array<std::optional<double>, NumeroNutrienti> nutrienti;   // per 100 g
 };
@@ -91,6 +94,20 @@ std::optional<double> RiferimentoLetto(const std::optional<double>& pesoRiferime
 // one purchase unit holding nothing, which no reader can price by.
 bool ContenutoRifiutato(const std::optional<double>& qtaContenuta);
 
+// Whether one piece of a counted product (any unit but the kilogram, the
+// litre and the metre) has no weight while its purchase unit holds one: a
+// box of eggs holding 0,6 kg whose egg weighs nothing (reference weight
+// empty, or the 0 another tool may leave). What one piece costs is then
+// unknown: it is never priced as a kilogram.
+bool PezzoSenzaPeso(const std::optional<double>& qtaContenuta, Misura misura,
+                    const std::optional<double>& pesoRiferimento);
+// Whether a priced product cannot be priced a recipe unit at all: its
+// purchase unit holds nothing (ContenutoRifiutato) or its piece has no
+// weight while the purchase unit holds one (PezzoSenzaPeso). A row of such
+// a product is not costed; every reader names the product, and every
+// recalculation stops before writing a cost that would leave it out.
+bool NonPrezzabile(const Ingrediente& prodotto);
+
 // Weight of the row in kilograms: the quantity for the weight unit "010",
 // otherwise quantity x reference weight (an empty reference weight counts 0).
 // An empty quantity raises type mismatch.
@@ -103,19 +120,20 @@ double PesoIngrediente(const Ingrediente& riga);
 // its price a piece. R of 0 reads as empty (RiferimentoLetto). A contained
 // quantity of 0 raises "Division by zero".
 double PrezzoUnitarioProdotto(double prezzo, const std::optional<double>& qtaContenuta,
-                              bool unitaPeso, const std::optional<double>& pesoRiferimento);
-// The same, nullopt for that zero divisor: the one rule every cost of a
-// product's quantity is built from.
+                              Misura misura, const std::optional<double>& pesoRiferimento);
+// The same, nullopt for that zero divisor and for a piece without weight
+// (PezzoSenzaPeso): the one rule every cost of a product's quantity is
+// built from.
 std::optional<double> PrezzoUnitarioCalcolabile(double prezzo,
                                                 const std::optional<double>& qtaContenuta,
-                                                bool unitaPeso,
+                                                Misura misura,
                                                 const std::optional<double>& pesoRiferimento);
 // The price of one kilogram of the product, the first step of that rule:
 // the price over the contained quantity, or for a counted product without
 // it over R (1 when empty); a weighed product without it keeps its price.
 // nullopt for a zero divisor.
 std::optional<double> PrezzoAlChilo(double prezzo, const std::optional<double>& qtaContenuta,
-                                    bool unitaPeso, const std::optional<double>& pesoRiferimento);
+                                    Misura misura, const std::optional<double>& pesoRiferimento);
 
 // What one purchase unit of a product holds, read as the unit cost above
 // reads it (the cost of a recipe unit is the price over `unita`):
@@ -134,7 +152,7 @@ struct Contenuto {
     std::optional<double> unita;     // recipe units in one purchase unit
     double chili = 0;                // kilograms in one purchase unit
 };
-Contenuto ContenutoAcquisto(const std::optional<double>& qtaContenuta, bool unitaPeso,
+Contenuto ContenutoAcquisto(const std::optional<double>& qtaContenuta, Misura misura,
                             const std::optional<double>& pesoRiferimento);
 
 // A quantity of a product counted in its recipe unit, in the unit it is

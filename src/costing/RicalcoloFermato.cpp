@@ -26,7 +26,7 @@ RicalcoloFermato NullaSalvato(const QString& motivo)
 RicalcoloFermato RicalcoloFermato::NonPrezzabile(const ProdottoEscluso& escluso)
 {
     // A save refused whole says so as the recipe and menu windows do.
-    return RicalcoloFermato(TestoMessaggio(MsgRicettaNonCostabile)
+    return RicalcoloFermato(TestoMessaggio(escluso.pezzoSenzaPeso ? MsgRicettaNonCostabilePezzo : MsgRicettaNonCostabile)
                                 .arg(ValoreMostrato(escluso.ricetta), ValoreMostrato(escluso.prodotto)),
                             TestoNonSalvato(escluso));
 }

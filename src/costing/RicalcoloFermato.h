@@ -25,6 +25,7 @@ namespace costing {
 
 // The reasons, without what the caller saved or not.
 constexpr int MsgRicettaNonCostabile = 1171;   // recipe, product whose unit holds nothing
+constexpr int MsgRicettaNonCostabilePezzo = 1160;  // recipe, counted product whose piece weighs nothing
 constexpr int MsgRigaSenzaQuantita = 1172;     // recipe, product of a row without quantity
 constexpr int MsgMenuSenzaCoperti = 1173;      // menu, the caption of its covers
 constexpr int MsgMenuNonCostabile = 1174;      // menu, the reason of the recipe it serves

@@ -12,33 +12,42 @@ namespace costing {
 
 namespace {
 
-// The priced products whose purchase unit holds nothing, with their names.
-QHash<qint64, QString> ProdottiVuoti(dao::Database& db)
+// The priced products no recipe unit of which can be priced (NonPrezzabile:
+// a purchase unit holding nothing, or a piece without weight from a
+// purchase unit holding kilograms), named; the recipe is left to the caller.
+QHash<qint64, ProdottoEscluso> ProdottiVuoti(dao::Database& db)
 {
-    QHash<qint64, QString> vuoti;
+    QHash<qint64, ProdottoEscluso> vuoti;
     dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT Id_Prodotto, Descrizione, QtaContenuta FROM Prodotti "
-                       "WHERE QtaContenuta = 0 AND Prezzo Is Not Null ORDER BY Id_Prodotto"),
+        QStringLiteral("SELECT Id_Prodotto, Descrizione, QtaContenuta, Id_UnitaMisura, PesoRiferimento "
+                       "FROM Prodotti WHERE Prezzo Is Not Null AND (QtaContenuta = 0 OR (QtaContenuta > 0 "
+                       "AND (PesoRiferimento Is Null OR PesoRiferimento = 0))) ORDER BY Id_Prodotto"),
         dao::dbOpenSnapshot);
     for (; !rs.Eof(); rs.MoveNext()) {
-        std::optional<double> contenuta;
+        Ingrediente p;
         try {
-            contenuta = Numero(rs, 2);
+            p.prezzo = 0.0;
+            p.qtaContenuta = Numero(rs, 2);
+            p.pesoRiferimento = Numero(rs, 4);
         } catch (...) {
             continue;      // no number: the readers name it as such
         }
-        if (!ContenutoRifiutato(contenuta))
+        p.misura = MisuraDi(TestoPulito(rs, 3));
+        if (!NonPrezzabile(p))
             continue;
         const qint64 id = Intero(rs, 0);
         const QString nome = rs.Fields(1).Value().toString().trimmed();
-        vuoti.insert(id, nome.isEmpty() ? QString::number(id) : nome);
+        ProdottoEscluso e;
+        e.prodotto = nome.isEmpty() ? QString::number(id) : nome;
+        e.pezzoSenzaPeso = !ContenutoRifiutato(p.qtaContenuta);
+        vuoti.insert(id, e);
     }
     rs.Close();
     return vuoti;
 }
 
 // The walk below for the products `vuoti` already read.
-QHash<qint64, ProdottoEscluso> RicetteDa(const QVector<qint64>& ricette, const QHash<qint64, QString>& vuoti,
+QHash<qint64, ProdottoEscluso> RicetteDa(const QVector<qint64>& ricette, const QHash<qint64, ProdottoEscluso>& vuoti,
                                          dao::Database& db)
 {
     QHash<qint64, ProdottoEscluso> esito;
@@ -93,7 +102,9 @@ QHash<qint64, ProdottoEscluso> RicetteDa(const QVector<qint64>& ricette, const Q
         const auto it = originaleDellaRicetta.constFind(id);
         if (it == originaleDellaRicetta.cend() || esito.contains(id))
             continue;
-        esito.insert(id, ProdottoEscluso{NomeRicetta(db, id), vuoti.value(*it)});
+        ProdottoEscluso e = vuoti.value(*it);
+        e.ricetta = NomeRicetta(db, id);
+        esito.insert(id, e);
     }
     return esito;
 }
@@ -102,12 +113,13 @@ QHash<qint64, ProdottoEscluso> RicetteDa(const QVector<qint64>& ricette, const Q
 
 QString TestoCostoNonMostrato(const ProdottoEscluso& escluso)
 {
-    return TestoMessaggio(MsgCostoNonMostrato).arg(ValoreMostrato(escluso.ricetta), ValoreMostrato(escluso.prodotto));
+    return TestoMessaggio(escluso.pezzoSenzaPeso ? MsgCostoNonMostratoPezzo : MsgCostoNonMostrato)
+        .arg(ValoreMostrato(escluso.ricetta), ValoreMostrato(escluso.prodotto));
 }
 
 QString TestoNonSalvato(const ProdottoEscluso& escluso)
 {
-    return TestoMessaggio(MsgProdottoNonPrezzabile)
+    return TestoMessaggio(escluso.pezzoSenzaPeso ? MsgNonSalvatoPezzo : MsgProdottoNonPrezzabile)
         .arg(ValoreMostrato(escluso.ricetta), ValoreMostrato(escluso.prodotto));
 }
 
@@ -123,7 +135,7 @@ QHash<qint64, ProdottoEscluso> MenuNonPrezzabili(const QVector<qint64>& menu, da
     QHash<qint64, ProdottoEscluso> esito;
     if (menu.isEmpty())
         return esito;
-    const QHash<qint64, QString> vuoti = ProdottiVuoti(db);
+    const QHash<qint64, ProdottoEscluso> vuoti = ProdottiVuoti(db);
     if (vuoti.isEmpty())
         return esito;
     static const QString sql = QStringLiteral(

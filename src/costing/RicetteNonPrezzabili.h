@@ -1,8 +1,10 @@
 #pragma once
 // The recipes whose cost would leave a product out: a row holding a
-// quantity of a priced product whose purchase unit holds nothing (a
-// contained quantity of 0, which the product card refuses and another tool
-// or an older version may have left), in the recipe itself or in a base
+// quantity of a priced product no recipe unit of which can be priced
+// (costing::NonPrezzabile): its purchase unit holds nothing (a contained
+// quantity of 0, which the product card refuses and another tool or an
+// older version may have left), or it is counted and its piece has no
+// weight while its purchase unit holds kilograms; in the recipe itself or in a base
 // recipe it reaches through the products standing for base recipes, level
 // by level. The engine costs such a row at nothing by design; every reader
 // that shows or stores a recipe's cost asks here first and names the
@@ -24,12 +26,18 @@ namespace costing {
 struct ProdottoEscluso {
     QString ricetta;
     QString prodotto;
+    // The product's piece has no weight (its purchase unit holds some);
+    // otherwise its purchase unit holds nothing.
+    bool pezzoSenzaPeso = false;
 };
 
 // The words a reader shows where it would have shown such a recipe's cost
 // (the recipe, then the product); a save refuses in the words of
 // MsgProdottoNonPrezzabile instead, which say nothing was saved.
 constexpr int MsgCostoNonMostrato = 1151;
+// The same two for a product whose piece has no weight.
+constexpr int MsgCostoNonMostratoPezzo = 1156;
+constexpr int MsgNonSalvatoPezzo = 1157;
 
 // Those two texts for `escluso`, composed in the language spoken when
 // called: a caller composes them when it shows them.

@@ -11,8 +11,8 @@ namespace lists {
 
 bool UnitaDiMigliaia(const QString& codice)
 {
-    return codice == QLatin1String("010") || codice == QLatin1String("020")
-        || codice == QLatin1String("030");
+    // the units measured in themselves, the kilogram among them
+    return costing::MisuraDi(codice) != costing::Misura::Contata;
 }
 
 namespace {
@@ -30,6 +30,7 @@ std::optional<double> Per(std::optional<double> a, std::optional<double> b)
 Prezzo NonContabile(Prezzo p)
 {
     p.nonContabile = true;
+    p.interi = false;
     p.siglaUM = p.siglaUMScarico;
     return p;
 }
@@ -73,6 +74,16 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
         }
     }
 
+    // A piece without weight from a purchase unit that holds kilograms (a
+    // box of eggs whose egg weighs nothing): what a piece costs is not
+    // known, nor how many pieces a purchase unit holds: the list names the
+    // product and leaves it out, in both lists, as the recipes do.
+    if (dati.prezzo
+        && costing::PezzoSenzaPeso(dati.qtaContenuta,
+                                   costing::MisuraDi(dati.unitaRicetta.isEmpty() ? dati.unita : dati.unitaRicetta),
+                                   dati.pesoRiferimento))
+        return NonContabile(p);
+
     if (dati.senzaPeso && dati.tipo != QLatin1String("140")) {
         const QString& ricetta = dati.unitaRicetta.isEmpty() ? dati.unita : dati.unitaRicetta;
         // A litre or a metre is counted in thousandths of itself, in its
@@ -92,8 +103,8 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
             const double a = scopo == Scopo::Acquisto ? Int(q / 1000 + 0.999) : Int(q / 1000);
             std::optional<double> prezzoUnita;
             if (dati.prezzo)
-                prezzoUnita = costing::PrezzoUnitarioCalcolabile(*dati.prezzo, dati.qtaContenuta, false,
-                                                                 std::nullopt);
+                prezzoUnita = costing::PrezzoUnitarioCalcolabile(*dati.prezzo, dati.qtaContenuta,
+                                                                 costing::MisuraDi(ricetta), std::nullopt);
             p.quantitaAcq = a;
             const std::optional<double> importo = Per(a, prezzoUnita);
             p.costo = importo ? Arrotonda(*importo, int(MascheraCosto(mascheraBase).count(QLatin1Char('0')))) : 0;
@@ -113,8 +124,13 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
     const bool ricettaPesata = unitaRicetta == QLatin1String("010");
     std::optional<double> alChilo, unitario;
     if (prezzo) {
-        alChilo = costing::PrezzoAlChilo(*prezzo, dati.qtaContenuta, ricettaPesata, dati.pesoRiferimento);
-        unitario = costing::PrezzoUnitarioCalcolabile(*prezzo, dati.qtaContenuta, false, dati.pesoRiferimento);
+        // The price of one recipe unit that is no kilogram: a litre or a
+        // metre, a piece or a pack, through its reference weight.
+        const costing::Misura misura = costing::MisuraDi(unitaRicetta);
+        alChilo = costing::PrezzoAlChilo(*prezzo, dati.qtaContenuta, misura, dati.pesoRiferimento);
+        unitario = costing::PrezzoUnitarioCalcolabile(
+            *prezzo, dati.qtaContenuta, misura == costing::Misura::Chilo ? costing::Misura::Contata : misura,
+            dati.pesoRiferimento);
     }
     // The total counts grams where the list weighs the product (a product
     // of the kilogram, a counted one with its reference weight, a litre or
@@ -142,8 +158,13 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
             // it holds (a bunch of 1,08 kg of casing at 0,012 kg a metre
             // holds 90 m). Without a contained quantity one holds one
             // recipe unit.
-            const costing::Contenuto c = costing::ContenutoAcquisto(dati.qtaContenuta, ricettaPesata,
+            const costing::Contenuto c = costing::ContenutoAcquisto(dati.qtaContenuta,
+                                                                    costing::MisuraDi(unitaRicetta),
                                                                     dati.pesoRiferimento);
+            // Kilograms hold no count of pieces that weigh nothing: none
+            // to buy, the product named.
+            if (!inGrammi && !c.unita)
+                return NonContabile(p);
             const double contiene = inGrammi ? c.chili : c.unita.value_or(0.0);
             a = Int(Dividi(q, contiene * 1000) + 0.999);
             p.quantitaAcq = a;

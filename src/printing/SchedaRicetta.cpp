@@ -1,4 +1,6 @@
 #include "printing/SchedaRicetta.h"
+
+#include "costing/UnitaRiga.h"
 #include "printing/ImmagineScheda.h"
 
 #include "costing/Costi.h"
@@ -149,12 +151,15 @@ SchedaPreparata PreparaScheda(const QString& idRicetta, const FattoriScheda& fat
                 const QVariant percentuale = rs.Fields(2).Value();
                 const QVariant idProdotto = rs.Fields(3).Value();
                 const QString testo = QString(8, QLatin1Char(' ')) + ValoreCampo(rs.Fields(4));
-                const bool pezzi = ValoreCampo(rs.Fields(5)).trimmed() == QLatin1String("040");
+                // A unit shown a thousand times larger (a kilogram, a litre)
+                // prints in grams below a kilogram; any other as it counts.
+                const costing::UnitaRiga unita{ValoreCampo(rs.Fields(5)), ValoreCampo(rs.Fields(6)),
+                                               ValoreCampo(rs.Fields(7))};
 
                 double q = 0;
                 QString sigla;
                 double perUnita = 1;          // the cost's unit: 1 recipe unit, or 1/1000 of it (grams)
-                if (pezzi || inChili) {
+                if (!unita.scalata(inChili ? 1 : 0)) {
                     q = scala(quantita);
                     sigla = ValoreCampo(rs.Fields(6));
                 } else {

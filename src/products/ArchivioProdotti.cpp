@@ -1,5 +1,7 @@
 #include "products/ArchivioProdotti.h"
 
+#include "costing/UnitaRiga.h"
+
 #include "costing/Costi.h"
 #include "costing/FigureArchivio.h"
 #include "services/CifraCaricata.h"
@@ -225,7 +227,13 @@ EsitoControllo ControllaCampiObbligatori(const SchedaProdotto& s)
         return manca(5, 331, "cboUmAcq");
     if (s.unitaRicetta.isEmpty())
         return manca(6, 332, "cboUM");
-    if (figure::ProdottoContato(s.tipo, s.unitaRicetta)) {
+    // A counted product whose purchase unit holds kilograms needs the weight
+    // of one piece whatever its type: without it no piece can be priced
+    // (costing::PezzoSenzaPeso), and every recipe holding it goes uncosted.
+    const std::optional<double> contiene = ValoreCasella(s.txt1[kQtaContenuta].trimmed());
+    const bool pezzoDaPesare = costing::MisuraDi(s.unitaRicetta) == costing::Misura::Contata && contiene
+        && *contiene > 0;
+    if (figure::ProdottoContato(s.tipo, s.unitaRicetta) || pezzoDaPesare) {
         const QString rif = s.pesoRiferimento.trimmed();
         if (rif.isEmpty())
             return {7, QStringLiteral("003"), QStringLiteral("txtRif")};

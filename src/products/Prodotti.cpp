@@ -1,4 +1,6 @@
 #include "products/Prodotti.h"
+
+#include "costing/UnitaRiga.h"
 #include "costing/FigureArchivio.h"
 #include "services/Colonne.h"
 #include "services/Divisore.h"
@@ -882,7 +884,11 @@ void Prodotti::cboUM_Click()
 {
     segnaModifica();
     QLineEdit* rif = ui->txtRif;
-    if (ui->cboTipo->SelectedCode() == QLatin1String("140")) {
+    // A consumable needs no weight unless it is counted and its purchase
+    // unit holds kilograms: then the box stays open, as the save asks for
+    // the weight of one piece.
+    if (ui->cboTipo->SelectedCode() == QLatin1String("140")
+        && !(ui->cboUM->ListIndex() >= 0 && costing::MisuraDi(ui->cboUM->SelectedCode()) == costing::Misura::Contata)) {
         rif->clear();
         apri(rif, false);
     } else if (ui->cboUM->ListIndex() >= 0) {

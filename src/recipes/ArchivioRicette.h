@@ -67,16 +67,6 @@ QString ProdottoFuoriNumerazione(dao::Database db, qint64 id);
 void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
                        const std::function<void(const std::exception&)>& errore = {});
 
-// The quantity text of a product row for the stored quantity (kilograms, or
-// a count for unit "040") in the display the setting `um` chooses, and its
-// unit symbol (sigla1 kilograms or pieces, sigla2 grams). A zero weight
-// shows "0".
-QString TestoQuantita(double quantita, bool pezzi, int um);
-QString SiglaQuantita(bool pezzi, int um, const QString& sigla1, const QString& sigla2);
-// The stored quantity of a row's shown text: a count or kilograms as they
-// stand, grams divided by 1000; an empty text is 0. A text that is no number
-// raises type mismatch (13).
-double QuantitaDaTesto(const QString& testo, bool pezzi, int um);
 // The text a multi-line box stores, given the text it was loaded with: a
 // box shows line ends as "\n" alone, so an unchanged text gives back the
 // stored one byte for byte, and an edited one takes the line ends the stored

@@ -144,7 +144,7 @@ QHash<qint64, Prodotto> LeggiProdotti(dao::Database& db, const QVector<qint64>& 
         r.prezzo = costo(1, "Prezzo");
         r.qtaContenuta = costo(2, "QtaContenuta");
         p.unita = ValoreCampo(rs.Fields(3));
-        r.unitaPeso = p.unita == QLatin1String("010");
+        r.misura = costing::MisuraDi(p.unita);
         r.pesoRiferimento = costo(4, "PesoRiferimento");
         r.idBase = ValoreCampo(rs.Fields(5)).trimmed();
         r.percScarto = Numero(rs.Fields(6).Value());
@@ -209,20 +209,22 @@ DatiArchivio LeggiDatiArchivio(dao::Database& db, const QVector<RigaIngrediente>
         if (ok && perId.contains(id))
             dati.basi.insert(p.regole.idBase, perId.value(id));
         if (const auto e = escluse.constFind(id); ok && e != escluse.cend())
-            dati.basiEscluse.insert(p.regole.idBase, e->prodotto);
+            dati.basiEscluse.insert(p.regole.idBase, *e);
     }
     return dati;
 }
 
 double QuantitaRiga(const RigaIngrediente& r, int um)
 {
+    if (r.valore)
+        return std::isfinite(*r.valore) ? *r.valore : 0.0;
     const QString t = r.quantita.trimmed();
     if (t.isEmpty() || !vb::IsNumeric(t))
         return 0;
     const double v = vb::CDbl(t);
     if (!std::isfinite(v))
         return 0;
-    return (r.pezzi() || um == 1) ? v : v / 1000;
+    return r.unitaRiga().archivio(v, um);
 }
 
 double PrezzoUnitario(const costing::Ingrediente& p)
@@ -230,7 +232,7 @@ double PrezzoUnitario(const costing::Ingrediente& p)
     if (!p.prezzo)
         return 0;
     try {
-        return Finito(costing::PrezzoUnitarioProdotto(*p.prezzo, p.qtaContenuta, p.unitaPeso,
+        return Finito(costing::PrezzoUnitarioProdotto(*p.prezzo, p.qtaContenuta, p.misura,
                                                       p.pesoRiferimento));
     } catch (const dao::DaoError&) {
         // A contained quantity or reference weight of 0 that divides.
@@ -290,14 +292,18 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
         std::optional<double> unitario = 0.0;
         if (p.regole.prezzo)
             unitario = costing::PrezzoUnitarioCalcolabile(*p.regole.prezzo, p.regole.qtaContenuta,
-                                                          p.regole.unitaPeso, p.regole.pesoRiferimento);
+                                                          p.regole.misura, p.regole.pesoRiferimento);
         if (!unitario && p.nonLeggibile.isEmpty() && !out.senzaCosto.contains(r.testo))
             out.senzaCosto << r.testo;
         if (out.prodottoEscluso.isEmpty()) {
-            if (p.regole.prezzo && costing::ContenutoRifiutato(p.regole.qtaContenuta))
+            if (costing::NonPrezzabile(p.regole)) {
                 out.prodottoEscluso = p.descrizione;
-            else if (!p.regole.idBase.isEmpty())
-                out.prodottoEscluso = archivio.basiEscluse.value(p.regole.idBase);
+                out.esclusoPezzo = !costing::ContenutoRifiutato(p.regole.qtaContenuta);
+            } else if (!p.regole.idBase.isEmpty()) {
+                const costing::ProdottoEscluso e = archivio.basiEscluse.value(p.regole.idBase);
+                out.prodottoEscluso = e.prodotto;
+                out.esclusoPezzo = e.pezzoSenzaPeso;
+            }
         }
         // A row whose cost or weight is beyond what a number holds (a
         // quantity or a price typed thousands of times too large) has no

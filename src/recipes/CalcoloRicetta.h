@@ -12,6 +12,7 @@
 // a base recipe weighing nothing adds no nutrition.
 
 #include "costing/RegoleIngredienti.h"
+#include "costing/RicetteNonPrezzabili.h"
 #include "platform/dao/dao.h"
 #include "recipes/RigheIngredienti.h"
 #include "recipes/SchedaRicetta.h"
@@ -67,7 +68,7 @@ struct DatiArchivio {
     // The base recipes (by the products' Id_Base text) whose cost would
     // leave a product out, with that product's name: a row of such a base
     // costs the recipe less than it does.
-    QHash<QString, QString> basiEscluse;
+    QHash<QString, costing::ProdottoEscluso> basiEscluse;
 };
 
 // Reads the products of the rows' codes and the base recipes they stand
@@ -136,11 +137,15 @@ struct Risultato {
     // are left blank as for nonLeggibili, the price boxes keep what they
     // hold. Empty: none.
     QString prodottoEscluso;
+    // That product's piece has no weight (its purchase unit holds some);
+    // otherwise its purchase unit holds nothing.
+    bool esclusoPezzo = false;
     bool pesoIgnoto = false;
 };
 
-// The quantity a row holds: kilograms, or a count of pieces (unit "040"),
-// from its shown text (grams divided by 1000 in gram display). An empty
+// The quantity a row holds, in its product's recipe unit: the row's own
+// figure (RigaIngrediente::valore). A row built from a text alone (no
+// figure) is read from it through its unit (costing::UnitaRiga); an empty
 // text, or one that is no number, is 0.
 double QuantitaRiga(const RigaIngrediente& r, int um);
 

@@ -1,5 +1,7 @@
 #include "recipes/FoglioRicetta.h"
 
+#include "costing/UnitaRiga.h"
+
 #include <cmath>
 
 #include "costing/Costi.h"
@@ -60,18 +62,6 @@ QString TestoTempo(const QVariant& ore, const QVariant& minuti)
     if (!parteOre.isEmpty() && !parteMinuti.isEmpty())
         return parteOre + QStringLiteral(" e ") + parteMinuti;
     return parteOre + parteMinuti;
-}
-
-QString QuantitaFoglio(double quantita, bool pezzi, int um)
-{
-    if (um == 1) {
-        if (pezzi)
-            return vb::Format(quantita, QStringLiteral("###,##0")) + QStringLiteral("    ");
-        return vb::Format(quantita, QStringLiteral("###,##0.000"));
-    }
-    if (pezzi)
-        return vb::Format(quantita, QStringLiteral("###,##0"));
-    return vb::Format(quantita * 1000, QStringLiteral("###,###,###"));
 }
 
 FoglioRicetta LeggiFoglio(const QString& testoId, bool nascondiImporti)
@@ -173,9 +163,10 @@ FoglioRicetta LeggiFoglio(const QString& testoId, bool nascondiImporti)
             r.chiave = ProssimaChiave(f.righe, idProdotto);
             r.testo = ValoreCampo(rs.Fields(2));
             const double quantita = NumeroOVuoto(rs.Fields(1).Value()).value_or(0);
-            const bool pezzi = ValoreCampo(rs.Fields(3)).trimmed() == ricetta::UnitaPezzi;
-            r.quantita = QuantitaFoglio(quantita, pezzi, um);
-            r.um = ValoreCampo(rs.Fields(um == 1 || pezzi ? 4 : 5));
+            const costing::UnitaRiga unita{ValoreCampo(rs.Fields(3)), ValoreCampo(rs.Fields(4)),
+                                           ValoreCampo(rs.Fields(5))};
+            r.quantita = unita.testo(quantita, um);
+            r.um = unita.sigla(um);
             if (!nascondiImporti) {
                 // As the editor costs a row: the engine's unit cost (with the
                 // reference weight); an empty price or a contained quantity of

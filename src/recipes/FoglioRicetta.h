@@ -62,7 +62,3 @@ QString ProssimaChiave(const QList<RigaFoglio>& righe, const QString& idProdotto
 // empty).
 QString TestoTempo(const QVariant& ore, const QVariant& minuti);
 
-// The quantity text of a row for the setting UM (1 kilograms, else grams):
-// pieces "###,##0" (followed by four blanks in kilograms), kilograms
-// "###,##0.000", grams the quantity × 1000 "###,###,###".
-QString QuantitaFoglio(double quantita, bool pezzi, int um);

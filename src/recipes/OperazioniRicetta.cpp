@@ -86,15 +86,24 @@ QString TestoAvviso(int messaggio, const QString& prodotto)
 
 // ---------------------------------------------------------------- strip
 
-TestiRiga TestiQuantita(const QString& nome, const QString& letto, bool pezzi, int um, double u)
+RegolaNumero RegolaQuantita(const costing::UnitaRiga& unita, int um)
+{
+    // Grams where the unit shows them; otherwise the unit itself, with the
+    // three decimals a row keeps (pieces whole).
+    return figure::RegolaCasellaQuantita(unita.pezzi(), unita.scalata(um) ? 0 : 1);
+}
+
+TestiRiga TestiQuantita(const QString& nome, const QString& letto, const costing::UnitaRiga& unita, int um,
+                        double u)
 {
     TestiRiga t;
+    const bool pezzi = unita.pezzi();
     // The box's own rule, the column's in the unit shown: grams and pieces
-    // whole, kilograms with the decimal comma, never negative, never beyond
-    // what the row's quantity holds. A fraction of a gram or of a piece is
-    // read, to be named as such below rather than as a text that is no
-    // figure.
-    RegolaNumero regola = figure::RegolaCasellaQuantita(pezzi, um);
+    // whole, other units with the decimal comma, never negative, never
+    // beyond what the row's quantity holds. A fraction of a gram or of a
+    // piece is read, to be named as such below rather than as a text that
+    // is no figure.
+    RegolaNumero regola = RegolaQuantita(unita, um);
     regola.decimali = true;
     if (const std::optional<QString> rifiuto = RifiutoTesto(nome, letto, regola)) {
         t.rifiuto = rifiuto->isEmpty() ? TestoMessaggio(957).arg(nome) : *rifiuto;
@@ -113,20 +122,22 @@ TestiRiga TestiQuantita(const QString& nome, const QString& letto, bool pezzi, i
         }
         t.quantitaArchivio = *v;
     } else {
-        t.quantitaArchivio = um == 1 ? *v : *v / 1000;
-        // The list shows, and the save stores, whole grams: a figure with
-        // more decimals would be stored as another (0,0001 kg as 0) or
-        // shown as another (1,5 g as 2).
-        const double grammi = vb::Round(t.quantitaArchivio, 3);
+        t.quantitaArchivio = unita.archivio(*v, um);
+        // The list shows, and the save stores, three decimals of the unit
+        // (whole grams): a figure with more would be stored as another
+        // (0,0001 kg as 0) or shown as another (1,5 g as 2).
+        const double tenuta = vb::Round(t.quantitaArchivio, 3);
         if (!figure::DecimaliTenuti(t.quantitaArchivio, 3)) {
-            t.rifiuto = TestoMessaggio(MsgDecimaliQuantita)
+            // A kilogram (a litre) is told of its whole grams; any other unit
+            // of its three decimals.
+            t.rifiuto = TestoMessaggio(unita.migliaia() ? MsgDecimaliQuantita : MsgDecimaliUnita)
                             .arg(nome, letto.trimmed(),
-                                 um == 1 ? vb::Format(grammi, QStringLiteral("###,##0.000"))
-                                         : vb::Format(grammi * 1000, QStringLiteral("###,##0")));
+                                 unita.scalata(um) ? vb::Format(tenuta * 1000, QStringLiteral("###,##0"))
+                                                   : vb::Format(tenuta, QStringLiteral("###,##0.000")));
             t.quantitaArchivio = 0;
             return t;
         }
-        t.quantitaArchivio = grammi;
+        t.quantitaArchivio = tenuta;
     }
     // The row's cost is a figure of the list and of the recipe's costs: one
     // beyond what they hold is refused by the box it comes from.
@@ -139,7 +150,7 @@ TestiRiga TestiQuantita(const QString& nome, const QString& letto, bool pezzi, i
         t.quantitaArchivio = 0;
         return t;
     }
-    t.quantita = TestoQuantita(t.quantitaArchivio, pezzi, um);
+    t.quantita = unita.testo(t.quantitaArchivio, um);
     t.costo = TestoCostoRiga(costo);
     return t;
 }
@@ -332,8 +343,9 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
         out.oltre = cosa;
         return true;
     };
-    // Each row's new quantity in whole steps of what it shows (grams, or
-    // pieces); `esatta` the figure before rounding up, in the same steps.
+    // Each row's new quantity in whole steps of what it keeps (thousandths
+    // of its unit: grams of a kilogram, or whole pieces), whatever the mode
+    // shows; `esatta` the figure before rounding up, in the same steps.
     struct Scalata {
         int riga;
         double quantita, esatta, nuova;
@@ -344,13 +356,13 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
         const RigaIngrediente& r = righe[i];
         if (r.codice.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) || !r.prodotto())
             continue;
-        const double q = NumeroTesto(r.quantita);
-        if (oltre(q / O * N, r.testo))
+        // The row's own figure, in its unit; never its shown text.
+        const double q = calcolo::QuantitaRiga(r, um);
+        if (oltre(r.unitaRiga().mostrata(q, um) / O * N, r.testo))
             return out;
-        // Kilograms shown: rounded up to whole grams, as in gram display.
-        const bool grammi = !r.pezzi() && um == 1;
-        const double esatta = grammi ? q * 1000 / O * N : q / O * N;
-        scalate.push_back({i, q, esatta, std::floor(esatta + 0.999), r.pezzi()});
+        const bool pezzi = r.pezzi();
+        const double esatta = pezzi ? q / O * N : q * 1000 / O * N;
+        scalate.push_back({i, q, esatta, std::floor(esatta + 0.999), pezzi});
     }
     // A row rescaled beyond what a row's quantity holds (the column's
     // rule, in kilograms or pieces) is refused, with nothing changed: the
@@ -360,11 +372,12 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
         const double massimo = figure::FiguraQuantita(s.pezzi).regola->massimo;
         if (archivio > massimo) {
             const QString sigla = QLatin1Char(' ') + righe[s.riga].sigla.trimmed();
+            const costing::UnitaRiga unita = righe[s.riga].unitaRiga();
             out = EsitoRiparametra();
             out.messaggio = MsgRiparametraQuantitaOltre;
             out.oltre = righe[s.riga].testo;
-            out.quantita1 = TestoQuantita(archivio, s.pezzi, um).trimmed() + sigla;
-            out.massimo = TestoQuantita(massimo, s.pezzi, um).trimmed() + sigla;
+            out.quantita1 = unita.testo(archivio, um) + sigla;
+            out.massimo = unita.testo(massimo, um) + sigla;
             return out;
         }
     }
@@ -399,17 +412,17 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
             out.messaggio = MsgRiparametraAppiattita;
             out.oltre = righe[prima.riga].testo;
             out.accanto = righe[dopo.riga].testo;
-            out.passo = um != 1 ? QStringLiteral("1") : vb::Format(0.001, QStringLiteral("###,##0.000"));
-            out.passo += QLatin1Char(' ') + righe[prima.riga].sigla.trimmed();
+            out.passo = righe[prima.riga].unitaRiga().testo(0.001, um) + QLatin1Char(' ')
+                + righe[prima.riga].sigla.trimmed();
             return out;
         }
     }
     for (const Scalata& s : scalate) {
-        if (s.pezzi || um != 1)
-            out.quantita.insert(s.riga + 1, Cifre(s.nuova));
-        else
-            // Shown as every kilogram quantity of the list: three decimals.
-            out.quantita.insert(s.riga + 1, vb::Format(s.nuova / 1000, QStringLiteral("###,##0.000")));
+        const double archivio = s.pezzi ? s.nuova : s.nuova / 1000;
+        const costing::UnitaRiga unita = righe[s.riga].unitaRiga();
+        out.valori.insert(s.riga + 1, archivio);
+        // Grams and pieces as plain digits, until the rows are shown again.
+        out.quantita.insert(s.riga + 1, s.pezzi || unita.scalata(um) ? Cifre(s.nuova) : unita.testo(archivio, um));
     }
     if (base) {
         out.pesoOttenuto = Cifre(N);
@@ -439,7 +452,7 @@ EsitoPercentuali QuantitaDaPercentuali(const QVector<RigaIngrediente>& righe, co
 {
     EsitoPercentuali out;
     if (!Numerico(lordo)) {
-        out.messaggio = MsgPercentualiSenzaPeso;
+        out.messaggio = MsgPercentualiSenzaLordo;
         return out;
     }
     const double G = NumeroTesto(lordo);
@@ -460,34 +473,39 @@ EsitoPercentuali QuantitaDaPercentuali(const QVector<RigaIngrediente>& righe, co
         if (quota(cella) == quota(r.percentuale))
             continue;
         const double p = NumeroTesto(cella);
-        double q = vb::Round(G / 100 * p, 0);
+        // The row's weight in whole grams, turned into its unit through the
+        // weight of one unit, as the calculation weighed the row for its
+        // share: a kilogram weighs a kilogram, any other unit (a litre, a
+        // piece, a pack) its reference weight.
+        const double grammi = vb::Round(G / 100 * p, 0);
         bool ok = false;
         const auto it = prodotti.constFind(r.idProdotto().trimmed().toLongLong(&ok));
-        const QString unita = (ok && it != prodotti.cend()) ? it->unita : QString();
-        if (unita == QLatin1String("010") || unita == QLatin1String("020") || unita == QLatin1String("030")) {
-            if (um == 1)
-                q = q / 1000;
-        } else if (unita == ricetta::UnitaPezzi) {
-            const double peso = it->regole.pesoRiferimento.value_or(0.0);
-            if (peso == 0) {
-                // All or nothing: no row changes when one cannot be counted.
-                out = EsitoPercentuali();
-                out.messaggio = MsgPezziSenzaPeso;
-                out.prodotto = r.testo;
-                return out;
-            }
-            q = vb::Round(q / (peso * 1000), 0);
+        const bool trovato = ok && it != prodotti.cend();
+        std::optional<double> pesoUnita;
+        if (trovato)
+            pesoUnita = it->regole.unitaPeso() ? std::optional<double>(1.0)
+                                               : costing::RiferimentoLetto(it->regole.pesoRiferimento);
+        if (!pesoUnita || !(*pesoUnita > 0)) {
+            // No weight to turn grams into the unit: the row keeps what it
+            // holds, and is named.
+            if (!out.senzaPeso.contains(r.testo.trimmed()))
+                out.senzaPeso << r.testo.trimmed();
+            continue;
         }
+        double q = grammi / 1000 / *pesoUnita;
+        // Pieces whole; any other unit to the three decimals a row keeps.
+        q = r.pezzi() ? vb::Round(q, 0) : vb::Round(q, 3);
         // A row that holds a quantity is never emptied by a share: the
         // cook removes an ingredient by its row, not by a rounding.
-        if (!(q > 0) && NumeroTesto(r.quantita) > 0) {
+        if (!(q > 0) && calcolo::QuantitaRiga(r, um) > 0) {
             out = EsitoPercentuali();
             out.messaggio = MsgPercentualeZero;
             out.prodotto = r.testo;
             out.percentuale = vb::Format(p, QStringLiteral("#,##0.00"));
             return out;
         }
-        out.quantita.insert(i + 1, vb::CStr(q));
+        out.valori.insert(i + 1, q);
+        out.quantita.insert(i + 1, r.unitaRiga().testo(q, um));
         out.percentuali.insert(i + 1, vb::Format(p, QStringLiteral("#,##0.00")));
     }
     return out;
@@ -508,20 +526,21 @@ bool TotaleCento(const QString& totale)
 }
 
 std::optional<QString> QuantitaDaPercentuale(const QString& percentuale, const QString& lordo,
-                                             const QString& unita, int um)
+                                             const costing::UnitaRiga& unita, int um)
 {
     if (!Numerico(lordo) || percentuale.trimmed().isEmpty())
         return std::nullopt;
-    if (unita != QLatin1String("010") && unita != QLatin1String("020") && unita != QLatin1String("030"))
+    // A count cannot be derived from grams here.
+    if (unita.misura() == costing::Misura::Contata)
         return std::nullopt;
     // A lone comma is no share: nothing is written.
     if (!Numerico(percentuale))
         return std::nullopt;
     const double G = NumeroTesto(lordo);
     const double p = NumeroTesto(percentuale);
-    if (um == 1)
-        return vb::Format(vb::Round(G / 100 * p / 1000, 2), QStringLiteral("#,##0.00"));
-    return vb::Format(vb::Round(G / 100 * p, 0), QStringLiteral("#,##0"));
+    if (unita.scalata(um))
+        return vb::Format(vb::Round(G / 100 * p, 0), QStringLiteral("#,##0"));
+    return vb::Format(vb::Round(G / 100 * p / 1000, 2), QStringLiteral("#,##0.00"));
 }
 
 } // namespace operazioni

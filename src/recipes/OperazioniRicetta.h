@@ -8,6 +8,7 @@
 
 #include "recipes/CalcoloRicetta.h"
 #include "recipes/RigheIngredienti.h"
+#include "services/RegolaNumero.h"
 
 #include <QHash>
 #include <QMap>
@@ -23,12 +24,13 @@ namespace operazioni {
 // Message entries of the refusals.
 constexpr int MsgRiparametraPorzioni = 680;   // no portions to rescale from
 constexpr int MsgRiparametraPeso = 681;       // a base recipe without final weight
-constexpr int MsgPercentualiSenzaPeso = 682;  // no gross weight for the shares
-constexpr int MsgPezziSenzaPeso = 683;        // a pieces product without reference weight
+constexpr int MsgPercentualiSenzaLordo = 682; // no gross weight for the shares
+constexpr int MsgPercentualiSenzaPeso = 1158; // rows kept, their weight unknown
 constexpr int MsgPezziInteri = 684;           // a count of pieces with a fraction
 constexpr int MsgQuantitaNonValida = 685;     // a rescale target that is no number
 constexpr int MsgCostoRigaOltre = 1011;      // a quantity whose row cost no figure holds
 constexpr int MsgDecimaliQuantita = 1012;    // kilograms typed beyond whole grams
+constexpr int MsgDecimaliUnita = 1159;       // a pack, a bottle typed beyond three decimals
 constexpr int MsgRiparametraOltre = 1014;    // a rescale beyond what a figure holds
 constexpr int MsgRiparametraZero = 1125;     // a rescale that would empty a row
 constexpr int MsgRiparametraAppiattita = 1126;  // rows brought to one smallest step
@@ -44,15 +46,20 @@ QString TestoAvviso(int messaggio, const QString& prodotto = QString());
 struct TestiRiga {
     QString rifiuto;            // not empty: refused, nothing changes
     QString quantita;           // the quantity as the list shows it
-    double quantitaArchivio = 0;// kilograms, or the count of pieces
+    double quantitaArchivio = 0;// in the recipe unit (kilograms, litres, a count)
     QString costo;              // the row cost as shown
 };
 // The quantity box's figure `letto` (its TestoLetto) of a product of unit
-// cost `u`, under the box's rule for the display unit `um`: a text that is
-// no figure, a figure out of range, kilograms beyond whole grams or a row
-// cost no figure holds is refused naming the box (`nome`); pieces (unit
-// "040") must be whole. Shown as the list shows stored quantities.
-TestiRiga TestiQuantita(const QString& nome, const QString& letto, bool pezzi, int um, double u);
+// `unita` and unit cost `u`, typed as the unit is shown in mode `um`
+// (costing::UnitaRiga: grams only where the unit shows a thousand times
+// larger): a text that is no figure, a figure out of range, a figure
+// beyond three decimals of the unit or a row cost no figure holds is
+// refused naming the box (`nome`); pieces (unit "040") must be whole.
+// Shown as the list shows stored quantities.
+TestiRiga TestiQuantita(const QString& nome, const QString& letto, const costing::UnitaRiga& unita, int um,
+                        double u);
+// The rule of the quantity box for a row of unit `unita` in mode `um`.
+RegolaNumero RegolaQuantita(const costing::UnitaRiga& unita, int um);
 
 // ---- the header boxes (key release in txt1)
 
@@ -76,6 +83,7 @@ Incrocio RicalcoloIncrociato(int indice, const std::array<QString, 17>& txt1, co
 struct EsitoRiparametra {
     int messaggio = 0;          // not 0: refused, nothing changes
     QMap<int, QString> quantita;    // row (from 1) -> new quantity text
+    QMap<int, double> valori;       // row (from 1) -> the figure it shows, in the recipe unit
     std::optional<QString> porzioni;       // txt1(4)
     std::optional<QString> pesoOttenuto;   // txt1(9)
     // With MsgRiparametraOltre: the product whose quantity would go beyond,
@@ -110,10 +118,19 @@ struct EsitoPercentuali {
     QString prodotto;           // the product that refused (its description)
     QString percentuale;        // with MsgPercentualeZero: its share, two decimals
     QMap<int, QString> quantita;     // row -> quantity text
+    QMap<int, double> valori;        // row -> the figure it shows, in the recipe unit
     QMap<int, QString> percentuali;  // row -> share text
+    // The rows whose weight is unknown (a unit that is no kilogram without
+    // a reference weight): they keep their quantity; their products, once
+    // each, for MsgPercentualiSenzaPeso.
+    QStringList senzaPeso;
 };
 // `celle` the share texts by row (from 1; index 0 unused), `lordo` the
-// caption of the gross weight in grams. Only the rows whose share differs
+// caption of the gross weight in grams. A row's grams become its quantity
+// through the weight of one unit, as the shares were worked out from it
+// (a kilogram, or the reference weight of a litre, a piece or a pack):
+// kilograms and packs to three decimals, pieces whole; a row whose unit
+// weighs nothing known keeps its quantity and is named (senzaPeso). Only the rows whose share differs
 // from the one the row shows are worked out again: a share the cook left
 // as it stood is a rounding (two decimals) of the quantity, which stays as
 // it is. Refused when a row holding a quantity would come to 0 (its share
@@ -127,10 +144,11 @@ EsitoPercentuali QuantitaDaPercentuali(const QVector<RigaIngrediente>& righe, co
 QString TotalePercentuali(const QStringList& celle);
 bool TotaleCento(const QString& totale);
 
-// The quantity the percentage box gives for a product of unit `unita`
-// ("010", "020", "030" weighed; any other, pieces included, none).
+// The quantity the percentage box gives for a product of unit `unita`, in
+// the unit it is shown in (grams, or kilograms with two decimals); none for
+// a counted unit.
 std::optional<QString> QuantitaDaPercentuale(const QString& percentuale, const QString& lordo,
-                                             const QString& unita, int um);
+                                             const costing::UnitaRiga& unita, int um);
 
 // Whether a text reads as a regional number; its value (0 when not).
 bool Numerico(const QString& testo);

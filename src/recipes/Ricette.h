@@ -190,7 +190,7 @@ public:
     bool ChiudeCircolo(const QString& idProdotto);
     // The strip's quantity for a row of a product of that unit cost; a
     // refusal is shown, naming the box, and leaves the focus in it.
-    operazioni::TestiRiga quantitaStriscia(bool pezzi, int um, double costoUnitario);
+    operazioni::TestiRiga quantitaStriscia(const costing::UnitaRiga& unita, int um, double costoUnitario);
     // The row buttons: 0 Aggiungi, 1 Modifica, 2 Elimina, 3 Salva.
     void SSCommand2_Click(int indice);
     void SSCommand3_Click();
@@ -384,7 +384,9 @@ private:
     RigaIngrediente m_rigaCorrente;          // its copy, from which a moved row is rebuilt
     bool m_ricaricaIngredienti = false;      // the picker's list is stale
     QString m_testoRisolto;                  // the picker's text the product in lblIng was found for
-    QString m_unitaStriscia;                 // unit code of the product in the strip
+    // unit of the product in the strip; before one is resolved, the
+    // kilogram's (grams typed whole)
+    costing::UnitaRiga m_unitaStriscia{QStringLiteral("010"), {}, {}};
     bool m_quantitaLorda = false;            // the strip's quantity is a gross weight
     int m_schedaCorrente = 0;                // the tab shown, for the switch
     bool m_ricaricaVini = false;             // the wine list is rebuilt at the next drop-down

@@ -8,6 +8,7 @@
 
 #include "costing/RicetteNonPrezzabili.h"
 #include "recipes/CalcoloRicetta.h"
+#include "recipes/OperazioniRicetta.h"
 #include "services/CasellaNumero.h"
 #include "services/ChiaveRecord.h"
 #include "services/Formato.h"
@@ -97,7 +98,7 @@ void Ricette::Calcoli(const QString& marca)
     // product the cost would leave out, with the recipe, in the language
     // spoken while it shows.
     if (!r.prodottoEscluso.isEmpty())
-        ScriviStatoComposto([e = costing::ProdottoEscluso{txt1(0)->text().trimmed(), r.prodottoEscluso}] {
+        ScriviStatoComposto([e = costing::ProdottoEscluso{txt1(0)->text().trimmed(), r.prodottoEscluso, r.esclusoPezzo}] {
             return costing::TestoCostoNonMostrato(e);
         }, true);
     else if (!r.nonLeggibili.isEmpty())
@@ -142,21 +143,35 @@ void Ricette::AggiornaRicettaVideo(const QString& modo)
         RigaIngrediente r = m_righe.riga(i);
         if (!r.prodotto())
             continue;
-        const auto p = prodotti.constFind(NumeroChiave(r.idProdotto()).value_or(0));
-        if (p == prodotti.cend())
-            continue;
-        // Pieces are told by the unit code, never by the symbol shown.
-        r.unita = p->unita;
+        // The row keeps its figure; only how it is shown follows the unit,
+        // also for a product no longer there (its unit as it was read).
         const bool invariata = r.letta && r.quantita == r.quantitaMostrata;
         const double q = calcolo::QuantitaRiga(r, prima);
-        r.quantita = TestoQuantita(q, r.pezzi(), dopo);
-        if (!r.pezzi())
-            r.sigla = SiglaQuantita(false, dopo, p->sigla1, p->sigla2);
+        const auto p = prodotti.constFind(NumeroChiave(r.idProdotto()).value_or(0));
+        if (p != prodotti.cend()) {
+            r.unita = p->unita;
+            r.sigla1 = p->sigla1;
+            r.sigla2 = p->sigla2;
+        }
+        r.impostaValore(q, dopo);
         // The stored quantity behind an untouched row stays what is saved.
         if (invariata)
             r.quantitaMostrata = r.quantita;
         m_righe.sostituisci(i, r);
     }
+    // The strip too: the product being entered shows the new symbol, and a
+    // quantity typed (or being changed) keeps its figure in the new unit,
+    // so that Aggiungi or Salva stores what the cook typed.
+    if (!m_ui->lblUM->text().isEmpty()) {
+        m_ui->lblUM->setText(m_unitaStriscia.sigla(dopo));
+        if (CasellaNumero* n = CasellaNumero::di(m_ui->txtI))
+            n->impostaRegola(operazioni::RegolaQuantita(m_unitaStriscia, dopo));
+        if (const std::optional<double> v = NumeroDigitato(m_ui->txtI->text());
+            v && !m_ui->txtI->text().trimmed().isEmpty())
+            m_ui->txtI->setText(vb::CStr(m_unitaStriscia.mostrata(m_unitaStriscia.archivio(*v, prima), dopo)));
+    }
+    // and the shares' grid shows the rows as they now stand
+    CaricaGridIngPerc();
 }
 
 void Ricette::CalcolaPesoPorzione()

@@ -43,7 +43,7 @@
 #include <functional>
 
 using ricetta::CostoKg, ricetta::CostoPorzione, ricetta::NumeroTxt1, ricetta::PesoOttenuto,
-      ricetta::PortataBase, ricetta::Porzioni, ricetta::UnitaPezzi;
+      ricetta::PortataBase, ricetta::Porzioni;
 
 // The move buttons' arrows are compiled into this static library.
 static void initFrecceRicette() { Q_INIT_RESOURCE(FrecceRicette); }
@@ -111,11 +111,11 @@ bool FiltraNumero(QLineEdit* e, QEvent* ev, bool decimali, const std::function<v
 
 
 // The quantity box takes the rule of the row it writes: the column's, in
-// the unit shown for a product of recipe unit `unita` (a counted row
-// whole pieces, a weighed row grams or kilograms).
-RegolaNumero RegolaStriscia(const QString& unita)
+// the unit shown for a product of unit `unita` (pieces whole, grams whole,
+// any other unit with three decimals).
+RegolaNumero RegolaStriscia(const costing::UnitaRiga& unita)
 {
-    return figure::RegolaCasellaQuantita(figure::UnitaPezzi(unita), G().Impostazioni.UM);
+    return operazioni::RegolaQuantita(unita, G().Impostazioni.UM);
 }
 
 } // namespace
@@ -371,7 +371,7 @@ void Ricette::cboIng_LostFocus()
                     x.regole.qtaContenuta =
                         costing::NumeroDi(rs.Fields(3).Value(), QStringLiteral("QtaContenuta"), record);
                     x.unita = ValoreCampo(rs.Fields(4));
-                    x.regole.unitaPeso = x.unita == QLatin1String("010");
+                    x.regole.misura = costing::MisuraDi(x.unita);
                     x.regole.pesoRiferimento =
                         costing::NumeroDi(rs.Fields(5).Value(), QStringLiteral("PesoRiferimento"), record);
                     x.sigla1 = ValoreCampo(rs.Fields(6));
@@ -410,10 +410,8 @@ void Ricette::cboIng_LostFocus()
         m_ui->lblCosto->setText(vb::CStr(calcolo::PrezzoUnitario(x.regole)));
         m_quantitaLorda = x.unita == QLatin1String("010") || x.unita == QLatin1String("020");
         didascaliaQuantita();
-        m_ui->lblUM->setText(G().Impostazioni.UM == 1 ? x.sigla1 : x.sigla2);
-        if (x.unita == UnitaPezzi)
-            m_ui->lblUM->setText(x.sigla1);
-        m_unitaStriscia = x.unita;
+        m_unitaStriscia = costing::UnitaRiga{x.unita, x.sigla1, x.sigla2};
+        m_ui->lblUM->setText(m_unitaStriscia.sigla(G().Impostazioni.UM));
         if (CasellaNumero* n = CasellaNumero::di(m_ui->txtI))
             n->impostaRegola(RegolaStriscia(m_unitaStriscia));
         cbo->setListIndex(0);
@@ -469,12 +467,12 @@ void Ricette::svuotaStriscia()
     m_ui->lblUM->clear();
 }
 
-operazioni::TestiRiga Ricette::quantitaStriscia(bool pezzi, int um, double costoUnitario)
+operazioni::TestiRiga Ricette::quantitaStriscia(const costing::UnitaRiga& unita, int um, double costoUnitario)
 {
     // Read as the number box reads it, under its rule: what the row shows,
     // costs and stores is the figure the box takes, or nothing.
     const operazioni::TestiRiga testi = operazioni::TestiQuantita(
-        CasellaNumero::NomeCasella(m_ui->txtI), TestoLetto(m_ui->txtI), pezzi, um, costoUnitario);
+        CasellaNumero::NomeCasella(m_ui->txtI), TestoLetto(m_ui->txtI), unita, um, costoUnitario);
     if (!testi.rifiuto.isEmpty()) {
         MostraBox(testi.rifiuto, 48);
         MostraControllo(m_ui->txtI);
@@ -492,7 +490,7 @@ void Ricette::SSCommand2_Click(int indice)
         if (m_ui->txtI->text().trimmed().isEmpty() || !ProdottoStrisciaRisolto())
             return;
         const QString id = m_ui->lblIng->text().trimmed();
-        const operazioni::TestiRiga testi = quantitaStriscia(m_unitaStriscia == UnitaPezzi, um,
+        const operazioni::TestiRiga testi = quantitaStriscia(m_unitaStriscia, um,
                                                              operazioni::NumeroTesto(m_ui->lblCosto->text()));
         if (!testi.rifiuto.isEmpty())
             return;
@@ -510,9 +508,11 @@ void Ricette::SSCommand2_Click(int indice)
         r.codice = QStringLiteral("I") + id;
         r.chiave = m_righe.ProssimaChiave(id) + r.codice;
         r.testo = m_ui->cboIng->currentText();
-        r.quantita = testi.quantita;
+        r.unita = m_unitaStriscia.codice;
+        r.sigla1 = m_unitaStriscia.sigla1;
+        r.sigla2 = m_unitaStriscia.sigla2;
         r.sigla = m_ui->lblUM->text();
-        r.unita = m_unitaStriscia;
+        r.impostaValore(testi.quantitaArchivio, um);
         r.costo = testi.costo;
         int dove = m_righe.conta() + 1;
         if (m_posizioneInserimento > 0)
@@ -533,12 +533,13 @@ void Ricette::SSCommand2_Click(int indice)
         SSCommand2(0)->setEnabled(false);
         m_modalitaIngrediente = QStringLiteral("S");
         m_ui->cboIng->setEditText(r.testo);
-        m_ui->txtI->setText(vb::CStr(operazioni::NumeroTesto(r.quantita)));
+        // The row's own figure, as its unit shows it; never its text.
+        m_ui->txtI->setText(vb::CStr(r.unitaRiga().mostrata(calcolo::QuantitaRiga(r, um), um)));
         m_ui->lblUM->setText(r.sigla);
         m_ui->txtPerc->setText(r.percentuale.trimmed().isEmpty()
                                    ? QString()
                                    : vb::CStr(operazioni::NumeroTesto(r.percentuale)));
-        m_unitaStriscia = r.unita;
+        m_unitaStriscia = r.unitaRiga();
         if (CasellaNumero* n = CasellaNumero::di(m_ui->txtI))
             n->impostaRegola(RegolaStriscia(m_unitaStriscia));
         SSCommand2(3)->setEnabled(true);
@@ -576,7 +577,7 @@ void Ricette::SSCommand2_Click(int indice)
         if (!std::isfinite(u))
             u = 0;
         // Still changing when refused: the user corrects the quantity.
-        const operazioni::TestiRiga testi = quantitaStriscia(r.pezzi(), um, u);
+        const operazioni::TestiRiga testi = quantitaStriscia(r.unitaRiga(), um, u);
         if (!testi.rifiuto.isEmpty())
             return;
         SegnaModifica();
@@ -584,7 +585,7 @@ void Ricette::SSCommand2_Click(int indice)
         SSCommand2(0)->setEnabled(true);
         SSCommand2(3)->setEnabled(false);
         m_modalitaIngrediente = QStringLiteral("A");
-        r.quantita = testi.quantita;
+        r.impostaValore(testi.quantitaArchivio, um);
         r.costo = testi.costo;
         m_righe.sostituisci(s.Index(), r);
         ColoreSfondo(m_ui->cboIng, ColoreBianco);
@@ -779,10 +780,8 @@ void Ricette::SSCommand5_Click()
     for (int i = 1; i <= m_righe.conta(); ++i)
         if (m_righe.riga(i).prodotto())
             righe << i;
-    for (auto it = e.quantita.cbegin(); it != e.quantita.cend(); ++it) {
-        const RigaIngrediente& r = m_righe.riga(it.key());
-        m_righe.impostaQuantita(it.key(), it.value(), r.sigla);
-    }
+    for (auto it = e.valori.cbegin(); it != e.valori.cend(); ++it)
+        m_righe.impostaQuantita(it.key(), it.value(), G().Impostazioni.UM, e.quantita.value(it.key()));
     riprezzaRighe(righe);
     if (e.porzioni)
         txt1(Porzioni)->setText(*e.porzioni);

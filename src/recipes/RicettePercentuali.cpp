@@ -233,14 +233,17 @@ void Ricette::RicalcolaQuantitaiIngredienti()
         MostraBox(operazioni::TestoAvviso(e.messaggio, e.prodotto), 48);
         return;
     }
-    for (auto it = e.quantita.cbegin(); it != e.quantita.cend(); ++it) {
-        const RigaIngrediente& r = m_righe.riga(it.key());
-        m_righe.impostaQuantita(it.key(), it.value(), r.sigla);
+    for (auto it = e.valori.cbegin(); it != e.valori.cend(); ++it) {
+        m_righe.impostaQuantita(it.key(), it.value(), G().Impostazioni.UM);
         m_righe.impostaPercentuale(it.key(), e.percentuali.value(it.key()));
     }
     Aggiorna();
     CaricaGridIngPerc();
     SegnaModifica();
+    // Rows whose unit weighs nothing known kept their quantity: named.
+    if (!e.senzaPeso.isEmpty())
+        MostraBox(TestoMessaggio(operazioni::MsgPercentualiSenzaPeso).arg(e.senzaPeso.join(QStringLiteral(", "))),
+                  48);
 }
 
 // The grid is read at a glance: each column as wide as its heading and its

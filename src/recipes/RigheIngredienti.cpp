@@ -120,11 +120,22 @@ void RigheIngredienti::impostaCosto(int indice, const QString& testo)
     emit modificata(indice);
 }
 
-void RigheIngredienti::impostaQuantita(int indice, const QString& quantita, const QString& sigla)
+void RigaIngrediente::impostaValore(double q, int um)
+{
+    const costing::UnitaRiga u = unitaRiga();
+    valore = q;
+    quantita = u.testo(q, um);
+    // A row whose unit's symbols are not known keeps the one it shows.
+    if (!sigla1.isEmpty() || !sigla2.isEmpty())
+        sigla = u.sigla(um);
+}
+
+void RigheIngredienti::impostaQuantita(int indice, double quantita, int um, const QString& testo)
 {
     controllaIndice(indice, conta());
-    m_righe[indice - 1].quantita = quantita;
-    m_righe[indice - 1].sigla = sigla;
+    m_righe[indice - 1].impostaValore(quantita, um);
+    if (!testo.isEmpty())
+        m_righe[indice - 1].quantita = testo;
     emit modificata(indice);
 }
 

@@ -8,7 +8,10 @@
 // Rows are numbered from 1 (row i of the list view, entry i - 1 of the code
 // list).
 
+#include "costing/UnitaRiga.h"
+
 #include <QObject>
+#include <optional>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -24,6 +27,11 @@ struct RigaIngrediente {
     QString quantita;       // column 2: the quantity as shown
     QString sigla;          // column 3: the unit symbol as shown
     QString unita;          // the product's recipe unit code ("010", "040" pieces, ...)
+    QString sigla1, sigla2; // that unit's two symbols (T_UnitaMisura)
+    // The quantity the row holds, in the product's recipe unit, as the save
+    // stores it: the figure every reader takes (the text only shows it).
+    // Empty for a row built from its text alone (see QuantitaRiga).
+    std::optional<double> valore;
     QString percentuale;    // column 4: share of the gross weight, two decimals
     QString costo;          // column 5: the row cost as shown
 
@@ -41,8 +49,13 @@ struct RigaIngrediente {
     bool titolo() const { return tag == QLatin1String("T"); }
     // The product id of a product row: the code from its second character.
     QString idProdotto() const { return codice.mid(1); }
-    // A row counted in pieces (unit "040"): its quantity is a count.
-    bool pezzi() const { return unita == QLatin1String("040"); }
+    // The row's unit (costing::UnitaRiga: how it is shown and stored).
+    costing::UnitaRiga unitaRiga() const { return {unita, sigla1, sigla2}; }
+    // A row counted in whole pieces (unit "040").
+    bool pezzi() const { return unitaRiga().pezzi(); }
+    // Sets the row's quantity (in the recipe unit) and the text and symbol
+    // that show it in unit mode `um`.
+    void impostaValore(double quantita, int um);
 };
 
 class RigheIngredienti : public QObject {
@@ -71,7 +84,9 @@ public:
     // One column of a row (a percentage or cost written by the calculation).
     void impostaPercentuale(int indice, const QString& testo);
     void impostaCosto(int indice, const QString& testo);
-    void impostaQuantita(int indice, const QString& quantita, const QString& sigla);
+    // The row's quantity (in the recipe unit), shown in unit mode `um`;
+    // with `testo` shown so instead (the rescale's plain digits).
+    void impostaQuantita(int indice, double quantita, int um, const QString& testo = QString());
 
     // The occurrence counter for a new row of that product ("0001" for the
     // first): one more than the counter of the last row of the product in

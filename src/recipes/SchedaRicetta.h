@@ -50,9 +50,8 @@ enum Pnl {
     ControvalorePrezzoVPorzione = 14, ControvalorePrezzoV = 15
 };
 
-// The course code of base recipes, and of counted pieces.
+// The course code of base recipes (a row's unit is costing::UnitaRiga's).
 inline const QString PortataBase = QStringLiteral("200");
-inline const QString UnitaPezzi = QStringLiteral("040");
 
 // A recipe's final weight in grams, as every box that takes one holds it
 // (the recipe window's, the wizard's) and the rescale's target: the stored

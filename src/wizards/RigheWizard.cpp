@@ -17,11 +17,6 @@
 
 namespace wizards {
 
-bool SiglaPezzi(const QString& sigla)
-{
-    return sigla.trimmed().compare(QLatin1String("NR"), Qt::CaseInsensitive) == 0;
-}
-
 std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um)
 {
     const QString t = testo.trimmed();
@@ -42,7 +37,9 @@ std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um)
             p.id = ValoreCampo(rs.Fields(0));
             p.descrizione = ValoreCampo(rs.Fields(1));
             p.unita = ValoreCampo(rs.Fields(4)).trimmed();
-            p.sigla = ValoreCampo(rs.Fields(um == 1 ? 6 : 7));
+            p.sigla1 = ValoreCampo(rs.Fields(6));
+            p.sigla2 = ValoreCampo(rs.Fields(7));
+            p.sigla = p.unitaRiga().sigla(um);
             // A column of its cost that holds no number refuses the product
             // by name and column: its rows would cost 0 without a word.
             const QVariant id = rs.Fields(0).Value();
@@ -52,16 +49,20 @@ std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um)
             regole.qtaContenuta = costing::NumeroDi(rs.Fields(3).Value(), QStringLiteral("QtaContenuta"), record);
             regole.pesoRiferimento =
                 costing::NumeroDi(rs.Fields(5).Value(), QStringLiteral("PesoRiferimento"), record);
-            regole.unitaPeso = p.unita == QLatin1String("010");
+            regole.misura = costing::MisuraDi(p.unita);
             // No price, a contained quantity of 0: nothing to price by.
             p.prezzoUnitario = calcolo::PrezzoUnitario(regole);
             if (!std::isfinite(p.prezzoUnitario))
                 p.prezzoUnitario = 0;
-            if (regole.prezzo && costing::ContenutoRifiutato(regole.qtaContenuta))
+            if (costing::NonPrezzabile(regole)) {
                 p.escluso = p.descrizione;
-            else if (const QString base = ValoreCampo(rs.Fields(8)).trimmed(); !base.isEmpty())
-                if (const auto e = costing::PrimaNonPrezzabile({base}, G().DB))
+                p.esclusoPezzo = !costing::ContenutoRifiutato(regole.qtaContenuta);
+            } else if (const QString base = ValoreCampo(rs.Fields(8)).trimmed(); !base.isEmpty()) {
+                if (const auto e = costing::PrimaNonPrezzabile({base}, G().DB)) {
                     p.escluso = e->prodotto;
+                    p.esclusoPezzo = e->pezzoSenzaPeso;
+                }
+            }
             trovati << p;
         }
         rs.Close();
@@ -75,40 +76,23 @@ std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um)
     return trovati.first();
 }
 
-std::optional<double> QuantitaRiga(std::optional<double> v, const QString& sigla, int um)
+std::optional<double> QuantitaRiga(std::optional<double> v, const costing::UnitaRiga& unita, int um)
 {
     if (!v || *v < 0)
         return std::nullopt;
     // What the cell would show must not be zero: the smallest step of the
-    // unit shown is a piece, a gram, or a thousandth of a kilogram.
-    const double passo = (SiglaPezzi(sigla) || um != 1) ? 1.0 : 0.001;
+    // unit shown is a piece, a gram, or a thousandth of any other unit.
+    const double passo = (unita.pezzi() || unita.scalata(um)) ? 1.0 : 0.001;
     if (*v < passo / 2)
         return std::nullopt;
     return v;
 }
 
-QString TestoQuantitaRiga(double q, const QString& sigla, int um)
-{
-    if (SiglaPezzi(sigla))
-        return um == 1 ? vb::Format(q, QStringLiteral("###,##0")) + QStringLiteral("    ")
-                       : vb::Format(q, QStringLiteral("###,##0"));
-    if (um == 1)
-        return vb::Format(q, QStringLiteral("###,##0.000"));
-    return vb::Format(q, QStringLiteral("###,###,###"));
-}
-
-double QuantitaArchivio(double q, const QString& sigla, int um)
-{
-    if (SiglaPezzi(sigla) || um == 1)
-        return q;
-    return q / 1000;
-}
-
-QString TestoCosto(double costo, const QString& sigla, int um)
+QString TestoCosto(double costo, const costing::UnitaRiga& unita, int um)
 {
     QString maschera = G().MascheraBase;
-    const bool chili = !SiglaPezzi(sigla) && um == 1;
-    if (!chili && maschera == QLatin1String(".00"))
+    const bool inUnita = !unita.pezzi() && !unita.scalata(um);
+    if (!inUnita && maschera == QLatin1String(".00"))
         maschera += QLatin1Char('0');
     return FormattaNumero(costo, maschera);
 }
@@ -122,13 +106,16 @@ RigaIngrediente RigaProdotto(const RigheIngredienti& righe, const ProdottoTrovat
     r.testo = p.descrizione;
     r.sigla = p.sigla;
     r.unita = p.unita;
-    r.quantita = TestoQuantitaRiga(q, p.sigla, um);
-    const double archivio = QuantitaArchivio(q, p.sigla, um);
+    r.sigla1 = p.sigla1;
+    r.sigla2 = p.sigla2;
+    const costing::UnitaRiga unita = r.unitaRiga();
+    const double archivio = unita.archivio(q, um);
+    r.impostaValore(archivio, um);
     double costo = p.prezzoUnitario * archivio;
     if (!std::isfinite(costo))
         costo = 0;
     // a cost that leaves a product out is no figure: blank, never 0
-    r.costo = p.escluso.isEmpty() ? TestoCosto(costo, p.sigla, um) : QString();
+    r.costo = p.escluso.isEmpty() ? TestoCosto(costo, unita, um) : QString();
     // The number behind the text: the save stores it, the totals add it.
     r.letta = true;
     r.quantitaMostrata = r.quantita;
@@ -145,19 +132,6 @@ RigaIngrediente RigaTitolo(const RigheIngredienti& righe, int posizione, const Q
     r.testo = titolo;
     return r;
 }
-
-namespace {
-
-// The quantity of a product row: its number, or its text read back.
-double QuantitaRiga(const RigaIngrediente& r, int um)
-{
-    if (r.letta && r.quantita == r.quantitaMostrata && !r.quantitaLetta.isNull())
-        return r.quantitaLetta.toDouble();
-    const std::optional<double> v = NumeroDigitato(r.quantita);
-    return v ? QuantitaArchivio(*v, r.sigla, um) : 0.0;
-}
-
-} // namespace
 
 Totali Calcoli(const RigheIngredienti& righe, std::optional<double> finale, std::optional<double> p)
 {
@@ -193,7 +167,7 @@ Totali Calcoli(const RigheIngredienti& righe, std::optional<double> finale, std:
                                            "WHERE Id_Prodotto IN (%1)"),
                             parametri, [&](const dao::Recordset& rs) {
                                 costing::Ingrediente p;
-                                p.unitaPeso = ValoreCampo(rs.Fields(1)).trimmed() == QLatin1String("010");
+                                p.misura = costing::MisuraDi(ValoreCampo(rs.Fields(1)));
                                 try {
                                     p.pesoRiferimento = costing::Numero(rs.Fields(2).Value());
                                 } catch (const dao::DaoError&) {
@@ -209,7 +183,7 @@ Totali Calcoli(const RigheIngredienti& righe, std::optional<double> finale, std:
         const auto it = prodotti.constFind(r.idProdotto().trimmed());
         if (it == prodotti.cend())
             continue;           // a product no longer there adds nothing
-        peso += costing::PesoIngrediente(*it, QuantitaRiga(r, um));
+        peso += costing::PesoIngrediente(*it, calcolo::QuantitaRiga(r, um));
     }
     t.aggiorna = true;
     t.totaleKg = peso;

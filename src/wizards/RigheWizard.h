@@ -20,21 +20,21 @@
 
 namespace wizards {
 
-// Counted in pieces: the unit symbol is "NR", whatever its letter case.
-bool SiglaPezzi(const QString& sigla);
-
 // The product the picker's text names.
 struct ProdottoTrovato {
     QString id;                 // Id_Prodotto as text
     QString descrizione;        // the full description
-    QString sigla;              // Sigla1 with the kilogram setting (UM 1), else Sigla2; "" without a unit
+    QString sigla;              // the symbol shown in the setting's mode (costing::UnitaRiga::sigla)
     QString unita;              // Id_UnitaMisura
+    QString sigla1, sigla2;     // the unit's two symbols
+    costing::UnitaRiga unitaRiga() const { return {unita, sigla1, sigla2}; }
     double prezzoUnitario = 0;  // the price of one recipe unit, by the cost engine; 0 when it cannot be priced
     // The product a row's cost would leave out, as the recipe window names
     // it: this one, priced but its purchase unit holding nothing, or the
     // one the base recipe it stands for leaves out; empty for none. Such a
     // row shows no cost.
     QString escluso;
+    bool esclusoPezzo = false;  // the product left out is a piece without weight
 };
 
 // The product whose description is the text (letter case aside) or, when
@@ -44,23 +44,19 @@ struct ProdottoTrovato {
 // of its cost holding no number raises costing::NumeroNonLeggibile.
 std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um);
 
-// The quantity of a row from the figure its number box reads. Refused
-// (nullopt) when there is none, or when it shows as 0 in the unit of the row
-// (below half a gram, half a gram's thousandth of a kilogram, half a piece).
-std::optional<double> QuantitaRiga(std::optional<double> figura, const QString& sigla, int um);
+// The quantity of a row from the figure its number box reads, in the unit
+// shown. Refused (nullopt) when there is none, or when it shows as 0 in the
+// unit of the row (below half a gram, half a thousandth of a unit shown
+// whole, half a piece).
+std::optional<double> QuantitaRiga(std::optional<double> figura, const costing::UnitaRiga& unita, int um);
 
-// The quantity cell of a row of quantity q as typed: pieces as whole
-// numbers (four blanks after them with the kilogram setting), kilograms with
-// three decimals, grams with thousands points.
-QString TestoQuantitaRiga(double q, const QString& sigla, int um);
-// What the store keeps of q: pieces and kilograms as they stand, grams in
-// kilograms.
-double QuantitaArchivio(double q, const QString& sigla, int um);
-// The row cost text: the base currency's decimals for kilograms, one more
-// (three for a two-decimal currency) for grams and pieces.
-QString TestoCosto(double costo, const QString& sigla, int um);
+// The row cost text: the base currency's decimals for a row shown in its
+// unit with decimals (kilograms, a pack), one more (three for a two-decimal
+// currency) for grams and pieces.
+QString TestoCosto(double costo, const costing::UnitaRiga& unita, int um);
 
-// A product row for the product found and the quantity read; its key is
+// A product row for the product found and the quantity read (as typed, in
+// the unit shown); its key is
 // the next free counter of that product in the list, then "I" and the id.
 RigaIngrediente RigaProdotto(const RigheIngredienti& righe, const ProdottoTrovato& p, double q, int um);
 // A group title row for the insertion position (1 = first row, 0 = at the

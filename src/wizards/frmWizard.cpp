@@ -52,10 +52,10 @@ namespace {
 // A row's quantity box: the column's rule in the unit shown. Grams take
 // the comma typed, so that a fraction of a gram is refused in words at
 // Aggiungi rather than its comma dropped as the keys come.
-RegolaNumero RegolaQuantita(bool pezzi, int um)
+RegolaNumero RegolaQuantita(const costing::UnitaRiga& unita, int um)
 {
-    RegolaNumero r = figure::RegolaCasellaQuantita(pezzi, um);
-    if (!pezzi)
+    RegolaNumero r = operazioni::RegolaQuantita(unita, um);
+    if (!unita.pezzi())
         r.decimali = true;
     return r;
 }
@@ -121,7 +121,7 @@ frmWizard::frmWizard(QWidget* parent)
     CasellaNumero::installa(txt1(9), wizards::RegolaPesoOttenuto(), [this] { return m_ui->pnl1_21->text(); });
     // a row's quantity: the column's rule in the unit shown, weighed until
     // the picker names a counted product
-    CasellaNumero::installa(m_ui->txtI, RegolaQuantita(false, G().Impostazioni.UM),
+    CasellaNumero::installa(m_ui->txtI, RegolaQuantita(costing::UnitaRiga{QStringLiteral("010"), {}, {}}, G().Impostazioni.UM),
                             [this] { return m_ui->Label1_2->text(); });
     MeccanicaInput::installa(this);
     MeccanicaInput::escludiSelezione(m_ui->txtE);
@@ -663,7 +663,7 @@ void frmWizard::cboIng_LostFocus()
         m_ui->lblIng->setText(p->id);
         m_ui->lblCosto->setText(QString::number(p->prezzoUnitario, 'g', 15));
         m_ui->lblUM->setText(p->sigla);
-        CasellaNumero::di(m_ui->txtI)->impostaRegola(RegolaQuantita(wizards::SiglaPezzi(p->sigla), G().Impostazioni.UM));
+        CasellaNumero::di(m_ui->txtI)->impostaRegola(RegolaQuantita(p->unitaRiga(), G().Impostazioni.UM));
         const QSignalBlocker fermo(cbo);
         cbo->Clear();
         cbo->AddItem(p->descrizione);
@@ -722,17 +722,17 @@ void frmWizard::cmdAggiungi_Click()
     // fraction of a gram or of a piece, or a row whose cost no figure holds
     // is refused naming the box, its text kept; a figure that shows as
     // nothing in the row's unit is asked for again.
-    const bool pezzi = wizards::SiglaPezzi(p->sigla);
+    const costing::UnitaRiga unita = p->unitaRiga();
     CasellaNumero* quantita = CasellaNumero::di(m_ui->txtI);
-    quantita->impostaRegola(RegolaQuantita(pezzi, um));
+    quantita->impostaRegola(RegolaQuantita(unita, um));
     const operazioni::TestiRiga testi = operazioni::TestiQuantita(CasellaNumero::NomeCasella(m_ui->txtI),
-                                                                  TestoLetto(m_ui->txtI), pezzi, um, p->prezzoUnitario);
+                                                                  TestoLetto(m_ui->txtI), unita, um, p->prezzoUnitario);
     if (!testi.rifiuto.isEmpty()) {
         MostraBox(testi.rifiuto, 48);
         MostraControllo(m_ui->txtI);
         return;
     }
-    const std::optional<double> q = wizards::QuantitaRiga(quantita->valore(), p->sigla, um);
+    const std::optional<double> q = wizards::QuantitaRiga(quantita->valore(), unita, um);
     if (!q) {
         Messaggio(QStringLiteral("002") + m_ui->Label1_2->text().trimmed(), false);
         m_ui->txtI->setFocus();
@@ -750,7 +750,7 @@ void frmWizard::cmdAggiungi_Click()
     // A row whose cost would leave a product out is named as the recipe
     // window names it, in the language spoken while it shows.
     if (!p->escluso.isEmpty())
-        ScriviStatoComposto([e = costing::ProdottoEscluso{m_ui->txtDescr->text().trimmed(), p->escluso}] {
+        ScriviStatoComposto([e = costing::ProdottoEscluso{m_ui->txtDescr->text().trimmed(), p->escluso, p->esclusoPezzo}] {
             return costing::TestoCostoNonMostrato(e);
         }, true);
     m_posizioneInserimento = m_righe.conta() + 1;

@@ -32,8 +32,8 @@ namespace {
 using supporto::Cornice;
 using supporto::Inserisci;
 
-// A product row: name, unit ("010" weighed, "040" counted), reference
-// weight of a piece in kilograms, quantity stored (kilograms, or pieces).
+// A product row: name, unit ("010" weighed, any other counted), reference
+// weight of one unit in kilograms, quantity stored (kilograms, or units).
 struct Riga {
     QString nome;
     QString unita;
@@ -51,7 +51,7 @@ qint64 Ricetta(const QString& nome, int porzioni, const QList<Riga>& righe, qint
               {id});
     QList<QPair<qint64, double>> ingredienti;
     for (const Riga& r : righe) {
-        const bool pezzi = r.unita == QLatin1String("040");
+        const bool pezzi = r.unita != QLatin1String("010");
         ingredienti << qMakePair(Inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, "
                                                           "Id_UnitaMisura, Id_UnitaMisuraAcq, Prezzo, "
                                                           "PesoRiferimento) VALUES (?, '010', '010', ?, ?, 4.5, ?)"),
@@ -146,6 +146,8 @@ class TestPercentualiRicetta : public QObject {
 private slots:
     void ricalcola_data();
     void ricalcola();
+    void confezioni_data();
+    void confezioni();
 };
 
 void TestPercentualiRicetta::ricalcola_data()
@@ -235,6 +237,61 @@ void TestPercentualiRicetta::ricalcola()
     QCOMPARE(Griglia(g), griglia);
     QCOMPARE(supporto::ApplicaAcceso(w), applica);
     QCOMPARE(Archivio(id), archivio);
+}
+
+void TestPercentualiRicetta::confezioni_data()
+{
+    QTest::addColumn<int>("um");
+    QTest::addColumn<QString>("farina");    // the flour's row as it comes to show
+    QTest::newRow("kilograms") << 1 << "0,493";
+    QTest::newRow("grams") << 0 << "493";
+}
+
+// Butter counted in packs of 0,5 kg beside flour: 0,5 kg of flour and half
+// a pack are 750 g, shown as 66,67 and 33,33. The butter's share raised a
+// point, «Ricalcola» works each row out from its share through the weight
+// of its unit: 257 g of butter are 0,514 packs in either mode (never 257
+// packs, nor a quarter of a thousandth of one), the flour 493 g; Applica
+// stores them so.
+void TestPercentualiRicetta::confezioni()
+{
+    QFETCH(int, um);
+    QFETCH(QString, farina);
+    Cornice c(supporto::PreferenzeInLingua(QStringLiteral("Italiano"), {QStringLiteral("UM=%1").arg(um),
+                                                                        QStringLiteral("Fisso=0"),
+                                                                        QStringLiteral("Wizard=0")}));
+    QVERIFY(c.m);
+    CaricaMessaggi();
+    const qint64 id = Ricetta(QStringLiteral("Frolla"), 10,
+                              {{QStringLiteral("Farina"), QStringLiteral("010"), 0, 0.5},
+                               {QStringLiteral("Burro"), QStringLiteral("050"), 0.5, 0.5}});
+    QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_02"), QStringLiteral("Frolla"));
+    QVERIFY(w);
+    QVERIFY(supporto::Assestato(w));
+    auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    auto* g = w->findChild<widgets::CellGrid*>(QStringLiteral("grdIngPerc"));
+    auto* ricalcola = w->findChild<QPushButton*>(QStringLiteral("SSCommand6"));
+    QVERIFY(schede && g && ricalcola);
+    supporto::ScegliScheda(schede, 5);
+    QCOMPARE(Griglia(g), (QStringList{"Farina|" + (um ? QStringLiteral("0,500") : QStringLiteral("500")) + "|66,67",
+                                      "Burro|0,500|33,33"}));
+    DigitaQuota(g, 1, QStringLiteral("65,67"));
+    DigitaQuota(g, 2, QStringLiteral("34,33"));
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(ricalcola->isEnabled(), supporto::Attesa());
+    c.amb.boxes.clear();
+    QTest::mouseClick(ricalcola, Qt::LeftButton);
+    QVERIFY(supporto::Assestato(w));
+    QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(u'\n')));
+    const QStringList righe = Mostrate(w);
+    QCOMPARE(righe.size(), 2);
+    QVERIFY2(righe[0].startsWith(QStringLiteral("Farina|") + farina + u'|'), qPrintable(righe[0]));
+    QVERIFY2(righe[1].startsWith(QStringLiteral("Burro|0,514|Conf|")), qPrintable(righe[1]));
+    supporto::SalvataInSilenzio(c, w);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Archivio(id), QStringLiteral("0.493|0.514"));
 }
 
 QTEST_MAIN(TestPercentualiRicetta)

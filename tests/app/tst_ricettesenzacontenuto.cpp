@@ -160,6 +160,8 @@ private slots:
     void applicaRicetta();
     void costoRicetta_data();
     void costoRicetta();
+    void pezzoSenzaPeso_data();
+    void pezzoSenzaPeso();
     void menuEPreventivo();
     void menuAllaCarta();
     void wizardMenu();
@@ -267,6 +269,59 @@ void TestRicetteSenzaContenuto::costoRicetta()
     QTRY_VERIFY_WITH_TIMEOUT(!Controllo<QLabel>(w, QStringLiteral("lblPnl_12"))->text().trimmed().isEmpty(),
                              supporto::Attesa());
     QVERIFY(!Controllo<QLabel>(w, QStringLiteral("lblPnl_6"))->text().trimmed().isEmpty());
+    QVERIFY2(stato.stato.trimmed() != mostrato, qPrintable(stato.stato));
+}
+
+void TestRicetteSenzaContenuto::pezzoSenzaPeso_data()
+{
+    applicaRicetta_data();
+}
+
+// The butter counted in packs of 0,5 kg whose pack has no weight of its own
+// (the reference weight another tool left empty): one pack is never priced
+// as a kilogram. The recipe window from its menu entry shows no cost and
+// names the recipe and the butter in the words asking for the weight of a
+// piece; Applica is refused in those words, nothing written. Once the pack
+// weighs its 0,5 kg, the next figure typed costs the recipe.
+void TestRicetteSenzaContenuto::pezzoSenzaPeso()
+{
+    QFETCH(QString, lingua);
+    QFETCH(QString, ricetta);
+    QFETCH(QString, virgolette);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua, QStringLiteral("Wizard=0")},
+              supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const Cucina k;
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 0.5, Id_UnitaMisura = '050', "
+                                  "PesoRiferimento = NULL WHERE Id_Prodotto = ?"),
+                   {k.e.burro}, dao::dbFailOnError);
+    const costing::ProdottoEscluso escluso{ricetta, kBurro, true};
+    const QString mostrato = costing::TestoCostoNonMostrato(escluso);
+    QVERIFY(mostrato != costing::TestoCostoNonMostrato({ricetta, kBurro}));
+
+    supporto::StatoRegistrato stato;
+    QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_02"), ricetta);
+    QVERIFY(w);
+    QVERIFY(supporto::Assestato(w));
+    QCOMPARE(stato.stato.trimmed(), mostrato);
+    QVERIFY2(stato.stato.contains(virgolette), qPrintable(stato.stato));
+    for (const char* etichetta : {"lblPnl_6", "lblPnl_12", "lblPnl_7"})
+        QVERIFY2(Controllo<QLabel>(w, QLatin1String(etichetta))->text().trimmed().isEmpty(), etichetta);
+
+    auto* banchetto = Controllo<QLineEdit>(w, QStringLiteral("txt1_5"));
+    supporto::Digita(banchetto, QStringLiteral("95"));
+    const Rifiuto r = Applica(c, w);
+    QCOMPARE(r.box, costing::TestoNonSalvato(escluso));
+    QVERIFY(r.archivioUguale);
+    QVERIFY(r.applicaAcceso);
+
+    // the pack given its weight: the recipe costed, nothing named
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET PesoRiferimento = 0.5 WHERE Id_Prodotto = ?"), {k.e.burro},
+                   dao::dbFailOnError);
+    stato.stato.clear();
+    supporto::Digita(Controllo<QLineEdit>(w, QStringLiteral("txt1_14")), QStringLiteral("30"));
+    QTRY_VERIFY_WITH_TIMEOUT(!Controllo<QLabel>(w, QStringLiteral("lblPnl_12"))->text().trimmed().isEmpty(),
+                             supporto::Attesa());
     QVERIFY2(stato.stato.trimmed() != mostrato, qPrintable(stato.stato));
 }
 

@@ -21,13 +21,13 @@ Q_DECLARE_METATYPE(Opt)
 
 namespace {
 
-Ingrediente riga(Opt quantita, Opt prezzo, Opt qtaContenuta, bool unitaPeso, Opt pesoRif)
+Ingrediente riga(Opt quantita, Opt prezzo, Opt qtaContenuta, Misura misura, Opt pesoRif)
 {
     Ingrediente r;
     r.quantita = quantita;
     r.prezzo = prezzo;
     r.qtaContenuta = qtaContenuta;
-    r.unitaPeso = unitaPeso;
+    r.misura = misura;
     r.pesoRiferimento = pesoRif;
     return r;
 }
@@ -45,6 +45,8 @@ private slots:
     void costoEPeso();
     void costoEPesoFalliscono_data();
     void costoEPesoFalliscono();
+    void pezzoSenzaPeso_data();
+    void pezzoSenzaPeso();
     void nutrienti_data();
     void nutrienti();
     void nutrientiNoti_data();
@@ -65,7 +67,7 @@ void TestRegoleIngredienti::costoEPeso_data()
     QTest::addColumn<Opt>("quantita");
     QTest::addColumn<Opt>("prezzo");
     QTest::addColumn<Opt>("qtaContenuta");
-    QTest::addColumn<bool>("unitaPeso");
+    QTest::addColumn<QString>("unita");
     QTest::addColumn<Opt>("pesoRif");
     QTest::addColumn<double>("prezzoUnitario");
     QTest::addColumn<double>("costo");
@@ -75,32 +77,28 @@ void TestRegoleIngredienti::costoEPeso_data()
     QTest::addColumn<double>("contiene");
     QTest::addColumn<double>("chili");
 
-    QTest::newRow("kg with contained quantity") << Opt(0.5) << Opt(6.0) << Opt(2.0) << true << vuoto
+    QTest::newRow("kg with contained quantity") << Opt(0.5) << Opt(6.0) << Opt(2.0) << "010" << vuoto
                                                 << 3.0 << 1.5 << 0.5 << 2.0 << 2.0;
-    QTest::newRow("kg without contained quantity") << Opt(0.5) << Opt(12.0) << vuoto << true << vuoto
+    QTest::newRow("kg without contained quantity") << Opt(0.5) << Opt(12.0) << vuoto << "010" << vuoto
                                                    << 12.0 << 6.0 << 0.5 << 1.0 << 1.0;
-    QTest::newRow("pieces through contained quantity") << Opt(10.0) << Opt(1.8) << Opt(0.36) << false
+    QTest::newRow("pieces through contained quantity") << Opt(10.0) << Opt(1.8) << Opt(0.36) << "040"
                                                        << Opt(0.06) << 0.3 << 3.0 << 0.6 << 6.0 << 0.36;
-    QTest::newRow("pieces priced per piece") << Opt(10.0) << Opt(1.8) << vuoto << false << Opt(0.06)
+    QTest::newRow("pieces priced per piece") << Opt(10.0) << Opt(1.8) << vuoto << "040" << Opt(0.06)
                                              << 1.8 << 18.0 << 0.6 << 1.0 << 0.06;
-    QTest::newRow("pieces without reference weight") << Opt(3.0) << Opt(1.8) << vuoto << false << vuoto
+    QTest::newRow("pieces without reference weight") << Opt(3.0) << Opt(1.8) << vuoto << "040" << vuoto
                                                      << 1.8 << 5.4 << 0.0 << 1.0 << 1.0;
-    QTest::newRow("pieces with contained quantity, no reference weight")
-        << Opt(2.0) << Opt(6.0) << Opt(1.5) << false << vuoto << 4.0 << 8.0 << 0.0 << 1.5 << 1.5;
-    QTest::newRow("reference weight ignored for kg") << Opt(2.0) << Opt(5.0) << vuoto << true << Opt(0.0)
+    QTest::newRow("reference weight ignored for kg") << Opt(2.0) << Opt(5.0) << vuoto << "010" << Opt(0.0)
                                                      << 5.0 << 10.0 << 2.0 << 1.0 << 1.0;
     // A reference weight of 0 (no card stores one) reads as an empty one:
     // the piece weighs nothing and is priced as without it, never at 0.
-    QTest::newRow("pieces, reference weight 0") << Opt(1.0) << Opt(6.0) << vuoto << false << Opt(0.0)
+    QTest::newRow("pieces, reference weight 0") << Opt(1.0) << Opt(6.0) << vuoto << "040" << Opt(0.0)
                                                 << 6.0 << 6.0 << 0.0 << 1.0 << 1.0;
-    QTest::newRow("pieces with contained quantity, reference weight 0")
-        << Opt(1.0) << Opt(6.0) << Opt(2.0) << false << Opt(0.0) << 3.0 << 3.0 << 0.0 << 2.0 << 2.0;
     // Casing by the metre, a bunch of 1,08 kg at 18,00, 0,012 kg a metre:
     // the bunch holds 90 m at 0,20 each.
-    QTest::newRow("metres through contained kilograms") << Opt(2.5) << Opt(18.0) << Opt(1.08) << false
+    QTest::newRow("metres through contained kilograms") << Opt(2.5) << Opt(18.0) << Opt(1.08) << "030"
                                                         << Opt(0.012) << 0.2 << 0.5 << 0.03 << 90.0 << 1.08;
     // Oil by the litre, a bottle of 1 kg at 9,00, 0,92 kg a litre.
-    QTest::newRow("litres through contained kilograms") << Opt(0.4) << Opt(9.0) << Opt(1.0) << false
+    QTest::newRow("litres through contained kilograms") << Opt(0.4) << Opt(9.0) << Opt(1.0) << "020"
                                                         << Opt(0.92) << 8.28 << 3.312 << 0.368 << 1 / 0.92 << 1.0;
 }
 
@@ -109,7 +107,8 @@ void TestRegoleIngredienti::costoEPeso()
     QFETCH(Opt, quantita);
     QFETCH(Opt, prezzo);
     QFETCH(Opt, qtaContenuta);
-    QFETCH(bool, unitaPeso);
+    QFETCH(QString, unita);
+    const Misura misura = MisuraDi(unita);
     QFETCH(Opt, pesoRif);
     QFETCH(double, prezzoUnitario);
     QFETCH(double, costo);
@@ -117,12 +116,12 @@ void TestRegoleIngredienti::costoEPeso()
     QFETCH(double, contiene);
     QFETCH(double, chili);
 
-    const Ingrediente r = riga(quantita, prezzo, qtaContenuta, unitaPeso, pesoRif);
-    QCOMPARE(PrezzoUnitarioProdotto(*prezzo, qtaContenuta, unitaPeso, pesoRif), prezzoUnitario);
+    const Ingrediente r = riga(quantita, prezzo, qtaContenuta, misura, pesoRif);
+    QCOMPARE(PrezzoUnitarioProdotto(*prezzo, qtaContenuta, misura, pesoRif), prezzoUnitario);
     QCOMPARE(CostoIngrediente(r), costo);
     QCOMPARE(PesoIngrediente(r), peso);
 
-    const Contenuto c = ContenutoAcquisto(qtaContenuta, unitaPeso, pesoRif);
+    const Contenuto c = ContenutoAcquisto(qtaContenuta, misura, pesoRif);
     QVERIFY(c.unita.has_value());
     QCOMPARE(*c.unita, contiene);
     QCOMPARE(c.chili, chili);
@@ -135,15 +134,15 @@ void TestRegoleIngredienti::costoEPesoFalliscono_data()
     QTest::addColumn<Opt>("quantita");
     QTest::addColumn<Opt>("prezzo");
     QTest::addColumn<Opt>("qtaContenuta");
-    QTest::addColumn<bool>("unitaPeso");
+    QTest::addColumn<QString>("unita");
     QTest::addColumn<Opt>("pesoRif");
     QTest::addColumn<int>("erroreCosto");
     QTest::addColumn<int>("errorePeso");
 
     // A unit cost with a zero divisor is no failure: the row costs 0.
-    QTest::newRow("contained quantity 0") << Opt(1.0) << Opt(6.0) << Opt(0.0) << true << vuoto << 0 << 0;
-    QTest::newRow("empty price") << Opt(1.0) << vuoto << vuoto << true << vuoto << 13 << 0;
-    QTest::newRow("empty quantity") << vuoto << Opt(6.0) << vuoto << true << vuoto << 13 << 13;
+    QTest::newRow("contained quantity 0") << Opt(1.0) << Opt(6.0) << Opt(0.0) << "010" << vuoto << 0 << 0;
+    QTest::newRow("empty price") << Opt(1.0) << vuoto << vuoto << "010" << vuoto << 13 << 0;
+    QTest::newRow("empty quantity") << vuoto << Opt(6.0) << vuoto << "010" << vuoto << 13 << 13;
 }
 
 void TestRegoleIngredienti::costoEPesoFalliscono()
@@ -151,14 +150,62 @@ void TestRegoleIngredienti::costoEPesoFalliscono()
     QFETCH(Opt, quantita);
     QFETCH(Opt, prezzo);
     QFETCH(Opt, qtaContenuta);
-    QFETCH(bool, unitaPeso);
+    QFETCH(QString, unita);
+    const Misura misura = MisuraDi(unita);
     QFETCH(Opt, pesoRif);
     QFETCH(int, erroreCosto);
     QFETCH(int, errorePeso);
 
-    const Ingrediente r = riga(quantita, prezzo, qtaContenuta, unitaPeso, pesoRif);
+    const Ingrediente r = riga(quantita, prezzo, qtaContenuta, misura, pesoRif);
     QCOMPARE(ErroreDi([&] { CostoIngrediente(r); }), erroreCosto);
     QCOMPARE(ErroreDi([&] { PesoIngrediente(r); }), errorePeso);
+}
+
+// A counted product whose purchase unit holds kilograms (a box of eggs of
+// 0,6 kg at 3,60) and whose piece has no weight (empty, or the 0 another
+// tool leaves): one piece is never priced as a kilogram. It has no unit
+// cost, costs its row nothing, is named as not priceable, and a purchase
+// unit holds no count of it. A litre or a metre without a weight is
+// measured in itself and stays priced; so does a piece with its weight.
+void TestRegoleIngredienti::pezzoSenzaPeso_data()
+{
+    QTest::addColumn<QString>("unita");
+    QTest::addColumn<Opt>("pesoRif");
+    QTest::addColumn<bool>("prezzabile");
+    QTest::addColumn<double>("prezzoUnitario");     // when priceable
+
+    for (const char* u : {"040", "050", "060", "150", "170"}) {
+        QTest::addRow("unit %s, no reference weight", u) << u << vuoto << false << 0.0;
+        QTest::addRow("unit %s, reference weight 0", u) << u << Opt(0.0) << false << 0.0;
+    }
+    QTest::newRow("pieces weighing 0,06 kg") << "040" << Opt(0.06) << true << 0.36;
+    QTest::newRow("litre without reference weight") << "020" << vuoto << true << 6.0;
+    QTest::newRow("kilogram") << "010" << vuoto << true << 6.0;
+}
+
+void TestRegoleIngredienti::pezzoSenzaPeso()
+{
+    QFETCH(QString, unita);
+    QFETCH(Opt, pesoRif);
+    QFETCH(bool, prezzabile);
+    QFETCH(double, prezzoUnitario);
+
+    const Ingrediente r = riga(Opt(6.0), Opt(3.6), Opt(0.6), MisuraDi(unita), pesoRif);
+    const std::optional<double> u = PrezzoUnitarioCalcolabile(3.6, Opt(0.6), MisuraDi(unita), pesoRif);
+    QCOMPARE(NonPrezzabile(r), !prezzabile);
+    QCOMPARE(u.has_value(), prezzabile);
+    QCOMPARE(ContenutoAcquisto(Opt(0.6), MisuraDi(unita), pesoRif).unita.has_value(), prezzabile);
+    if (prezzabile) {
+        QCOMPARE(*u, prezzoUnitario);
+        QCOMPARE(CostoIngrediente(r), 6 * prezzoUnitario);
+    } else {
+        QCOMPARE(CostoIngrediente(r), 0.0);
+        QCOMPARE(ErroreDi([&] { PrezzoUnitarioProdotto(3.6, Opt(0.6), MisuraDi(unita), pesoRif); }), 11);
+        // A product without a price is not named: it has no cost to leave out.
+        Ingrediente senzaPrezzo = r;
+        senzaPrezzo.prezzo.reset();
+        QVERIFY(!NonPrezzabile(senzaPrezzo));
+    }
 }
 
 void TestRegoleIngredienti::nutrienti_data()
@@ -212,7 +259,7 @@ void TestRegoleIngredienti::nutrienti()
     QFETCH(Opt, percScarto);
     QFETCH(Opt, atteso);
 
-    Ingrediente r = riga(Opt(0.5), Opt(1.0), vuoto, true, vuoto);
+    Ingrediente r = riga(Opt(0.5), Opt(1.0), vuoto, Misura::Chilo, vuoto);
     r.percScarto = percScarto;
     DatiRicettaBase dati;
     dati.pesoOttenuto = pesoOttenuto;
@@ -264,10 +311,10 @@ void TestRegoleIngredienti::nutrientiNoti()
     QFETCH(Opt, base);
     QFETCH(Opt, atteso);
 
-    Ingrediente p = riga(Opt(0.5), Opt(1.0), vuoto, true, vuoto);
+    Ingrediente p = riga(Opt(0.5), Opt(1.0), vuoto, Misura::Chilo, vuoto);
     p.nutrienti[KiloCalorie] = 100;
     p.nutrienti[Fibre] = prodotto;
-    Ingrediente b = riga(Opt(0.5), Opt(1.0), vuoto, true, vuoto);
+    Ingrediente b = riga(Opt(0.5), Opt(1.0), vuoto, Misura::Chilo, vuoto);
     b.idBase = QStringLiteral("7");
     DatiRicettaBase dati;
     dati.pesoOttenuto = 500;

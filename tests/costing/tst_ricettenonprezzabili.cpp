@@ -61,6 +61,8 @@ private slots:
     void ricette();
     void menu();
     void senzaProdottiVuoti();
+    void pezziSenzaPeso_data();
+    void pezziSenzaPeso();
 };
 
 void TestRicetteNonPrezzabili::ricette_data()
@@ -136,6 +138,53 @@ void TestRicetteNonPrezzabili::senzaProdottiVuoti()
     QVERIFY(costing::RicetteNonPrezzabili(d.ricette.values().toVector(), d.a.db()).isEmpty());
     const qint64 menu = d.a.menu({{"Descrizione", "Dolci"}}, {{"R", d.ricette.value(QStringLiteral("Torta")), 10}});
     QVERIFY(costing::MenuNonPrezzabili({menu}, d.a.db()).isEmpty());
+}
+
+// Eggs counted by the piece, bought by the box of 0,6 kg: without the
+// weight of an egg (empty, or the 0 another tool leaves) no egg can be
+// priced, and the recipes holding them, and the base recipes above, are
+// named as for a unit holding nothing, marked for the words asking for
+// the weight of a piece (pezzoSenzaPeso). A
+// litre without a weight, or an egg with one, is priced.
+void TestRicetteNonPrezzabili::pezziSenzaPeso_data()
+{
+    QTest::addColumn<QString>("unita");
+    QTest::addColumn<QVariant>("peso");
+    QTest::addColumn<bool>("esclude");
+    QTest::newRow("pieces without weight") << "040" << QVariant() << true;
+    QTest::newRow("pieces weighing 0") << "040" << QVariant(0) << true;
+    QTest::newRow("bottles without weight") << "060" << QVariant() << true;
+    QTest::newRow("pieces of 60 g") << "040" << QVariant(0.06) << false;
+    QTest::newRow("litres without weight") << "020" << QVariant() << false;
+}
+
+void TestRicetteNonPrezzabili::pezziSenzaPeso()
+{
+    QFETCH(QString, unita);
+    QFETCH(QVariant, peso);
+    QFETCH(bool, esclude);
+    ArchivioProva a;
+    const qint64 uova = a.prodotto({{"Descrizione", "Uova"}, {"Prezzo", 3.6}, {"QtaContenuta", 0.6},
+                                    {"Id_UnitaMisura", unita}, {"PesoRiferimento", peso}});
+    const qint64 farina = a.prodotto({{"Descrizione", "Farina"}, {"Prezzo", 1}});
+    const qint64 frolla = a.ricetta({{"Descrizione", "Frolla"}, {"Porzioni", 4}}, {{farina, 0.5}, {uova, 2}});
+    const auto [crema, base] = a.ricettaBase({{"Descrizione", "Crema"}, {"Porzioni", 1}, {"PesoOttenuto", 500}},
+                                             {{uova, 4}}, {{"Descrizione", "Crema"}, {"Prezzo", 6}});
+    const qint64 torta = a.ricetta({{"Descrizione", "Torta"}, {"Porzioni", 8}}, {{farina, 0.3}, {base, 0.2}});
+    const QHash<qint64, costing::ProdottoEscluso> e =
+        costing::RicetteNonPrezzabili({frolla, crema, torta}, a.db());
+    QCOMPARE(e.size(), esclude ? 3 : 0);
+    // a menu of the cake, as the bulk price update and its recalculation
+    // ask before storing a menu's cost
+    using L = ArchivioProva::Linea;
+    const qint64 menu = a.menu({{"Descrizione", "Dolci"}}, {L{"R", torta, 10}});
+    QCOMPARE(costing::MenuNonPrezzabili({menu}, a.db()).contains(menu), esclude);
+    if (!esclude)
+        return;
+    for (qint64 r : {frolla, crema, torta}) {
+        QCOMPARE(e.value(r).prodotto, QStringLiteral("Uova"));
+        QVERIFY(e.value(r).pezzoSenzaPeso);
+    }
 }
 
 QTEST_MAIN(TestRicetteNonPrezzabili)

@@ -422,6 +422,15 @@ private slots:
             << no << "050" << QVariant(0.36) << 0 << QStringList{"Uova", "", "Conf", ""} << true;
         QTest::newRow("scatole di 0,36 kg, peso 0, acquisto")
             << QVariant(0) << "050" << QVariant(0.36) << 0 << QStringList{"Uova", "", "Conf", ""} << true;
+        // Nor what one egg costs: the recipes never price it as a kilogram
+        // (0,25 for a box of 0,36 kg read as 0,69 an egg), and the issue
+        // list names it and leaves it out as they do.
+        QTest::newRow("scatole di 0,36 kg, consumo")
+            << no << "050" << QVariant(0.36) << 1 << QStringList{"Uova", "", "NR", ""} << true;
+        QTest::newRow("scatole di 0,36 kg, peso 0, consumo")
+            << QVariant(0) << "050" << QVariant(0.36) << 1 << QStringList{"Uova", "", "NR", ""} << true;
+        QTest::newRow("a pezzi di 0,36 kg, consumo")
+            << no << "040" << QVariant(0.36) << 1 << QStringList{"Uova", "", "NR", ""} << true;
     }
     void uovaSenzaPeso()
     {
@@ -483,23 +492,29 @@ private slots:
         QCOMPARE(e.righe[1].colonne.mid(1, 4), (QStringList{"Olio extravergine", "1,000", "Lt", "9,000"}));
     }
 
-    // Eggs counted by the piece and bought in boxes of 10 at 3,00, without
-    // a reference weight: 25 eggs cost 7,50, each at a tenth of a box as
-    // the recipes price it, never at the price of a box.
+    // Eggs counted by the piece, 60 g each, bought in boxes of 0,6 kg (ten
+    // eggs) at 3,00: 25 eggs are bought as 3 boxes, and used at a tenth of
+    // a box each as the recipes price them, never at the price of a box
+    // nor of a kilogram.
     void uovaAScatole()
     {
         ArchivioListe a;
-        const qint64 uova = a.articolo(QStringLiteral("Uova"), {{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "040"},
-                                                               {"QtaContenuta", 10}, {"Prezzo", 3.0}});
+        const qint64 uova = a.articolo(QStringLiteral("Uova"), {{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "050"},
+                                                               {"QtaContenuta", 0.6}, {"PesoRiferimento", 0.06},
+                                                               {"Prezzo", 3.0}});
         const qint64 r = a.ricetta({{"Porzioni", 10}}, {{uova, 5}});
         const qint64 m = a.menu({{"Coperti", 50}}, {{"R", r, 0, "1"}});
-        for (Scopo scopo : {Scopo::Acquisto, Scopo::Consumo}) {
-            const EsitoLista e = a.calcolaMenu(m, scopo);
-            QVERIFY(!e.errore);
-            QCOMPARE(e.righe.size(), 1);
-            QCOMPARE(e.righe[0].colonne.mid(1, 4), (QStringList{"Uova", "25", "NR", "7,500"}));
-            QCOMPARE(e.totale, QStringLiteral("7,50"));
-        }
+        EsitoLista e = a.calcolaMenu(m, Scopo::Acquisto);
+        QVERIFY(!e.errore);
+        QCOMPARE(e.righe.size(), 1);
+        QCOMPARE(e.righe[0].colonne.mid(1, 4), (QStringList{"Uova", "3", "Conf", "9,000"}));
+        QCOMPARE(e.totale, QStringLiteral("9,00"));
+        e = a.calcolaMenu(m, Scopo::Consumo);
+        QVERIFY(!e.errore);
+        QCOMPARE(e.righe.size(), 1);
+        QCOMPARE(e.righe[0].colonne.mid(1, 4), (QStringList{"Uova", "25", "NR", "7,500"}));
+        QCOMPARE(e.totale, QStringLiteral("7,50"));
+        QVERIFY(a.boxes.isEmpty());
     }
 
     // What a purchase unit holds is read as the recipes' unit cost reads
@@ -532,12 +547,6 @@ private slots:
                                     {"PesoRiferimento", 0.012}};
         QTest::newRow("30 pieces priced a piece bought") << savoiardi << 30.0 << 0
                                                          << QStringList{"Savoiardi", "30", "Conf", "15,000"};
-        // Eggs without a weight in boxes at 3,00 are used at the recipes'
-        // price of one (a box read as 6 kg, an egg as 1 kg: 0,50); how many
-        // boxes to buy no figure says (uovaSenzaPeso).
-        const QVariantMap uova{{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "050"}, {"Prezzo", 3.0},
-                               {"QtaContenuta", 6}};
-        QTest::newRow("25 eggs in boxes of 6 used") << uova << 25.0 << 1 << QStringList{"Uova", "25", "NR", "12,500"};
     }
     void contenutoComeIlCosto()
     {
@@ -613,7 +622,8 @@ private slots:
         const qint64 uova = a.articolo(QStringLiteral("Uova"), {{"Id_Tipo", "140"}, {"Id_SottoTipo", ""},
                                                                {"Id_UnitaMisura", "040"},
                                                                {"Id_UnitaMisuraAcq", "040"},
-                                                               {"QtaContenuta", 6}, {"Prezzo", 1.5}});
+                                                               {"QtaContenuta", 0.36}, {"PesoRiferimento", 0.06},
+                                                               {"Prezzo", 1.5}});
         const qint64 zucchine = a.articolo(QStringLiteral("Zucchine"), {{"Id_Tipo", "020"}, {"Prezzo", 2.0}});
         const qint64 r = a.ricetta({{"Porzioni", 1}},
                                    {{latte, 1.0}, {burro, 0.999}, {uova, 14}, {zucchine, 0.5004}});

@@ -177,14 +177,20 @@ private slots:
         QTest::newRow("acq 2500,7 g") << A << "030" << "" << 2500.7 << Opt(1.0) << no << no << "Kg" << QVariant(2.501) << 2.5 << false;
         QTest::newRow("acq senza prezzo") << A << "010" << "" << 500.0 << no << no << no << "gr" << QVariant(500.0) << 0.0 << false;
         // unit 040, purchase in whole packs of QtaContenuta
-        QTest::newRow("acq pz 1000 / 0,5") << A << "040" << "" << 1000.0 << Opt(3.0) << Opt(0.5) << no << "NR" << QVariant(2.0) << 6.0 << true;
-        QTest::newRow("acq pz 1001 / 0,5") << A << "040" << "" << 1001.0 << Opt(3.0) << Opt(0.5) << no << "NR" << QVariant(3.0) << 9.0 << true;
-        QTest::newRow("acq pz 1300 / 0,5") << A << "040" << "" << 1300.0 << Opt(3.0) << Opt(0.5) << no << "NR" << QVariant(3.0) << 9.0 << true;
+        QTest::newRow("acq pz 1000 / 0,5") << A << "040" << "" << 1000.0 << Opt(3.0) << Opt(0.5) << Opt(0.05) << "NR" << QVariant(2.0) << 6.0 << true;
+        QTest::newRow("acq pz 1001 / 0,5") << A << "040" << "" << 1001.0 << Opt(3.0) << Opt(0.5) << Opt(0.05) << "NR" << QVariant(3.0) << 9.0 << true;
+        QTest::newRow("acq pz 1300 / 0,5") << A << "040" << "" << 1300.0 << Opt(3.0) << Opt(0.5) << Opt(0.05) << "NR" << QVariant(3.0) << 9.0 << true;
+        // A pack holding kilograms of pieces that weigh nothing: no count of
+        // packs, no cost of a piece; the product is named (no quantity).
+        QTest::newRow("acq pz 1300 / 0,5 senza peso") << A << "040" << "" << 1300.0 << Opt(3.0) << Opt(0.5) << no << "NR" << QVariant() << 0.0 << false;
+        QTest::newRow("cons pz 3000 / 0,5 senza peso") << C << "040" << "" << 3000.0 << Opt(3.0) << Opt(0.5) << no << "NR" << QVariant() << 0.0 << false;
+        // so is a consumable without a price: no count of packs to buy
+        QTest::newRow("acq consumo 1300 / 0,5 senza peso né prezzo") << A << "040" << "140" << 1300.0 << no << Opt(0.5) << no << "NR" << QVariant() << 0.0 << false;
         QTest::newRow("acq pz 1300 senza") << A << "040" << "" << 1300.0 << Opt(3.0) << no << no << "NR" << QVariant(2.0) << 6.0 << true;
         // pack units beyond 040 are bought in whole packs too
-        QTest::newRow("acq conf 1300 / 0,5") << A << "050" << "" << 1300.0 << Opt(2.5) << Opt(0.5) << no << "Conf" << QVariant(3.0) << 7.5 << true;
+        QTest::newRow("acq conf 1300 / 0,5") << A << "050" << "" << 1300.0 << Opt(2.5) << Opt(0.5) << Opt(0.5) << "Conf" << QVariant(3.0) << 7.5 << true;
         QTest::newRow("acq conf 2000 senza") << A << "050" << "" << 2000.0 << Opt(2.5) << no << no << "Conf" << QVariant(2.0) << 5.0 << true;
-        QTest::newRow("acq conf 300 / 0,25") << A << "170" << "" << 300.0 << Opt(1.0) << Opt(0.25) << no << "Conf" << QVariant(2.0) << 2.0 << true;
+        QTest::newRow("acq conf 300 / 0,25") << A << "170" << "" << 300.0 << Opt(1.0) << Opt(0.25) << Opt(0.25) << "Conf" << QVariant(2.0) << 2.0 << true;
         // consumption
         QTest::newRow("cons 250 g") << C << "010" << "" << 250.0 << Opt(8.0) << no << no << "gr" << QVariant(250.0) << 2.0 << false;
         QTest::newRow("cons 250,4 g") << C << "010" << "" << 250.4 << Opt(8.0) << no << no << "gr" << QVariant(250.4) << 2.0 << false;

@@ -55,6 +55,7 @@ public:
         olio = articolo(QStringLiteral("Olio"), {{"QtaPorzione", 10}, {"Prezzo", 8.0}});
         uova = articolo(QStringLiteral("Uova"), {{"Id_Tipo", "140"}, {"Id_UnitaMisura", "040"},
                                                  {"Id_UnitaMisuraAcq", "050"}, {"QtaContenuta", 1},
+                                                 {"PesoRiferimento", 1},
                                                  {"QtaPorzione", 1000}, {"Prezzo", 2.5}});
         pranzo = menu({{"Descrizione", "Pranzo"}, {"Id_TipoMenu", "020"}, {"Coperti", 10}},
                       {{"P", pane, 0, "1"}, {"P", uova, 2, "1"}});

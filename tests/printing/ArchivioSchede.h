@@ -6,13 +6,13 @@
 //
 //   products                      unit  price  contained  stands for
 //   1 Farina 00                   010   10,00  5          (a 5 kg sack: 2,00 a kg)
-//   2 Uova                        040    3,00  10         (0,30 a piece)
+//   2 Uova                        040    3,00  0,6 kg     (ten of 0,06 kg: 0,30 a piece)
 //   3 Burro                       010    8,00  1
 //   4 Ragù (base)                 010   12,00  1          recipe 33
 //   5 Brodo (base)                010    2,00  1          recipe 3
 //   6 Soffritto (base)            010    4,00  1          recipe 34
-//   7 Barolo                      060   30,00  1          (the suggested wine)
-//   8 Pane                        040    1,00  1
+//   7 Barolo                      060   30,00  -          (the suggested wine, a bottle)
+//   8 Pane                        040    1,00  -          (1,00 a piece)
 //
 //   recipes                       portions  base  obtained / used  ingredients (position)
 //   10 Tagliatelle al ragù        10        0     - / 1800 g       "PER LA PASTA" (1), Farina 1 kg (2),
@@ -37,10 +37,11 @@ inline const char* const kCucina = R"sql(
 INSERT OR IGNORE INTO T_UnitaMisura VALUES ('010', 'Chilogrammo', 'Kg', 'gr'), ('040', 'Numero (pezzi)', 'NR', 'NR'),
   ('060', 'Bottiglia', 'Bt', 'Bt');
 INSERT OR IGNORE INTO T_Portate VALUES ('040', 'Primi piatti'), ('200', 'Ricette base');
-INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_Base, Id_UnitaMisura, Prezzo, QtaContenuta) VALUES
-  (1, 'Farina 00', NULL, '010', 10, 5), (2, 'Uova', NULL, '040', 3, 10), (3, 'Burro', NULL, '010', 8, 1),
-  (4, 'Ragù (base)', '33', '010', 12, 1), (5, 'Brodo (base)', '3', '010', 2, 1),
-  (6, 'Soffritto (base)', '34', '010', 4, 1), (7, 'Barolo', NULL, '060', 30, 1), (8, 'Pane', NULL, '040', 1, 1);
+INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_Base, Id_UnitaMisura, Prezzo, QtaContenuta, PesoRiferimento) VALUES
+  (1, 'Farina 00', NULL, '010', 10, 5, NULL), (2, 'Uova', NULL, '040', 3, 0.6, 0.06), (3, 'Burro', NULL, '010', 8, 1, NULL),
+  (4, 'Ragù (base)', '33', '010', 12, 1, NULL), (5, 'Brodo (base)', '3', '010', 2, 1, NULL),
+  (6, 'Soffritto (base)', '34', '010', 4, 1, NULL), (7, 'Barolo', NULL, '060', 30, NULL, NULL),
+  (8, 'Pane', NULL, '040', 1, NULL, NULL);
 INSERT INTO Ricette (Id_Ricetta, Descrizione, Porzioni, PesoOttenuto, QtaImpiegata, PesoPorzione, PesoBanchetto,
   DoruVaze, PrezzoVPorzione, VinoConsigliato, TempoPreph, TempoPrepm, TempoEsech, TempoEsecm, TempCons, TempServ,
   KiloCalorie, Proteine, Lipidi, Glucidi, Fibre, Francese, Inglese, Spagnolo, Tedesco) VALUES

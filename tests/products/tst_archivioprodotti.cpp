@@ -66,6 +66,11 @@ private slots:
         QTest::newRow("piece unit, reference weight 0") << "rif-zero" << 8 << "003" << "txtRif";
         QTest::newRow("piece unit, reference weight no number") << "rif-testo" << 8 << "003" << "txtRif";
         QTest::newRow("type 140 needs no reference weight") << "bevanda" << 0 << "" << "";
+        // A consumable counted by the piece needs the weight of one when its
+        // purchase unit holds kilograms: without it no piece can be priced.
+        QTest::newRow("type 140 by the piece, no contents") << "consumo-" << 0 << "" << "";
+        QTest::newRow("type 140 by the piece, contents, no weight") << "consumo-0,6" << 7 << "003" << "txtRif";
+        QTest::newRow("type 140 by the litre, contents, no weight") << "bevanda-0,75" << 0 << "" << "";
         QTest::newRow("waste of the whole product") << "scarto-100" << 0 << "" << "";
         QTest::newRow("waste above the whole product") << "scarto-101" << 9 << "M956" << "txt1_18";
         // "nutriente-<box>-<text>": a nutrition box given that text
@@ -110,9 +115,16 @@ private slots:
         if (campo.startsWith(QLatin1String("rif"))) s.unitaRicetta = QStringLiteral("040");
         if (campo == QLatin1String("rif-zero")) s.pesoRiferimento = QStringLiteral("0");
         if (campo == QLatin1String("rif-testo")) s.pesoRiferimento = QStringLiteral("1,2,3");
-        if (campo == QLatin1String("bevanda")) {
+        if (campo.startsWith(QLatin1String("bevanda"))) {
             s.tipo = QStringLiteral("140");
             s.unitaRicetta = QStringLiteral("020");
+            s.txt1[kQtaContenuta] = campo.section(QLatin1Char('-'), 1);
+        }
+        if (campo.startsWith(QLatin1String("consumo-"))) {
+            s.tipo = QStringLiteral("140");
+            s.unitaRicetta = QStringLiteral("040");
+            s.pesoRiferimento.clear();
+            s.txt1[kQtaContenuta] = campo.mid(8);
         }
         if (campo == QLatin1String("tutto")) s = SchedaProdotto();
         const EsitoControllo e = ControllaCampiObbligatori(s);

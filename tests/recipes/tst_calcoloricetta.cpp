@@ -29,7 +29,7 @@ Prodotto P(qint64 id, const QVariant& prezzo, const QString& unita = QStringLite
     p.regole.prezzo = N(prezzo);
     p.regole.qtaContenuta = N(qtaCont);
     p.regole.pesoRiferimento = N(pesoRif);
-    p.regole.unitaPeso = unita == QLatin1String("010");
+    p.regole.misura = costing::MisuraDi(unita);
     p.unita = unita;
     p.nutrienti[0] = N(kcal);
     return p;

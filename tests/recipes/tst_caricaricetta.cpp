@@ -137,8 +137,9 @@ private slots:
                                      << nulla << "0,250" << "Kg" << "2,000" << "";
         QTest::newRow("pezzi in grammi") << 0 << ".00" << "040" << QVariant(0.4) << nulla << nulla << QVariant(3)
                                          << nulla << "3" << "NR" << "1,200" << "";
-        QTest::newRow("pezzi in chili: sette spazi") << 1 << ".00" << "040" << QVariant(0.4) << nulla << nulla
-                                                     << QVariant(12) << nulla << "12       " << "NR" << "4,800" << "";
+        // a count is never padded
+        QTest::newRow("pezzi in chili") << 1 << ".00" << "040" << QVariant(0.4) << nulla << nulla
+                                        << QVariant(12) << nulla << "12" << "NR" << "4,800" << "";
         QTest::newRow("contenuto della confezione") << 0 << ".00" << "010" << QVariant(10.0) << QVariant(5.0) << nulla
                                                     << QVariant(1.0) << nulla << "1.000" << "gr" << "2,000" << "";
         QTest::newRow("pezzo con peso di riferimento") << 0 << ".00" << "040" << QVariant(10.0) << nulla
@@ -150,8 +151,9 @@ private slots:
                                                << QVariant(1.0) << nulla << "1.000" << "gr" << "1,235" << "";
         QTest::newRow("valuta senza decimali") << 0 << "" << "010" << QVariant(1234.0) << nulla << nulla
                                                << QVariant(1.0) << nulla << "1.000" << "gr" << "1.234" << "";
+        // a unit with no symbols is no kilogram: counted, as it is stored
         QTest::newRow("unità senza sigle") << 0 << ".00" << "999" << QVariant(1.0) << nulla << nulla
-                                           << QVariant(1.0) << nulla << "1.000" << "" << "1,000" << "";
+                                           << QVariant(1.0) << nulla << "1" << "" << "1,000" << "";
     }
     void quantitaECosti()
     {

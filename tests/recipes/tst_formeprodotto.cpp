@@ -62,7 +62,11 @@ void TestFormeProdotto::costoPorzione_data()
         {"piece, no contained quantity", pezzo(0.25, nullo, 0.06), 0.35, false},
         {"piece through contained quantity", pezzo(6, 1.8, 0.06), 0.33, false},
         {"piece, no reference weight", pezzo(0.25, nullo, nullo), 0.35, false},
-        {"piece, no reference weight, contained", pezzo(6, 1.5, nullo), 1.85, false},
+        // Eggs bought by the box of 1,5 kg whose egg weighs nothing: one egg
+        // is never priced as a kilogram. Not costed, and named, as a unit
+        // holding nothing is; the same with the 0 another tool leaves.
+        {"piece, no reference weight, contained", pezzo(6, 1.5, nullo), 0.25, true},
+        {"piece, reference weight 0, contained", pezzo(6, 1.5, 0), 0.25, true},
         // a weight of 0 no card stores reads as none, never as a free piece
         {"piece, reference weight 0", pezzo(0.25, nullo, 0), 0.35, false},
         {"piece, contained 0", pezzo(6, 0, 0.06), 0.25, true},
@@ -101,10 +105,16 @@ void TestFormeProdotto::costoPorzione()
     // The cost per portion the recalculation after a product change stores;
     // a purchase unit holding nothing is refused there in words, the stored
     // cost left as it was rather than one without the product.
-    const bool contenutoZero = prodotto.value(QStringLiteral("QtaContenuta")) == QVariant(0);
+    const QVariant contenuta = prodotto.value(QStringLiteral("QtaContenuta"));
+    const QVariant riferimento = prodotto.value(QStringLiteral("PesoRiferimento"));
+    const bool contenutoZero = contenuta == QVariant(0);
+    const bool pezzoSenzaPeso = pezzi && !contenuta.isNull() && contenuta.toDouble() > 0
+        && (riferimento.isNull() || riferimento.toDouble() == 0);
+    // either way no recipe unit of the product can be priced
+    const bool escluso = contenutoZero || pezzoSenzaPeso;
     RicalcolaRicetteProdotto(QString::number(prova));
     QCOMPARE(b.valore(QStringLiteral("SELECT CostoPorzione FROM Ricette WHERE Id_Ricetta = ?"), {r}).toDouble(),
-             contenutoZero ? 99.0 : atteso);
+             escluso ? 99.0 : atteso);
 
     // The recipe window's calculation on the rows it loads, the portion
     // weight box empty as the recipe was typed.
@@ -117,11 +127,11 @@ void TestFormeProdotto::costoPorzione()
         righe.righe(), t, calcolo::LeggiDatiArchivio(G().DB, righe.righe()), calcolo::Parametri::correnti(),
         QString());
     // a unit holding nothing: no cost shown, the product named instead
-    if (contenutoZero)
+    if (escluso)
         QVERIFY(calcolo.pnl.value(12).isEmpty());
     else
         QCOMPARE(vb::CDbl(calcolo.pnl.value(12)), atteso);
-    QCOMPARE(calcolo.prodottoEscluso, contenutoZero ? QStringLiteral("Uova") : QString());
+    QCOMPARE(calcolo.prodottoEscluso, escluso ? QStringLiteral("Uova") : QString());
     QCOMPARE(calcolo.senzaCosto, senzaCosto ? QStringList{QStringLiteral("Uova")} : QStringList{});
 
     // A menu line and the pick list of the menu editor.
@@ -138,9 +148,9 @@ void TestFormeProdotto::costoPorzione()
     QCOMPARE(linee.size(), 2);
     // a unit holding nothing gives the line no cost, never one without the
     // product: the line names the recipe and the product instead
-    QCOMPARE(linee[1].costo.has_value(), !contenutoZero);
-    QCOMPARE(linee[1].escluso.has_value(), contenutoZero);
-    if (contenutoZero) {
+    QCOMPARE(linee[1].costo.has_value(), !escluso);
+    QCOMPARE(linee[1].escluso.has_value(), escluso);
+    if (escluso) {
         QCOMPARE(linee[1].escluso->ricetta, QStringLiteral("Ricetta"));
         QCOMPARE(linee[1].escluso->prodotto, QStringLiteral("Uova"));
     } else {
@@ -157,9 +167,9 @@ void TestFormeProdotto::costoPorzione()
         QCOMPARE(vb::Round(vb::CDbl(foglio.righe[i].costo), 2),
                  vb::Round(vb::CDbl(righe.riga(i + 1).costo), 2));
     QCOMPARE(foglio.senzaCosto, calcolo.senzaCosto);
-    QCOMPARE(foglio.escluso.has_value(), contenutoZero);
+    QCOMPARE(foglio.escluso.has_value(), escluso);
     // the recalculation's refusal is the one box
-    QCOMPARE(b.boxes.size(), contenutoZero ? 1 : 0);
+    QCOMPARE(b.boxes.size(), escluso ? 1 : 0);
 }
 
 // A portion weight typed with decimals, 33,37 g (30 portions of a 1001 g

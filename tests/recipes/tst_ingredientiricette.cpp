@@ -9,9 +9,11 @@
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/KeyedList.h"
 #include "recipes/OperazioniRicetta.h"
+#include "recipes/FoglioRicetta.h"
 #include "recipes/Ricette.h"
 #include "services/CasellaNumero.h"
 #include "services/Finestre.h"
+#include "services/Formato.h"
 #include "services/Lingua.h"
 #include "shell/Titoli.h"
 #include "support/Attese.h"
@@ -624,7 +626,7 @@ private slots:
         const QStringList grammi{"1.500|" + g, "0|" + g, "12|" + nr};
         QCOMPARE(quantita(), grammi);
         w.AggiornaRicettaVideo(QStringLiteral("D"));
-        QCOMPARE(quantita(), (QStringList{"1,500|" + kg, "0,000|" + kg, "12       |" + nr}));
+        QCOMPARE(quantita(), (QStringList{"1,500|" + kg, "0,000|" + kg, "12|" + nr}));
         G().Impostazioni.UM = 1;
         w.Aggiorna();   // the costs do not depend on the display
         QCOMPARE(w.ListView1()->Item(2).SubItem(4), QStringLiteral("3,000"));
@@ -635,6 +637,101 @@ private slots:
         w.AggiornaRicettaVideo(QStringLiteral("M"));
         G().Impostazioni.UM = 0;
         QCOMPARE(quantita(), grammi);
+    }
+
+    // A product in each supplied unit, typed in the strip in either mode:
+    // a counted unit (pieces, a pack, a bottle, a dozen) stores and costs
+    // what was typed, shown as counted with its one symbol; a kilogram or
+    // a litre is typed in grams (millilitres) in grams mode. The row, the
+    // save and the recipe sheet read the same figure.
+    void unoInOgniUnita_data()
+    {
+        QTest::addColumn<QString>("unita");
+        QTest::addColumn<int>("um");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("mostrato");
+        QTest::addColumn<double>("archivio");
+        const char* contate[] = {"040", "050", "060", "070", "080", "090", "100", "110", "120", "130",
+                                 "140", "150", "160", "170"};
+        for (const char* u : contate)
+            for (int um : {0, 1})
+                QTest::addRow("%s, %s", u, um ? "kilograms" : "grams") << u << um << "1" << "1" << 1.0;
+        QTest::newRow("010, grams") << "010" << 0 << "500" << "500" << 0.5;
+        QTest::newRow("010, kilograms") << "010" << 1 << "0,5" << "0,500" << 0.5;
+        QTest::newRow("020, millilitres") << "020" << 0 << "500" << "500" << 0.5;
+        QTest::newRow("020, litres") << "020" << 1 << "0,5" << "0,500" << 0.5;
+        QTest::newRow("060, half a bottle, grams") << "060" << 0 << "0,5" << "0,500" << 0.5;
+    }
+    void unoInOgniUnita()
+    {
+        QFETCH(QString, unita);
+        QFETCH(int, um);
+        QFETCH(QString, digitato);
+        QFETCH(QString, mostrato);
+        QFETCH(double, archivio);
+        Cucina c;
+        G().Impostazioni.UM = qint16(um);
+        const qint64 prova = c.prodotto({{"Descrizione", "PROVA"}, {"Prezzo", 6.0}, {"Id_UnitaMisura", unita},
+                                         {"PesoRiferimento", unita == QLatin1String("010") ? QVariant() : QVariant(0.5)}});
+        const QString sigla1 = c.valore("SELECT Sigla1 FROM T_UnitaMisura WHERE Id_UnitaMisura = ?", {unita}).toString();
+        const QString sigla2 = c.valore("SELECT Sigla2 FROM T_UnitaMisura WHERE Id_UnitaMisura = ?", {unita}).toString();
+        QVERIFY(!sigla1.isEmpty());
+        const QString sigla = (um == 0 && sigla1 != sigla2) ? sigla2 : sigla1;
+        Ricette w;
+        Apri(w, c.ricetta);
+        Scegli(w, QStringLiteral("PROVA"));
+        QCOMPARE(w.ui().lblUM->text(), sigla);
+        w.ui().txtI->setText(digitato);
+        w.SSCommand2_Click(0);
+        int riga = 0;
+        for (int i = 1; i <= w.ListView1()->Count(); ++i)
+            if (w.ListView1()->Item(i).Text() == QLatin1String("PROVA"))
+                riga = i;
+        QVERIFY(riga > 0);
+        QCOMPARE(w.ListView1()->Item(riga).SubItem(1), mostrato);
+        QCOMPARE(w.ListView1()->Item(riga).SubItem(2), sigla);
+        QCOMPARE(vb::CDbl(w.ListView1()->Item(riga).SubItem(4)), 6 * archivio);
+        QVERIFY(w.SaveRicetta());
+        QCOMPARE(c.valore("SELECT Quantita FROM Ingredienti WHERE Id_Ricetta = ? AND Id_Prodotto = ?",
+                          {c.ricetta, prova}).toDouble(), archivio);
+        // the recipe sheet shows the stored row as the window does
+        const FoglioRicetta foglio = LeggiFoglio(QString::number(c.ricetta), false);
+        bool trovata = false;
+        for (const RigaFoglio& r : foglio.righe)
+            if (r.testo == QLatin1String("PROVA")) {
+                trovata = true;
+                QCOMPARE(r.quantita, mostrato);
+                QCOMPARE(r.um, sigla);
+                QCOMPARE(vb::CDbl(r.costo), 6 * archivio);
+            }
+        QVERIFY(trovata);
+        G().Impostazioni.UM = 0;
+    }
+
+    // The unit setting changed while a recipe is open: the rows, the
+    // shares' grid and the strip show the new unit at once, and a quantity
+    // typed in the strip keeps its figure, so Aggiungi stores what the cook
+    // typed.
+    void cambioUnitaConStriscia()
+    {
+        Cucina c;
+        G().Impostazioni.UM = 0;
+        Ricette w;
+        Apri(w, c.ricetta);
+        Scegli(w, QStringLiteral("POMODORO PELATO"));
+        w.ui().txtI->setText(QStringLiteral("250"));
+        QCOMPARE(w.ui().lblUM->text(), Sigla(c, 2));
+        w.AggiornaRicettaVideo(QStringLiteral("D"));
+        G().Impostazioni.UM = 1;
+        QCOMPARE(w.ui().lblUM->text(), Sigla(c, 1));
+        QCOMPARE(w.ui().txtI->text(), QStringLiteral("0,25"));
+        QCOMPARE(w.ui().grdIngPerc->TextMatrix(2, 2), QStringLiteral("0,500"));
+        QCOMPARE(w.ui().grdIngPerc->TextMatrix(2, 3), Sigla(c, 1));
+        w.SSCommand2_Click(0);
+        QVERIFY(w.SaveRicetta());
+        QCOMPARE(c.valore("SELECT Quantita FROM Ingredienti WHERE Id_Ricetta = ? AND Id_Prodotto = ?",
+                          {c.ricetta, c.pelato}).toDouble(), 0.25);
+        G().Impostazioni.UM = 0;
     }
 
     void aggiornaDaiPrezziCorrenti()
@@ -822,8 +919,13 @@ private slots:
         g->setTextMatrix(3, 4, QStringLiteral("10"));
         const QStringList prima = Righe(w);
         w.RicalcolaQuantitaiIngredienti();
+        // The salt, counted without a weight, keeps its quantity and is
+        // named; the weighed row is worked out from its share all the same.
         QVERIFY(c.boxCon(QStringLiteral("SALE GROSSO")));
-        QCOMPARE(Righe(w), prima);
+        const QStringList dopo = Righe(w);
+        QCOMPARE(dopo.size(), prima.size());
+        QCOMPARE(dopo.last().section(u'|', 0, 3), prima.last().section(u'|', 0, 3));
+        QVERIFY2(dopo.at(1).section(u'|', 2, 3) == QStringLiteral("450|gr"), qPrintable(dopo.at(1)));
     }
 
     void filtroQuantita_data()

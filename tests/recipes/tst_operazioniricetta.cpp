@@ -37,6 +37,16 @@ RigaIngrediente T()
     return r;
 }
 
+// A supplied unit by its code, with its two symbols.
+costing::UnitaRiga Unita(const QString& codice)
+{
+    static const QHash<QString, QPair<QString, QString>> sigle{
+        {"010", {"Kg", "gr"}}, {"020", {"Lt", "ml"}}, {"040", {"NR", "NR"}}, {"050", {"Conf", "Conf"}},
+        {"060", {"Bt", "Bt"}}, {"150", {"Dz", "Dz"}}, {"170", {"Pz", "Pz"}}};
+    const auto s = sigle.value(codice);
+    return {codice, s.first, s.second};
+}
+
 // "i=text" pairs of a map, for comparing.
 QStringList Coppie(const QMap<int, QString>& m)
 {
@@ -62,55 +72,63 @@ private slots:
     void testiQuantita_data()
     {
         QTest::addColumn<QString>("q");         // the box's figure as its reader gives it
-        QTest::addColumn<bool>("pezzi");
+        QTest::addColumn<QString>("unita");   // the product's unit code
         QTest::addColumn<int>("um");
         QTest::addColumn<QString>("quantita");
         QTest::addColumn<QString>("costo");
         QTest::addColumn<int>("messaggio");     // the refusal's entry, 0 for none
         QTest::addColumn<double>("u");          // the unit cost
 
-        QTest::newRow("grammi") << "1500" << false << 0 << "1.500" << "3,000" << 0 << 2.0;
-        QTest::newRow("grammi 0 mostra 0") << "0" << false << 0 << "0" << "0" << 0 << 2.0;
-        QTest::newRow("chilogrammi") << "0,25" << false << 1 << "0,250" << "0,500" << 0 << 2.0;
-        QTest::newRow("grammi interi in chili") << "0,001" << false << 1 << "0,001" << "0,002" << 0 << 2.0;
-        QTest::newRow("pezzi in grammi") << "3" << true << 0 << "3" << "6,000" << 0 << 2.0;
-        QTest::newRow("pezzi in chili") << "3" << true << 1 << "3       " << "6,000" << 0 << 2.0;
-        QTest::newRow("pezzi frazionari") << "1,5" << true << 1 << "" << "" << int(MsgPezziInteri) << 2.0;
-        QTest::newRow("non è un numero") << "1,2,3" << false << 1 << "" << "" << 957 << 2.0;
-        QTest::newRow("punti che non raggruppano") << "1.000.0" << false << 1 << "" << "" << 957 << 2.0;
+        QTest::newRow("grammi") << "1500" << "010" << 0 << "1.500" << "3,000" << 0 << 2.0;
+        QTest::newRow("grammi 0 mostra 0") << "0" << "010" << 0 << "0" << "0" << 0 << 2.0;
+        QTest::newRow("chilogrammi") << "0,25" << "010" << 1 << "0,250" << "0,500" << 0 << 2.0;
+        QTest::newRow("grammi interi in chili") << "0,001" << "010" << 1 << "0,001" << "0,002" << 0 << 2.0;
+        QTest::newRow("pezzi in grammi") << "3" << "040" << 0 << "3" << "6,000" << 0 << 2.0;
+        // a count is shown as it is in both modes, never padded
+        QTest::newRow("pezzi in chili") << "3" << "040" << 1 << "3" << "6,000" << 0 << 2.0;
+        // a pack, a bottle, a dozen: counted, never a thousandth of one
+        QTest::newRow("bottiglia in grammi") << "1" << "060" << 0 << "1" << "6,000" << 0 << 6.0;
+        QTest::newRow("bottiglia in chili") << "1" << "060" << 1 << "1" << "6,000" << 0 << 6.0;
+        QTest::newRow("mezza bottiglia in grammi") << "0,5" << "060" << 0 << "0,500" << "3,000" << 0 << 6.0;
+        QTest::newRow("confezione in grammi") << "2" << "050" << 0 << "2" << "4,000" << 0 << 2.0;
+        QTest::newRow("millesimi di confezione") << "0,0005" << "050" << 0 << "" << "" << int(MsgDecimaliUnita) << 2.0;
+        QTest::newRow("litri in millilitri") << "750" << "020" << 0 << "750" << "1,500" << 0 << 2.0;
+        QTest::newRow("pezzi frazionari") << "1,5" << "040" << 1 << "" << "" << int(MsgPezziInteri) << 2.0;
+        QTest::newRow("non è un numero") << "1,2,3" << "010" << 1 << "" << "" << 957 << 2.0;
+        QTest::newRow("punti che non raggruppano") << "1.000.0" << "010" << 1 << "" << "" << 957 << 2.0;
         // a fraction of a gram would show as another figure than it costs
-        QTest::newRow("decimali in grammi") << "1,5" << false << 0 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
-        QTest::newRow("decimi di milligrammo") << "2,0004" << false << 0 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
-        QTest::newRow("oltre la casella, grammi") << "9999999999" << false << 0 << "" << "" << 964 << 2.0;
-        QTest::newRow("oltre la casella, chili") << "1000000000" << false << 1 << "" << "" << 964 << 2.0;
-        QTest::newRow("negativa") << "-5" << false << 1 << "" << "" << 964 << 2.0;
-        QTest::newRow("meno di un grammo") << "0,0001" << false << 1 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
-        QTest::newRow("un grammo e mezzo") << "0,0015" << false << 1 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
-        QTest::newRow("costo oltre il massimo") << "999999" << false << 1 << "" << "" << int(MsgCostoRigaOltre)
+        QTest::newRow("decimali in grammi") << "1,5" << "010" << 0 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
+        QTest::newRow("decimi di milligrammo") << "2,0004" << "010" << 0 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
+        QTest::newRow("oltre la casella, grammi") << "9999999999" << "010" << 0 << "" << "" << 964 << 2.0;
+        QTest::newRow("oltre la casella, chili") << "1000000000" << "010" << 1 << "" << "" << 964 << 2.0;
+        QTest::newRow("negativa") << "-5" << "010" << 1 << "" << "" << 964 << 2.0;
+        QTest::newRow("meno di un grammo") << "0,0001" << "010" << 1 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
+        QTest::newRow("un grammo e mezzo") << "0,0015" << "010" << 1 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
+        QTest::newRow("costo oltre il massimo") << "999999" << "010" << 1 << "" << "" << int(MsgCostoRigaOltre)
                                                 << 1001.0;
         QTest::newRow("costo oltre il massimo, grammi")
-            << "999999999" << false << 0 << "" << "" << int(MsgCostoRigaOltre) << 4000.0;
+            << "999999999" << "010" << 0 << "" << "" << int(MsgCostoRigaOltre) << 4000.0;
         // The edges of what a row's quantity holds, in each unit shown:
         // 999.999,999 kg, 999.999.999 g, 999.999 pieces.
-        QTest::newRow("il più grande, chili") << "999999,999" << false << 1 << "999.999,999" << "1.999.999,998" << 0 << 2.0;
-        QTest::newRow("il più grande, grammi") << "999999999" << false << 0 << "999.999.999" << "1.999.999,998" << 0 << 2.0;
-        QTest::newRow("il più grande, pezzi") << "999999" << true << 0 << "999.999" << "1.999.998,000" << 0 << 2.0;
-        QTest::newRow("il più piccolo, grammi") << "1" << false << 0 << "1" << "0,002" << 0 << 2.0;
-        QTest::newRow("oltre la riga, chili") << "1000000" << false << 1 << "" << "" << 964 << 2.0;
-        QTest::newRow("oltre la riga, grammi") << "1000000000" << false << 0 << "" << "" << 964 << 2.0;
-        QTest::newRow("oltre la riga, pezzi in grammi") << "1000000" << true << 0 << "" << "" << 964 << 2.0;
-        QTest::newRow("oltre la riga, pezzi in chili") << "1800000" << true << 1 << "" << "" << 964 << 2.0;
+        QTest::newRow("il più grande, chili") << "999999,999" << "010" << 1 << "999.999,999" << "1.999.999,998" << 0 << 2.0;
+        QTest::newRow("il più grande, grammi") << "999999999" << "010" << 0 << "999.999.999" << "1.999.999,998" << 0 << 2.0;
+        QTest::newRow("il più grande, pezzi") << "999999" << "040" << 0 << "999.999" << "1.999.998,000" << 0 << 2.0;
+        QTest::newRow("il più piccolo, grammi") << "1" << "010" << 0 << "1" << "0,002" << 0 << 2.0;
+        QTest::newRow("oltre la riga, chili") << "1000000" << "010" << 1 << "" << "" << 964 << 2.0;
+        QTest::newRow("oltre la riga, grammi") << "1000000000" << "010" << 0 << "" << "" << 964 << 2.0;
+        QTest::newRow("oltre la riga, pezzi in grammi") << "1000000" << "040" << 0 << "" << "" << 964 << 2.0;
+        QTest::newRow("oltre la riga, pezzi in chili") << "1800000" << "040" << 1 << "" << "" << 964 << 2.0;
     }
     void testiQuantita()
     {
         QFETCH(QString, q);
-        QFETCH(bool, pezzi);
+        QFETCH(QString, unita);
         QFETCH(int, um);
         QFETCH(QString, quantita);
         QFETCH(QString, costo);
         QFETCH(int, messaggio);
         QFETCH(double, u);
-        const TestiRiga t = TestiQuantita(QStringLiteral("Quantità"), q, pezzi, um, u);
+        const TestiRiga t = TestiQuantita(QStringLiteral("Quantità"), q, Unita(unita), um, u);
         QCOMPARE(t.quantita, quantita);
         QCOMPARE(t.costo, costo);
         if (messaggio == 0) {
@@ -340,6 +358,14 @@ private slots:
                                << QStringList{"5", "P=6"} << 0;
         QTest::newRow("pezzi in chili") << 1 << false << "4" << "" << "3       " << "040" << "6"
                                         << QStringList{"5", "P=6"} << 0;
+        // a pack or a bottle rescales as counted in both modes, to the three
+        // decimals a row keeps (never a thousandth of one shown as grams)
+        QTest::newRow("bottiglie in grammi") << 0 << false << "4" << "" << "2" << "060" << "6"
+                                             << QStringList{"3", "P=6"} << 0;
+        QTest::newRow("bottiglie in chili") << 1 << false << "4" << "" << "2" << "060" << "6"
+                                            << QStringList{"3", "P=6"} << 0;
+        QTest::newRow("mezza confezione da 4 a 6") << 0 << false << "4" << "" << "0,500" << "050" << "6"
+                                                   << QStringList{"0,750", "P=6"} << 0;
         QTest::newRow("ricetta base") << 0 << true << "" << "1250" << "500" << "010" << "2500"
                                       << QStringList{"1000", "W=2500"} << 0;
         // a rescale to nothing is refused: no portions, no final weight of 0
@@ -372,6 +398,10 @@ private slots:
         QFETCH(int, messaggio);
         const EsitoRiparametra e = Riparametra({R(1, quantita, unita), T()}, base, porzioni, peso, obiettivo, um);
         QCOMPARE(e.messaggio, messaggio);
+        // the figure behind the text, in the row's unit
+        if (e.quantita.contains(1))
+            QCOMPARE(Unita(unita).testo(e.valori.value(1), um),
+                     Unita(unita).testo(Unita(unita).archivio(NumeroTesto(e.quantita.value(1)), um), um));
         QStringList fatto;
         if (e.quantita.contains(1))
             fatto << e.quantita.value(1);
@@ -531,16 +561,31 @@ private slots:
         QTest::addColumn<int>("messaggio");
 
         QTest::newRow("grammi") << 0 << "2.000" << "25" << "010" << QVariant() << QStringList{"500", "25,00", "250", "12,50"} << 0;
-        QTest::newRow("chili") << 1 << "2.000" << "25" << "010" << QVariant() << QStringList{"0,5", "25,00", "0,25", "12,50"} << 0;
+        QTest::newRow("chili") << 1 << "2.000" << "25" << "010" << QVariant() << QStringList{"0,500", "25,00", "0,250", "12,50"} << 0;
         QTest::newRow("pezzi") << 0 << "2.000" << "10" << "040" << QVariant(0.05) << QStringList{"4", "10,00", "250", "12,50"} << 0;
+        // A pack of butter of 0,5 kg: its share's grams through the pack's
+        // weight, the same count in both modes (never grams as packs, nor
+        // thousandths of a pack).
+        QTest::newRow("confezioni, grammi") << 0 << "2.000" << "25" << "050" << QVariant(0.5)
+                                            << QStringList{"1", "25,00", "250", "12,50"} << 0;
+        QTest::newRow("confezioni, chili") << 1 << "2.000" << "25" << "050" << QVariant(0.5)
+                                           << QStringList{"1", "25,00", "0,250", "12,50"} << 0;
+        QTest::newRow("mezza confezione") << 1 << "2.000" << "12,5" << "050" << QVariant(0.5)
+                                          << QStringList{"0,500", "12,50", "0,250", "12,50"} << 0;
+        QTest::newRow("litri, millilitri") << 0 << "2.000" << "46" << "020" << QVariant(0.92)
+                                           << QStringList{"1.000", "46,00", "250", "12,50"} << 0;
         QTest::newRow("quota vuota: la riga non si svuota") << 0 << "2.000" << "" << "010" << QVariant()
                                                           << QStringList{} << MsgPercentualeZero;
-        QTest::newRow("pezzi senza peso: nessuna riga") << 0 << "2.000" << "10" << "040" << QVariant()
-                                                        << QStringList{} << MsgPezziSenzaPeso;
+        // No weight to turn grams into the unit: the row keeps its quantity
+        // and is named; the others are worked out.
+        QTest::newRow("pezzi senza peso: la riga resta") << 0 << "2.000" << "10" << "040" << QVariant()
+                                                         << QStringList{"250", "12,50"} << 0;
         QTest::newRow("pezzi con peso 0") << 0 << "2.000" << "10" << "040" << QVariant(0.0)
-                                          << QStringList{} << MsgPezziSenzaPeso;
+                                          << QStringList{"250", "12,50"} << 0;
+        QTest::newRow("confezioni senza peso") << 1 << "2.000" << "10" << "050" << QVariant()
+                                               << QStringList{"0,250", "12,50"} << 0;
         QTest::newRow("peso lordo assente") << 0 << "" << "10" << "010" << QVariant() << QStringList{}
-                                            << MsgPercentualiSenzaPeso;
+                                            << MsgPercentualiSenzaLordo;
     }
     void percentuali()
     {
@@ -556,11 +601,13 @@ private slots:
         QHash<qint64, calcolo::Prodotto> prodotti;
         calcolo::Prodotto a;
         a.unita = unita;
+        a.regole.misura = costing::MisuraDi(unita);
         if (pesoRif.isValid())
             a.regole.pesoRiferimento = pesoRif.toDouble();
         prodotti.insert(1, a);
         calcolo::Prodotto b;
         b.unita = QStringLiteral("010");
+        b.regole.misura = costing::Misura::Chilo;
         prodotti.insert(3, b);
         // both rows showed half the gross weight: the shares typed differ
         QVector<RigaIngrediente> righe{R(1, QStringLiteral("1"), unita, QStringLiteral("UOVA")), T(),
@@ -576,8 +623,13 @@ private slots:
                 fatto << e.quantita.value(r) << e.percentuali.value(r);
         QCOMPARE(fatto, attese);
         QVERIFY(!e.quantita.contains(2));
-        if (messaggio == MsgPezziSenzaPeso || messaggio == MsgPercentualeZero)
+        if (messaggio == MsgPercentualeZero)
             QCOMPARE(e.prodotto, QStringLiteral("UOVA"));
+        // The figure behind each text is the row's, in its unit.
+        for (int r : e.quantita.keys())
+            QCOMPARE(e.quantita.value(r), Unita(r == 1 ? unita : QStringLiteral("010")).testo(e.valori.value(r), um));
+        const bool senzaPeso = unita != QLatin1String("010") && !(pesoRif.toDouble() > 0) && messaggio == 0;
+        QCOMPARE(e.senzaPeso, senzaPeso ? QStringList{QStringLiteral("UOVA")} : QStringList{});
     }
 
     // The shares the grid shows are the rows' quantities rounded to two
@@ -649,6 +701,7 @@ private slots:
             r << riga;
             calcolo::Prodotto p;
             p.unita = campi[1];
+            p.regole.misura = costing::MisuraDi(campi[1]);
             if (!campi[3].isEmpty())
                 p.regole.pesoRiferimento = NumeroTesto(campi[3]);
             prodotti.insert(i + 1, p);
@@ -691,6 +744,8 @@ private slots:
         QTest::newRow("chili") << "10" << "1.300" << "010" << 1 << "0,13";
         QTest::newRow("litri, per codice") << "10" << "1.300" << "020" << 1 << "0,13";
         QTest::newRow("pezzi: niente") << "10" << "1.300" << "040" << 0 << "-";
+        QTest::newRow("bottiglie: niente") << "10" << "1.300" << "060" << 0 << "-";
+        QTest::newRow("millilitri") << "10" << "1.300" << "020" << 0 << "130";
         QTest::newRow("senza peso lordo") << "10" << "" << "010" << 0 << "-";
         QTest::newRow("una virgola sola") << "," << "1.300" << "010" << 0 << "-";
         QTest::newRow("vuota") << "" << "1.300" << "010" << 0 << "-";
@@ -702,7 +757,7 @@ private slots:
         QFETCH(QString, unita);
         QFETCH(int, um);
         QFETCH(QString, atteso);
-        QCOMPARE(QuantitaDaPercentuale(perc, lordo, unita, um).value_or(QStringLiteral("-")), atteso);
+        QCOMPARE(QuantitaDaPercentuale(perc, lordo, Unita(unita), um).value_or(QStringLiteral("-")), atteso);
     }
 
 private:

@@ -74,22 +74,30 @@ private slots:
     void quantita_data()
     {
         QTest::addColumn<double>("quantita");
-        QTest::addColumn<bool>("pezzi");
+        QTest::addColumn<QString>("unita");
+        QTest::addColumn<QString>("sigle");
         QTest::addColumn<int>("um");
         QTest::addColumn<QString>("atteso");
-        QTest::newRow("grammi") << 0.25 << false << 0 << QStringLiteral("250");
-        QTest::newRow("grammi con migliaia") << 1.5 << false << 0 << QStringLiteral("1.500");
-        QTest::newRow("chilogrammi") << 0.25 << false << 1 << QStringLiteral("0,250");
-        QTest::newRow("pezzi in chilogrammi") << 3.0 << true << 1 << QStringLiteral("3    ");
-        QTest::newRow("pezzi in grammi") << 3.0 << true << 0 << QStringLiteral("3");
+        QTest::newRow("grammi") << 0.25 << "010" << "Kg gr" << 0 << QStringLiteral("250 gr");
+        QTest::newRow("grammi con migliaia") << 1.5 << "010" << "Kg gr" << 0 << QStringLiteral("1.500 gr");
+        QTest::newRow("chilogrammi") << 0.25 << "010" << "Kg gr" << 1 << QStringLiteral("0,250 Kg");
+        QTest::newRow("millilitri") << 0.75 << "020" << "Lt ml" << 0 << QStringLiteral("750 ml");
+        // Counted units are never scaled, nor padded, in either mode.
+        QTest::newRow("pezzi in chilogrammi") << 3.0 << "040" << "NR NR" << 1 << QStringLiteral("3 NR");
+        QTest::newRow("pezzi in grammi") << 3.0 << "040" << "NR NR" << 0 << QStringLiteral("3 NR");
+        QTest::newRow("bottiglia in grammi") << 1.0 << "060" << "Bt Bt" << 0 << QStringLiteral("1 Bt");
+        QTest::newRow("mezza bottiglia in chilogrammi") << 0.5 << "060" << "Bt Bt" << 1 << QStringLiteral("0,500 Bt");
+        QTest::newRow("dozzina in grammi") << 2.0 << "150" << "Dz Dz" << 0 << QStringLiteral("2 Dz");
     }
     void quantita()
     {
         QFETCH(double, quantita);
-        QFETCH(bool, pezzi);
+        QFETCH(QString, unita);
+        QFETCH(QString, sigle);
         QFETCH(int, um);
         QFETCH(QString, atteso);
-        QCOMPARE(QuantitaFoglio(quantita, pezzi, um), atteso);
+        const costing::UnitaRiga u{unita, sigle.section(u' ', 0, 0), sigle.section(u' ', 1, 1)};
+        QCOMPARE(u.testo(quantita, um) + QLatin1Char(' ') + u.sigla(um), atteso);
     }
 
     // A row costs what the editor costs it: the engine's unit cost, with

@@ -31,9 +31,11 @@ private slots:
         QTest::newRow("1,882 kg in boxes of 0,5 kg") << "010" << "050" << Opt(0.5) << no << 1.882 << "Kg" << Opt(3.764);
         QTest::newRow("a third rounded") << "010" << "050" << Opt(3.0) << no << 1.0 << "Kg" << Opt(0.333);
         QTest::newRow("tins without contents") << "010" << "100" << no << no << 5.0 << "Kg" << no;
-        // Pieces weigh their reference weight; without one the box counts pieces.
+        // Pieces weigh their reference weight; a box holds kilograms, so
+        // without the weight of a piece no count of boxes is known.
         QTest::newRow("30 pieces of 12 g in boxes of 0,12 kg") << "040" << "050" << Opt(0.12) << Opt(0.012) << 30.0 << "NR" << Opt(3.0);
-        QTest::newRow("12 eggs in boxes of 6") << "040" << "050" << Opt(6.0) << no << 12.0 << "NR" << Opt(2.0);
+        QTest::newRow("12 eggs in boxes of 6 kg, no weight") << "040" << "050" << Opt(6.0) << no << 12.0 << "NR" << no;
+        QTest::newRow("12 eggs in boxes of 6 kg, weight 0") << "040" << "050" << Opt(6.0) << Opt(0.0) << 12.0 << "NR" << no;
         QTest::newRow("eggs in boxes of no known count") << "040" << "050" << no << no << 12.0 << "NR" << no;
         QTest::newRow("boxes of pieces of a known weight, no contents") << "040" << "050" << no << Opt(0.06) << 12.0 << "NR" << no;
         // A box of 10 kg of pieces weighing 0,5 kg holds 20 of them.

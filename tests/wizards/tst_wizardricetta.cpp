@@ -17,6 +17,16 @@ using namespace wizards;
 
 namespace {
 
+// A supplied unit by its code, with its two symbols.
+costing::UnitaRiga Unita(const QString& codice)
+{
+    static const QHash<QString, QPair<QString, QString>> sigle{
+        {"010", {"Kg", "gr"}}, {"020", {"Lt", "ml"}}, {"040", {"NR", "NR"}}, {"050", {"Conf", "Conf"}},
+        {"060", {"Bt", "Bt"}}, {"150", {"Dz", "Dz"}}};
+    const auto s = sigle.value(codice);
+    return {codice, s.first, s.second};
+}
+
 // Products of the lookups: two flours, butter and its clarified kin, a
 // cream with an apostrophe, twin salts, a product priced without contents.
 struct Dispensa : BancoRicette {
@@ -192,30 +202,34 @@ void TestWizardRicetta::costoCheNonENumero()
 void TestWizardRicetta::quantita_data()
 {
     QTest::addColumn<double>("figura");      // NaN: the box reads no figure
-    QTest::addColumn<QString>("sigla");
+    QTest::addColumn<QString>("unita");      // the product's unit code
     QTest::addColumn<int>("um");
     QTest::addColumn<double>("numero");     // -1: refused (message 002 Quantità)
-    QTest::newRow("grams") << 250.0 << "gr" << 0 << 250.0;
-    QTest::newRow("kilograms") << 1.5 << "Kg" << 1 << 1.5;
-    QTest::newRow("pieces") << 3.0 << "NR" << 0 << 3.0;
-    QTest::newRow("pieces, lower case") << 2.0 << "nr" << 1 << 2.0;
-    QTest::newRow("half a gram shows 1 g") << 0.5 << "gr" << 0 << 0.5;
-    QTest::newRow("zero") << 0.0 << "gr" << 0 << -1.0;
-    QTest::newRow("shows 0 g") << 0.4 << "gr" << 0 << -1.0;
-    QTest::newRow("shows 0,000 kg") << 0.0004 << "Kg" << 1 << -1.0;
-    QTest::newRow("shows 0 pieces") << 0.3 << "NR" << 1 << -1.0;
-    QTest::newRow("below nothing") << -2.0 << "gr" << 0 << -1.0;
-    QTest::newRow("no figure") << qQNaN() << "gr" << 0 << -1.0;
+    QTest::newRow("grams") << 250.0 << "010" << 0 << 250.0;
+    QTest::newRow("kilograms") << 1.5 << "010" << 1 << 1.5;
+    QTest::newRow("pieces") << 3.0 << "040" << 0 << 3.0;
+    QTest::newRow("pieces, kilograms setting") << 2.0 << "040" << 1 << 2.0;
+    QTest::newRow("half a gram shows 1 g") << 0.5 << "010" << 0 << 0.5;
+    QTest::newRow("zero") << 0.0 << "010" << 0 << -1.0;
+    QTest::newRow("shows 0 g") << 0.4 << "010" << 0 << -1.0;
+    QTest::newRow("shows 0,000 kg") << 0.0004 << "010" << 1 << -1.0;
+    QTest::newRow("shows 0 pieces") << 0.3 << "040" << 1 << -1.0;
+    QTest::newRow("below nothing") << -2.0 << "010" << 0 << -1.0;
+    QTest::newRow("no figure") << qQNaN() << "010" << 0 << -1.0;
+    // a bottle is counted in both settings, a thousandth of one at least
+    QTest::newRow("a bottle, grams setting") << 1.0 << "060" << 0 << 1.0;
+    QTest::newRow("half a bottle, grams setting") << 0.5 << "060" << 0 << 0.5;
+    QTest::newRow("shows 0,000 bottles") << 0.0004 << "060" << 0 << -1.0;
 }
 
 void TestWizardRicetta::quantita()
 {
     QFETCH(double, figura);
-    QFETCH(QString, sigla);
+    QFETCH(QString, unita);
     QFETCH(int, um);
     QFETCH(double, numero);
     const std::optional<double> q
-        = QuantitaRiga(qIsNaN(figura) ? std::nullopt : std::optional<double>(figura), sigla, um);
+        = QuantitaRiga(qIsNaN(figura) ? std::nullopt : std::optional<double>(figura), Unita(unita), um);
     if (numero < 0) {
         QVERIFY(!q);
     } else {
@@ -227,24 +241,30 @@ void TestWizardRicetta::quantita()
 void TestWizardRicetta::celle_data()
 {
     QTest::addColumn<double>("q");
-    QTest::addColumn<QString>("sigla");
+    QTest::addColumn<QString>("unita");      // the product's unit code
     QTest::addColumn<int>("um");
     QTest::addColumn<QString>("maschera");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<double>("archivio");
     QTest::addColumn<QString>("costo");     // at a unit price of 2
-    QTest::newRow("grams") << 1500.0 << "gr" << 0 << ".00" << "1.500" << 1.5 << "3,000";
-    QTest::newRow("kilograms") << 1.5 << "Kg" << 1 << ".00" << "1,500" << 1.5 << "3,00";
-    QTest::newRow("pieces, grams setting") << 3.0 << "NR" << 0 << ".00" << "3" << 3.0 << "6,000";
-    QTest::newRow("pieces, kilograms setting") << 3.0 << "Nr" << 1 << ".00" << "3    " << 3.0 << "6,000";
-    QTest::newRow("currency without decimals") << 1500.0 << "gr" << 0 << "" << "1.500" << 1.5 << "3";
-    QTest::newRow("three-decimal currency, kilograms") << 0.25 << "Kg" << 1 << ".000" << "0,250" << 0.25 << "0,500";
+    QTest::newRow("grams") << 1500.0 << "010" << 0 << ".00" << "1.500" << 1.5 << "3,000";
+    QTest::newRow("kilograms") << 1.5 << "010" << 1 << ".00" << "1,500" << 1.5 << "3,00";
+    QTest::newRow("pieces, grams setting") << 3.0 << "040" << 0 << ".00" << "3" << 3.0 << "6,000";
+    QTest::newRow("pieces, kilograms setting") << 3.0 << "040" << 1 << ".00" << "3" << 3.0 << "6,000";
+    QTest::newRow("currency without decimals") << 1500.0 << "010" << 0 << "" << "1.500" << 1.5 << "3";
+    QTest::newRow("three-decimal currency, kilograms") << 0.25 << "010" << 1 << ".000" << "0,250" << 0.25 << "0,500";
+    // «1» typed for a bottle, a pack, a dozen stores one, in both settings
+    QTest::newRow("a bottle, grams setting") << 1.0 << "060" << 0 << ".00" << "1" << 1.0 << "2,00";
+    QTest::newRow("a bottle, kilograms setting") << 1.0 << "060" << 1 << ".00" << "1" << 1.0 << "2,00";
+    QTest::newRow("a pack, grams setting") << 1.0 << "050" << 0 << ".00" << "1" << 1.0 << "2,00";
+    QTest::newRow("a dozen, grams setting") << 1.0 << "150" << 0 << ".00" << "1" << 1.0 << "2,00";
+    QTest::newRow("millilitres") << 750.0 << "020" << 0 << ".00" << "750" << 0.75 << "1,500";
 }
 
 void TestWizardRicetta::celle()
 {
     QFETCH(double, q);
-    QFETCH(QString, sigla);
+    QFETCH(QString, unita);
     QFETCH(int, um);
     QFETCH(QString, maschera);
     QFETCH(QString, testo);
@@ -252,18 +272,23 @@ void TestWizardRicetta::celle()
     QFETCH(QString, costo);
     Dispensa d;
     G().MascheraBase = maschera;
-    QCOMPARE(TestoQuantitaRiga(q, sigla, um), testo);
-    QCOMPARE(QuantitaArchivio(q, sigla, um), archivio);
+    const costing::UnitaRiga u = Unita(unita);
     ProdottoTrovato p;
     p.id = QStringLiteral("7");
     p.descrizione = QStringLiteral("Prova");
-    p.sigla = sigla;
+    p.unita = u.codice;
+    p.sigla1 = u.sigla1;
+    p.sigla2 = u.sigla2;
+    p.sigla = u.sigla(um);
     p.prezzoUnitario = 2;
     RigheIngredienti righe;
     const RigaIngrediente r = RigaProdotto(righe, p, q, um);
     QCOMPARE(r.quantita, testo);
+    QCOMPARE(r.sigla, u.sigla(um));
     QCOMPARE(r.costo, costo);
     // The number behind the cell is what the save stores.
+    QVERIFY(r.valore);
+    QCOMPARE(*r.valore, archivio);
     QVERIFY(r.letta);
     QCOMPARE(r.quantitaMostrata, r.quantita);
     QCOMPARE(r.quantitaLetta.toDouble(), archivio);

@@ -87,6 +87,17 @@ std::optional<QVariantList> PrimaRiga(dao::Database& db, const QString& sql, con
     return riga;
 }
 
+// A product whose units the package would change under figures stored in
+// them, or whose package rows would be read in another unit: refused, the
+// product named.
+struct UnitaRifiutata : std::runtime_error, ErroreDetto {
+    explicit UnitaRifiutata(const QString& t)
+        : std::runtime_error("unit of a product in use")
+        , ErroreDetto(t + QLatin1Char('\n') + TestoMessaggio(MsgUnitaPacchetto))
+    {
+    }
+};
+
 // A package whose base recipes would hold themselves: refused, with the
 // text naming them.
 struct PacchettoInCircolo : std::exception {
@@ -185,6 +196,8 @@ int ImportazioneRicette::ImportaRicette()
     m_scritte = m_esaminate = m_passi = 0;
     m_saltate.clear();
     m_prodotti.clear();
+    m_unitaPrima.clear();
+    m_unitaPacchetto.clear();
     m_cascata.clear();
     m_foto.clear();
     m_nomiFoto.clear();
@@ -255,6 +268,9 @@ int ImportazioneRicette::ImportaRicette()
         // The recipes whose rows this import writes, and those it links a
         // product to: the only ones a circle it closes can pass through.
         QVector<qint64> toccate;
+        // The recipes whose rows this import writes whole: their rows read
+        // in the units the package gives its products.
+        QSet<qint64> scritte;
         const QDate oggi = QDate::currentDate();
         const int indiceVino = int(colonne.indexOf(QStringLiteral("VinoConsigliato"))) + 2;
         for (const QVariantList& r : ricette) {
@@ -308,6 +324,7 @@ int ImportazioneRicette::ImportaRicette()
             if (++m_scritte > 32767)
                 throw dao::DaoError(6, QStringLiteral("Overflow"));
             toccate.append(idRicetta);
+            scritte.insert(idRicetta);
 
             // What this recipe's own photo is, before its rows are replaced.
             m_proprie = sostituita ? FotoProprie(idRicetta) : QSet<QString>();
@@ -335,6 +352,15 @@ int ImportazioneRicette::ImportaRicette()
                 if (regola == prodottiRighe.cend())
                     regola = prodottiRighe.insert(prodotto, ricetta::LeggiProdottoRiga(m_archivio, prodotto));
                 ricetta::ControllaQuantitaRiga(nome, *regola, quantita);
+                // Measured here in another unit than the package's rows are.
+                if (const auto altra = m_unitaPacchetto.constFind(prodotto); altra != m_unitaPacchetto.cend()) {
+                    const products::CambioUnita unita(m_archivio);
+                    const std::optional<products::UnitaProdotto> qui = unita.Unita(prodotto);
+                    throw UnitaRifiutata(TestoMessaggio(MsgRigheAltraUnita)
+                                             .arg(ValoreMostrato(nome), ValoreMostrato(regola->descrizione),
+                                                  unita.NomeUnita(*altra),
+                                                  unita.NomeUnita(qui ? qui->ricetta : QString())));
+                }
                 Esegui(QStringLiteral("INSERT INTO Ingredienti (Id_Ingrediente, Id_Ricetta, Id_Prodotto, Posizione, Quantita) "
                                       "VALUES (?, ?, ?, ?, ?)"),
                        {ChiaveNuovaRiga(m_archivio, QStringLiteral("Ingredienti"), QStringLiteral("Id_Ingrediente")), idRicetta, prodotto,
@@ -378,6 +404,19 @@ int ImportazioneRicette::ImportaRicette()
             Esegui(QStringLiteral("UPDATE Prodotti SET Id_Base = ? WHERE Id_Prodotto = ?"),
                    {QString::number(c.value(1).toLongLong()), c.value(0)});
             toccate.append(c.value(1).toLongLong());
+        }
+
+        // A product's units rewritten under figures stored in them (rows of
+        // the recipes this import leaves as they are, its stock) would have
+        // them read in the new ones: the import is refused whole.
+        {
+            const products::CambioUnita regola(m_archivio);
+            QList<qint64> prodotti = m_unitaPrima.keys();
+            std::sort(prodotti.begin(), prodotti.end());
+            for (qint64 p : prodotti)
+                if (const std::optional<products::UnitaProdotto> ora = regola.Unita(p))
+                    if (const auto r = regola.Controlla(p, m_unitaPrima.value(p), *ora, scritte))
+                        throw UnitaRifiutata(r->testo);
         }
 
         // Base recipes that hold, through the package's rows and links, the
@@ -501,6 +540,19 @@ qint64 ImportazioneRicette::ProdottoLocale(dao::Database& pacchetto, qint64 idPa
         Esegui(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto) VALUES (?)"), {id});
     } else {
         id = locale->value(0).toLongLong();
+        // The units this archive reads the product's figures in, and the
+        // package's: rewritten, the rule of a unit change holds them at the
+        // end; kept, the package's rows must read in them.
+        const int indiceAcquisto = int(colonne.indexOf(QStringLiteral("Id_UnitaMisuraAcq")));
+        const int indiceRicetta = int(colonne.indexOf(QStringLiteral("Id_UnitaMisura")));
+        const products::UnitaProdotto qui{ValoreCampoTrim(locale->value(indiceAcquisto + 1)),
+                                          ValoreCampoTrim(locale->value(indiceRicetta + 1))};
+        const products::UnitaProdotto la{ValoreCampoTrim(valori.value(indiceAcquisto)),
+                                         ValoreCampoTrim(valori.value(indiceRicetta))};
+        if (m_sovrascrivi && (qui.acquisto != la.acquisto || qui.ricetta != la.ricetta))
+            m_unitaPrima.insert(id, qui);
+        else if (!m_sovrascrivi && qui.ricetta != la.ricetta)
+            m_unitaPacchetto.insert(id, la.ricetta);
         bool diverso = false;
         for (int i = 0; i < colonne.size() && !diverso; ++i)
             if (i != indiceBase && !Uguali(locale->value(i + 1), confronto.value(i)))

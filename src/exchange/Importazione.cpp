@@ -13,6 +13,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "services/NomiArchivio.h"
 #include "services/Riprova.h"
 
 #include <QCoreApplication>
@@ -278,20 +279,19 @@ int ImportazioneRicette::ImportaRicette()
             // Once a recipe at least, however quick its writes.
             ServiSchermo(true);
             const qint64 idPacchetto = r.value(0).toLongLong();
-            QString nome = r.value(1).toString().trimmed();
+            // Names are found under the one rule of the archive's names,
+            // the names stored before it included.
+            QString nome = NomeArchivio(r.value(1).toString());
 
             // A dated copy of this recipe is already here: skipped, and
             // named in the last box with the copy that made it so.
-            if (const auto copia = PrimaRiga(
-                    m_archivio, QStringLiteral("SELECT Descrizione FROM Ricette WHERE Descrizione = ? ORDER BY Id_Ricetta"),
-                    {NomeDatato(nome, oggi)})) {
-                m_saltate.append({nome, copia->value(0).toString()});
+            if (const QList<NomeTrovato> copie = RicetteDiNome(NomeDatato(nome, oggi)); !copie.isEmpty()) {
+                m_saltate.append({nome, copie.first().nome});
                 continue;
             }
-            const auto trovata = PrimaRiga(
-                m_archivio,
-                QStringLiteral("SELECT Id_Ricetta, Descrizione FROM Ricette WHERE Descrizione = ? ORDER BY Id_Ricetta"),
-                {nome});
+            const QList<NomeTrovato> omonime = RicetteDiNome(nome);
+            const std::optional<NomeTrovato> trovata =
+                omonime.isEmpty() ? std::nullopt : std::optional<NomeTrovato>(omonime.first());
 
             QVariantList valori = r.mid(2);
             // The wine names this archive's product when the package carries
@@ -306,7 +306,9 @@ int ImportazioneRicette::ImportaRicette()
             qint64 idRicetta = 0;
             bool sostituita = false;
             if (trovata && m_sovrascrivi) {
-                idRicetta = trovata->value(0).toLongLong();
+                idRicetta = trovata->chiave;
+                // the recipe keeps its own name, as stored
+                nome = trovata->nome;
                 QStringList set;
                 for (const QString& c : colonne)
                     set << c + QStringLiteral(" = ?");
@@ -315,7 +317,7 @@ int ImportazioneRicette::ImportaRicette()
                 sostituita = true;
             } else {
                 if (trovata)
-                    nome = NomeDatato(trovata->value(1).toString().trimmed(), oggi);
+                    nome = NomeDatato(NomeArchivio(trovata->nome), oggi);
                 idRicetta = ChiaveNuovaRiga(m_archivio, QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"));
                 Esegui(QStringLiteral("INSERT INTO Ricette (Id_Ricetta, Descrizione, %1) VALUES (?, ?, %2)")
                            .arg(colonne.join(QStringLiteral(", ")), Segnaposti(int(colonne.size()))),
@@ -372,7 +374,7 @@ int ImportazioneRicette::ImportaRicette()
                 QStringLiteral("SELECT Id_Portata FROM Classificazioni WHERE Id_Ricetta = ? ORDER BY Id_Classificazione"),
                 {idPacchetto});
             if (classe && classe->value(0).toString() == QLatin1String("200")
-                && !PrimaRiga(m_archivio, QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = ?"), {nome})) {
+                && ProdottiDiNome(nome).isEmpty()) {
                 const QStringList colonneProdotto = ColonneProdotto();
                 const auto base = PrimaRiga(pacchetto,
                     QStringLiteral("SELECT Id_Prodotto, %1 FROM Prodotti WHERE Id_Base = ? ORDER BY Id_Prodotto")
@@ -394,16 +396,17 @@ int ImportazioneRicette::ImportaRicette()
             }
         }
 
-        // Relinking: every marked product to the recipe of its description.
-        const QList<QVariantList> coppie = Righe(m_archivio,
-            QStringLiteral("SELECT Prodotti.Id_Prodotto, Ricette.Id_Ricetta FROM Prodotti INNER JOIN Ricette "
-                           "ON Prodotti.Descrizione = Ricette.Descrizione WHERE Prodotti.Id_Base = 'X' "
-                           "ORDER BY Prodotti.Id_Prodotto, Ricette.Id_Ricetta"),
-            {});
-        for (const QVariantList& c : coppie) {
+        // Relinking: every marked product to the recipe of its description
+        // (the last by id when several bear it).
+        const QList<QVariantList> marcati = Righe(m_archivio,
+            QStringLiteral("SELECT Id_Prodotto, Descrizione FROM Prodotti WHERE Id_Base = 'X' ORDER BY Id_Prodotto"), {});
+        for (const QVariantList& m : marcati) {
+            const QList<NomeTrovato> ricette = RicetteDiNome(ValoreCampo(m.value(1)));
+            if (ricette.isEmpty())
+                continue;
             Esegui(QStringLiteral("UPDATE Prodotti SET Id_Base = ? WHERE Id_Prodotto = ?"),
-                   {QString::number(c.value(1).toLongLong()), c.value(0)});
-            toccate.append(c.value(1).toLongLong());
+                   {QString::number(ricette.last().chiave), m.value(0)});
+            toccate.append(ricette.last().chiave);
         }
 
         // A product's units rewritten under figures stored in them (rows of
@@ -523,10 +526,13 @@ qint64 ImportazioneRicette::ProdottoLocale(dao::Database& pacchetto, qint64 idPa
         valori[indiceBase] = QStringLiteral("X");
 
     qint64 id = 0;
-    const auto locale = PrimaRiga(m_archivio,
-        QStringLiteral("SELECT Id_Prodotto, %1 FROM Prodotti WHERE Descrizione = ? ORDER BY Id_Prodotto")
-            .arg(colonne.join(QStringLiteral(", "))),
-        {descrizione});
+    const QList<NomeTrovato> omonimi = ProdottiDiNome(descrizione.toString());
+    const auto locale = omonimi.isEmpty()
+        ? std::nullopt
+        : PrimaRiga(m_archivio,
+                    QStringLiteral("SELECT Id_Prodotto, %1 FROM Prodotti WHERE Id_Prodotto = ?")
+                        .arg(colonne.join(QStringLiteral(", "))),
+                    {omonimi.first().chiave});
     // A package without a price never empties this archive's one; a new
     // product without one is stored at 0, as the cost engine reads it.
     const int indicePrezzo = int(colonne.indexOf(QStringLiteral("Prezzo")));
@@ -572,6 +578,18 @@ qint64 ImportazioneRicette::ProdottoLocale(dao::Database& pacchetto, qint64 idPa
     }
     m_prodotti.insert(idPacchetto, id);
     return id;
+}
+
+QList<NomeTrovato> ImportazioneRicette::RicetteDiNome(const QString& nome)
+{
+    return CercaNome(m_archivio, QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"), QStringLiteral("Descrizione"),
+                     nome);
+}
+
+QList<NomeTrovato> ImportazioneRicette::ProdottiDiNome(const QString& nome)
+{
+    return CercaNome(m_archivio, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"),
+                     QStringLiteral("Descrizione"), nome);
 }
 
 void ImportazioneRicette::CopiaDipendenti(dao::Database& pacchetto, const QString& tabella, qint64 idPacchetto,

@@ -19,6 +19,7 @@
 #include "platform/zip/Zip.h"
 #include "products/CambioUnita.h"
 #include "services/Globali.h"
+#include "services/NomiArchivio.h"
 
 #include <QHash>
 #include <QList>
@@ -96,6 +97,9 @@ private:
 
     void Importa(dao::Database& pacchetto);
     qint64 ProdottoLocale(dao::Database& pacchetto, qint64 idPacchetto);
+    // The archive's recipes and products of that name, under the names' rule.
+    QList<NomeTrovato> RicetteDiNome(const QString& nome);
+    QList<NomeTrovato> ProdottiDiNome(const QString& nome);
     void CopiaDipendenti(dao::Database& pacchetto, const QString& tabella, qint64 idPacchetto, qint64 idRicetta,
                          bool sostituisci);
     void Fotografia(qint64 idRicetta);

@@ -1237,6 +1237,42 @@ private slots:
         QCOMPARE(G().WS.TransactionLevel(), 0);
     }
 
+    // Names stored as a cook's window stored them, with a trailing blank or
+    // a pasted tab: the kitchen's own export imported back into it with
+    // «Sovrascrivi» finds every recipe and product it came from. Nothing is
+    // added, the archive reads as it did, and the dish still holds the
+    // cook's own base recipe.
+    void nomiComeLiRegistraLaFinestra_data()
+    {
+        QTest::addColumn<QString>("coda");
+        QTest::newRow("spazio in coda") << " ";
+        QTest::newRow("tabulazione in coda") << "\t";
+        QTest::newRow("tabulazione in testa") << "\tx";
+    }
+    void nomiComeLiRegistraLaFinestra()
+    {
+        QFETCH(QString, coda);
+        auto nome = [&](const QString& n) { return coda.startsWith('\t') && coda.size() > 1 ? '\t' + n : n + coda; };
+        b->usa(BancoScambio::Origine);
+        const qint64 riso = b->prodotto({{"Descrizione", nome("Riso")}, {"Prezzo", 2.6}});
+        const qint64 fondo = b->ricetta({{"Descrizione", nome("Fondo bruno")}, {"CostoKg", 8.0}}, {{riso, 1.0}}, "200");
+        const qint64 base = b->valore("SELECT Id_Prodotto FROM Prodotti WHERE Id_Base = ?", {QString::number(fondo)}).toLongLong();
+        const qint64 piatto = b->ricetta({{"Descrizione", nome("Ricetta 29 Riso")}}, {{riso, 0.3}, {base, 0.1}});
+        const QStringList prima = b->vista();
+        const int ricette = b->conta("SELECT Count(*) FROM Ricette");
+        const int prodotti = b->conta("SELECT Count(*) FROM Prodotti");
+        QCOMPARE(b->esporta({fondo, piatto}), 2);
+
+        QCOMPARE(b->importa(BancoScambio::Origine, true), 2);
+        QVERIFY2(b->boxCon(TestoMessaggio(220) + "2."), qPrintable(b->testi().join(" / ")));
+        QCOMPARE(b->conta("SELECT Count(*) FROM Ricette"), ricette);
+        QCOMPARE(b->conta("SELECT Count(*) FROM Prodotti"), prodotti);
+        const QStringList dopo = b->vista();
+        QVERIFY2(dopo == prima, qPrintable(PrimaDifferenza(prima, dopo)));
+        QCOMPARE(b->conta("SELECT Count(*) FROM Ingredienti WHERE Id_Ricetta = ? AND Id_Prodotto = ?", {piatto, base}), 1);
+        QCOMPARE(b->valore("SELECT Id_Base FROM Prodotti WHERE Id_Prodotto = ?", {base}).toString(), QString::number(fondo));
+    }
+
     void cascataFallitaAnnullaTutto()
     {
         pacchettoPiccolo();

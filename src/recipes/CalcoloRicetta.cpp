@@ -215,6 +215,15 @@ DatiArchivio LeggiDatiArchivio(dao::Database& db, const QVector<RigaIngrediente>
 
 double QuantitaRiga(const RigaIngrediente& r, int um)
 {
+    // A row shown as it was read holds the figure stored, not its shown
+    // text: a fraction of a piece another tool stored shows as 0, and
+    // costs and weighs what it is.
+    if (r.letta && r.quantita == r.quantitaMostrata && !r.quantitaLetta.isNull()) {
+        bool ok = false;
+        const double v = r.quantitaLetta.toDouble(&ok);
+        if (ok && std::isfinite(v))
+            return v;
+    }
     const QString t = r.quantita.trimmed();
     if (t.isEmpty() || !vb::IsNumeric(t))
         return 0;

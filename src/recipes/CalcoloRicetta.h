@@ -138,9 +138,10 @@ struct Risultato {
     bool pesoIgnoto = false;
 };
 
-// The quantity a row holds: kilograms, or a count of pieces (unit "040"),
-// from its shown text (grams divided by 1000 in gram display). An empty
-// text, or one that is no number, is 0.
+// The quantity a row holds: kilograms, or a count of pieces (unit "040"):
+// the figure stored while the row shows what it showed when read, else its
+// shown text (grams divided by 1000 in gram display). An empty text, or one
+// that is no number, is 0.
 double QuantitaRiga(const RigaIngrediente& r, int um);
 
 // The unit price of a product by the engine's rule; 0 for an empty price

@@ -1238,7 +1238,8 @@ private slots:
     }
 
     // Names stored as a cook's window stored them, with a trailing blank or
-    // a pasted tab: the kitchen's own export imported back into it with
+    // a pasted tab, and eggs counted in pieces (their stock counted in
+    // boxes): the kitchen's own export imported back into it with
     // «Sovrascrivi» finds every recipe and product it came from. Nothing is
     // added, the archive reads as it did, and the dish still holds the
     // cook's own base recipe.
@@ -1257,7 +1258,10 @@ private slots:
         const qint64 riso = b->prodotto({{"Descrizione", nome("Riso")}, {"Prezzo", 2.6}});
         const qint64 fondo = b->ricetta({{"Descrizione", nome("Fondo bruno")}, {"CostoKg", 8.0}}, {{riso, 1.0}}, "200");
         const qint64 base = b->valore("SELECT Id_Prodotto FROM Prodotti WHERE Id_Base = ?", {QString::number(fondo)}).toLongLong();
-        const qint64 piatto = b->ricetta({{"Descrizione", nome("Ricetta 29 Riso")}}, {{riso, 0.3}, {base, 0.1}});
+        // eggs counted in pieces, bought by the box
+        const qint64 uova = b->prodotto({{"Descrizione", "Uova"}, {"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "050"},
+                                         {"PesoRiferimento", 0.06}, {"QtaContenuta", 1.8}, {"Prezzo", 7.5}});
+        const qint64 piatto = b->ricetta({{"Descrizione", nome("Ricetta 29 Riso")}}, {{riso, 0.3}, {base, 0.1}, {uova, 3.0}});
         const QStringList prima = b->vista();
         const int ricette = b->conta("SELECT Count(*) FROM Ricette");
         const int prodotti = b->conta("SELECT Count(*) FROM Prodotti");

@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace products {
 

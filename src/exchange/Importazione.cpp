@@ -13,6 +13,7 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "services/NomiArchivio.h"
 #include "services/Riprova.h"
 
 #include <QCoreApplication>
@@ -86,6 +87,17 @@ std::optional<QVariantList> PrimaRiga(dao::Database& db, const QString& sql, con
         riga << rs.Fields(i).Value();
     return riga;
 }
+
+// A product whose units the package would change under figures stored in
+// them, or whose package rows would be read in another unit: refused, the
+// product named.
+struct UnitaRifiutata : std::runtime_error, ErroreDetto {
+    explicit UnitaRifiutata(const QString& t)
+        : std::runtime_error("unit of a product in use")
+        , ErroreDetto(t + QLatin1Char('\n') + TestoMessaggio(MsgUnitaPacchetto))
+    {
+    }
+};
 
 // A package whose base recipes would hold themselves: refused, with the
 // text naming them.
@@ -185,6 +197,8 @@ int ImportazioneRicette::ImportaRicette()
     m_scritte = m_esaminate = m_passi = 0;
     m_saltate.clear();
     m_prodotti.clear();
+    m_unitaPrima.clear();
+    m_unitaPacchetto.clear();
     m_cascata.clear();
     m_foto.clear();
     m_nomiFoto.clear();
@@ -255,6 +269,9 @@ int ImportazioneRicette::ImportaRicette()
         // The recipes whose rows this import writes, and those it links a
         // product to: the only ones a circle it closes can pass through.
         QVector<qint64> toccate;
+        // The recipes whose rows this import writes whole: their rows read
+        // in the units the package gives its products.
+        QSet<qint64> scritte;
         const QDate oggi = QDate::currentDate();
         const int indiceVino = int(colonne.indexOf(QStringLiteral("VinoConsigliato"))) + 2;
         for (const QVariantList& r : ricette) {
@@ -262,20 +279,19 @@ int ImportazioneRicette::ImportaRicette()
             // Once a recipe at least, however quick its writes.
             ServiSchermo(true);
             const qint64 idPacchetto = r.value(0).toLongLong();
-            QString nome = r.value(1).toString().trimmed();
+            // Names are found under the one rule of the archive's names,
+            // the names stored before it included.
+            QString nome = NomeArchivio(r.value(1).toString());
 
             // A dated copy of this recipe is already here: skipped, and
             // named in the last box with the copy that made it so.
-            if (const auto copia = PrimaRiga(
-                    m_archivio, QStringLiteral("SELECT Descrizione FROM Ricette WHERE Descrizione = ? ORDER BY Id_Ricetta"),
-                    {NomeDatato(nome, oggi)})) {
-                m_saltate.append({nome, copia->value(0).toString()});
+            if (const QList<NomeTrovato> copie = RicetteDiNome(NomeDatato(nome, oggi)); !copie.isEmpty()) {
+                m_saltate.append({nome, copie.first().nome});
                 continue;
             }
-            const auto trovata = PrimaRiga(
-                m_archivio,
-                QStringLiteral("SELECT Id_Ricetta, Descrizione FROM Ricette WHERE Descrizione = ? ORDER BY Id_Ricetta"),
-                {nome});
+            const QList<NomeTrovato> omonime = RicetteDiNome(nome);
+            const std::optional<NomeTrovato> trovata =
+                omonime.isEmpty() ? std::nullopt : std::optional<NomeTrovato>(omonime.first());
 
             QVariantList valori = r.mid(2);
             // The wine names this archive's product when the package carries
@@ -290,7 +306,9 @@ int ImportazioneRicette::ImportaRicette()
             qint64 idRicetta = 0;
             bool sostituita = false;
             if (trovata && m_sovrascrivi) {
-                idRicetta = trovata->value(0).toLongLong();
+                idRicetta = trovata->chiave;
+                // the recipe keeps its own name, as stored
+                nome = trovata->nome;
                 QStringList set;
                 for (const QString& c : colonne)
                     set << c + QStringLiteral(" = ?");
@@ -299,7 +317,7 @@ int ImportazioneRicette::ImportaRicette()
                 sostituita = true;
             } else {
                 if (trovata)
-                    nome = NomeDatato(trovata->value(1).toString().trimmed(), oggi);
+                    nome = NomeDatato(NomeArchivio(trovata->nome), oggi);
                 idRicetta = ChiaveNuovaRiga(m_archivio, QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"));
                 Esegui(QStringLiteral("INSERT INTO Ricette (Id_Ricetta, Descrizione, %1) VALUES (?, ?, %2)")
                            .arg(colonne.join(QStringLiteral(", ")), Segnaposti(int(colonne.size()))),
@@ -308,6 +326,7 @@ int ImportazioneRicette::ImportaRicette()
             if (++m_scritte > 32767)
                 throw dao::DaoError(6, QStringLiteral("Overflow"));
             toccate.append(idRicetta);
+            scritte.insert(idRicetta);
 
             // What this recipe's own photo is, before its rows are replaced.
             m_proprie = sostituita ? FotoProprie(idRicetta) : QSet<QString>();
@@ -335,6 +354,15 @@ int ImportazioneRicette::ImportaRicette()
                 if (regola == prodottiRighe.cend())
                     regola = prodottiRighe.insert(prodotto, ricetta::LeggiProdottoRiga(m_archivio, prodotto));
                 ricetta::ControllaQuantitaRiga(nome, *regola, quantita);
+                // Measured here in another unit than the package's rows are.
+                if (const auto altra = m_unitaPacchetto.constFind(prodotto); altra != m_unitaPacchetto.cend()) {
+                    const products::CambioUnita unita(m_archivio);
+                    const std::optional<products::UnitaProdotto> qui = unita.Unita(prodotto);
+                    throw UnitaRifiutata(TestoMessaggio(MsgRigheAltraUnita)
+                                             .arg(ValoreMostrato(nome), ValoreMostrato(regola->descrizione),
+                                                  unita.NomeUnita(*altra),
+                                                  unita.NomeUnita(qui ? qui->ricetta : QString())));
+                }
                 Esegui(QStringLiteral("INSERT INTO Ingredienti (Id_Ingrediente, Id_Ricetta, Id_Prodotto, Posizione, Quantita) "
                                       "VALUES (?, ?, ?, ?, ?)"),
                        {ChiaveNuovaRiga(m_archivio, QStringLiteral("Ingredienti"), QStringLiteral("Id_Ingrediente")), idRicetta, prodotto,
@@ -346,7 +374,7 @@ int ImportazioneRicette::ImportaRicette()
                 QStringLiteral("SELECT Id_Portata FROM Classificazioni WHERE Id_Ricetta = ? ORDER BY Id_Classificazione"),
                 {idPacchetto});
             if (classe && classe->value(0).toString() == QLatin1String("200")
-                && !PrimaRiga(m_archivio, QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = ?"), {nome})) {
+                && ProdottiDiNome(nome).isEmpty()) {
                 const QStringList colonneProdotto = ColonneProdotto();
                 const auto base = PrimaRiga(pacchetto,
                     QStringLiteral("SELECT Id_Prodotto, %1 FROM Prodotti WHERE Id_Base = ? ORDER BY Id_Prodotto")
@@ -368,16 +396,30 @@ int ImportazioneRicette::ImportaRicette()
             }
         }
 
-        // Relinking: every marked product to the recipe of its description.
-        const QList<QVariantList> coppie = Righe(m_archivio,
-            QStringLiteral("SELECT Prodotti.Id_Prodotto, Ricette.Id_Ricetta FROM Prodotti INNER JOIN Ricette "
-                           "ON Prodotti.Descrizione = Ricette.Descrizione WHERE Prodotti.Id_Base = 'X' "
-                           "ORDER BY Prodotti.Id_Prodotto, Ricette.Id_Ricetta"),
-            {});
-        for (const QVariantList& c : coppie) {
+        // Relinking: every marked product to the recipe of its description
+        // (the last by id when several bear it).
+        const QList<QVariantList> marcati = Righe(m_archivio,
+            QStringLiteral("SELECT Id_Prodotto, Descrizione FROM Prodotti WHERE Id_Base = 'X' ORDER BY Id_Prodotto"), {});
+        for (const QVariantList& m : marcati) {
+            const QList<NomeTrovato> ricette = RicetteDiNome(ValoreCampo(m.value(1)));
+            if (ricette.isEmpty())
+                continue;
             Esegui(QStringLiteral("UPDATE Prodotti SET Id_Base = ? WHERE Id_Prodotto = ?"),
-                   {QString::number(c.value(1).toLongLong()), c.value(0)});
-            toccate.append(c.value(1).toLongLong());
+                   {QString::number(ricette.last().chiave), m.value(0)});
+            toccate.append(ricette.last().chiave);
+        }
+
+        // A product's units rewritten under figures stored in them (rows of
+        // the recipes this import leaves as they are, its stock) would have
+        // them read in the new ones: the import is refused whole.
+        {
+            const products::CambioUnita regola(m_archivio);
+            QList<qint64> prodotti = m_unitaPrima.keys();
+            std::sort(prodotti.begin(), prodotti.end());
+            for (qint64 p : prodotti)
+                if (const std::optional<products::UnitaProdotto> ora = regola.Unita(p))
+                    if (const auto r = regola.Controlla(p, m_unitaPrima.value(p), *ora, scritte))
+                        throw UnitaRifiutata(r->testo);
         }
 
         // Base recipes that hold, through the package's rows and links, the
@@ -484,10 +526,13 @@ qint64 ImportazioneRicette::ProdottoLocale(dao::Database& pacchetto, qint64 idPa
         valori[indiceBase] = QStringLiteral("X");
 
     qint64 id = 0;
-    const auto locale = PrimaRiga(m_archivio,
-        QStringLiteral("SELECT Id_Prodotto, %1 FROM Prodotti WHERE Descrizione = ? ORDER BY Id_Prodotto")
-            .arg(colonne.join(QStringLiteral(", "))),
-        {descrizione});
+    const QList<NomeTrovato> omonimi = ProdottiDiNome(descrizione.toString());
+    const auto locale = omonimi.isEmpty()
+        ? std::nullopt
+        : PrimaRiga(m_archivio,
+                    QStringLiteral("SELECT Id_Prodotto, %1 FROM Prodotti WHERE Id_Prodotto = ?")
+                        .arg(colonne.join(QStringLiteral(", "))),
+                    {omonimi.first().chiave});
     // A package without a price never empties this archive's one; a new
     // product without one is stored at 0, as the cost engine reads it.
     const int indicePrezzo = int(colonne.indexOf(QStringLiteral("Prezzo")));
@@ -501,6 +546,19 @@ qint64 ImportazioneRicette::ProdottoLocale(dao::Database& pacchetto, qint64 idPa
         Esegui(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto) VALUES (?)"), {id});
     } else {
         id = locale->value(0).toLongLong();
+        // The units this archive reads the product's figures in, and the
+        // package's: rewritten, the rule of a unit change holds them at the
+        // end; kept, the package's rows must read in them.
+        const int indiceAcquisto = int(colonne.indexOf(QStringLiteral("Id_UnitaMisuraAcq")));
+        const int indiceRicetta = int(colonne.indexOf(QStringLiteral("Id_UnitaMisura")));
+        const products::UnitaProdotto qui{ValoreCampoTrim(locale->value(indiceAcquisto + 1)),
+                                          ValoreCampoTrim(locale->value(indiceRicetta + 1))};
+        const products::UnitaProdotto la{ValoreCampoTrim(valori.value(indiceAcquisto)),
+                                         ValoreCampoTrim(valori.value(indiceRicetta))};
+        if (m_sovrascrivi && (qui.acquisto != la.acquisto || qui.ricetta != la.ricetta))
+            m_unitaPrima.insert(id, qui);
+        else if (!m_sovrascrivi && qui.ricetta != la.ricetta)
+            m_unitaPacchetto.insert(id, la.ricetta);
         bool diverso = false;
         for (int i = 0; i < colonne.size() && !diverso; ++i)
             if (i != indiceBase && !Uguali(locale->value(i + 1), confronto.value(i)))
@@ -520,6 +578,18 @@ qint64 ImportazioneRicette::ProdottoLocale(dao::Database& pacchetto, qint64 idPa
     }
     m_prodotti.insert(idPacchetto, id);
     return id;
+}
+
+QList<NomeTrovato> ImportazioneRicette::RicetteDiNome(const QString& nome)
+{
+    return CercaNome(m_archivio, QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"), QStringLiteral("Descrizione"),
+                     nome);
+}
+
+QList<NomeTrovato> ImportazioneRicette::ProdottiDiNome(const QString& nome)
+{
+    return CercaNome(m_archivio, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"),
+                     QStringLiteral("Descrizione"), nome);
 }
 
 void ImportazioneRicette::CopiaDipendenti(dao::Database& pacchetto, const QString& tabella, qint64 idPacchetto,

@@ -17,7 +17,9 @@
 
 #include "platform/dao/dao.h"
 #include "platform/zip/Zip.h"
+#include "products/CambioUnita.h"
 #include "services/Globali.h"
+#include "services/NomiArchivio.h"
 
 #include <QHash>
 #include <QList>
@@ -45,6 +47,11 @@ inline constexpr int VoceEstranea = 100;
 constexpr int MsgRicetteSaltateOggi = 1138;
 constexpr int MsgRicettaSaltata = 1139;
 constexpr int MsgAltreRicetteSaltate = 1140;
+// A product the package carries with other units than this archive's: the
+// package's rows read in this archive's unit (1191), and the closing words of
+// either refusal (1190) after the product rule's own (products::CambioUnita).
+constexpr int MsgUnitaPacchetto = 1190;
+constexpr int MsgRigheAltraUnita = 1191;
 // The most skipped recipes the box names one by one.
 inline constexpr int kRicetteSaltateNominate = 10;
 
@@ -90,6 +97,9 @@ private:
 
     void Importa(dao::Database& pacchetto);
     qint64 ProdottoLocale(dao::Database& pacchetto, qint64 idPacchetto);
+    // The archive's recipes and products of that name, under the names' rule.
+    QList<NomeTrovato> RicetteDiNome(const QString& nome);
+    QList<NomeTrovato> ProdottiDiNome(const QString& nome);
     void CopiaDipendenti(dao::Database& pacchetto, const QString& tabella, qint64 idPacchetto, qint64 idRicetta,
                          bool sostituisci);
     void Fotografia(qint64 idRicetta);
@@ -105,6 +115,11 @@ private:
     QList<Saltata> m_saltate;
     int m_passi = 0;
     QHash<qint64, qint64> m_prodotti;            // package product -> this archive's
+    // This archive's products whose units the import rewrote, with the
+    // units they had; those whose package rows would be read in another
+    // unit (no overwriting), with the package's recipe unit.
+    QHash<qint64, products::UnitaProdotto> m_unitaPrima;
+    QHash<qint64, QString> m_unitaPacchetto;
     QSet<qint64> m_cascata;                      // products whose recipes are recomputed
     QList<Foto> m_foto;                          // copied after the commit
     QHash<QString, qint64> m_nomiFoto;           // names given in this import -> recipe

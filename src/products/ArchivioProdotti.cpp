@@ -1,6 +1,7 @@
 #include "products/ArchivioProdotti.h"
 
 #include "costing/UnitaRiga.h"
+#include "products/CambioUnita.h"
 
 #include "costing/Costi.h"
 #include "costing/FigureArchivio.h"
@@ -445,6 +446,14 @@ void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoS
         rs.Seek(QStringLiteral("="), n);
         if (rs.NoMatch())
             throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+        // A unit changed under the figures stored in it would have them
+        // read in the new one: refused, naming a recipe or the stock.
+        const CambioUnita regola(m_db);
+        if (const std::optional<UnitaProdotto> prima = regola.Unita(n))
+            if (const std::optional<RifiutoUnita> r =
+                    regola.Controlla(n, *prima, UnitaProdotto{s.unitaAcquisto, s.unitaRicetta}))
+                throw Rifiuto{r->testo + QLatin1Char('\n') + TestoMessaggio(MsgUnitaNonSalvata), false,
+                              r->ricetta ? QStringLiteral("cboUM") : QStringLiteral("cboUmAcq")};
         rs.Edit();
     }
     // The card as the stored record shows it: a figure box still showing its

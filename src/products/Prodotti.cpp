@@ -1060,7 +1060,11 @@ std::optional<QString> Prodotti::PartnerPrezzo(int indice, products::CasellePrez
         QStringList origini;
         for (int j : OriginiPrezzo(i))
             origini << CasellaNumero::NomeCasella(m_txt1[j]);
-        if (stato == StatoNumero::FuoriLimiti)
+        // A figure worked out beyond its box (a selling price below zero
+        // from a markup below -100 %, which the box would not take typed)
+        // names that box, its figure and the boxes it comes from.
+        const std::optional<double> figura = NumeroDigitato(c.testo(i));
+        if (stato == StatoNumero::FuoriLimiti || (figura && std::isfinite(*figura)))
             return RifiutoCalcolato(CasellaNumero::NomeCasella(m_txt1[i]), c.testo(i), partner->regola(), origini);
         // no figure at all (a division by nothing): the boxes it comes from
         return RifiutoTesto(origini.join(QStringLiteral(", ")), c.testo(i), partner->regola());

@@ -17,6 +17,7 @@
 #include "services/ChiaveRecord.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
+#include "services/NomiArchivio.h"
 #include "services/Globali.h"
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
@@ -1053,14 +1054,17 @@ EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& ri
         if (nuova || copia) {
             rsRicette.AddNew();
             id = rsRicette.Fields(QStringLiteral("Id_Ricetta")).Value().toLongLong();
-            esito.descrizione = nuova ? s.txt1[Descrizione]
-                                      : NomeCopia(QStringLiteral("R"), s.txt1[Descrizione].trimmed());
+            esito.descrizione = nuova ? NomeArchivio(s.txt1[Descrizione])
+                                      : NomeCopia(QStringLiteral("R"), NomeArchivio(s.txt1[Descrizione]));
         } else {
             id = idCaricato;
-            esito.descrizione = s.txt1[Descrizione];
             rsRicette.Seek(QStringLiteral("="), id);
             if (rsRicette.NoMatch())
                 throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+            // A name typed is stored under the names' rule; one left as it
+            // was read keeps every character it had.
+            const QString letto = ValoreCampo(rsRicette.Fields(QStringLiteral("Descrizione")));
+            esito.descrizione = s.txt1[Descrizione] == letto ? letto : NomeArchivio(s.txt1[Descrizione]);
             rsRicette.Edit();
         }
         const QVariantList letti = nuova || copia ? QVariantList() : ValoriRiga(rsRicette);

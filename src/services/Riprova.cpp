@@ -136,6 +136,8 @@ bool InTransazione(dao::Workspace& ws, int massimoRiprove,
 
 void InTransazioneIntera(dao::Workspace& ws, int massimoRiprove, const std::function<void()>& lavoro)
 {
+    QElapsedTimer tempo;
+    tempo.start();
     for (int fatti = 0;; ++fatti) {
         // No retries inside: a busy operation ends this attempt whole.
         TransazioneRiprovata t(ws, 0);
@@ -146,7 +148,7 @@ void InTransazioneIntera(dao::Workspace& ws, int massimoRiprove, const std::func
             return;
         } catch (const std::exception& e) {
             t.annulla();
-            if (!ErroreDiBlocco(e) || fatti >= massimoRiprove)
+            if (!ErroreDiBlocco(e) || fatti >= massimoRiprove || !PazienzaRimasta(tempo.elapsed()))
                 throw;
         }
         AttendiRiprova(1.0);

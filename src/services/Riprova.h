@@ -3,8 +3,11 @@
 // open in more than one copy of the program; while another one writes, our
 // statements find the database busy or locked. Such an operation is tried
 // again after a pause of one second, a fixed number of times over the whole
-// piece of work; any other failure is not retried: the work is rolled back
-// at once and the critical error box says why.
+// piece of work, and never once the archive's one patience with a lock
+// (dao::kLockWaitMs, which each statement already waits) has passed since
+// the work began: every save refuses after the same wait, however many
+// retries it allows. Any other failure is not retried: the work is rolled
+// back at once and the critical error box says why.
 //
 //     // a save: one transaction, at most 10 retries over all its operations
 //     bool salvato = InTransazione(G().WS, 10, [&](TransazioneRiprovata& t) {
@@ -25,6 +28,8 @@
 
 #include "platform/dao/dao.h"
 
+#include <QElapsedTimer>
+
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -41,6 +46,13 @@ void AttendiRiprova(double secondi);
 // another session.
 bool ErroreDiBlocco(const std::exception& e);
 
+// Whether a piece of work begun `trascorsi` milliseconds ago may still wait
+// for a lock: not once the archive's patience has passed.
+inline bool PazienzaRimasta(qint64 trascorsi)
+{
+    return trascorsi < dao::kLockWaitMs;
+}
+
 // The work was refused and the refusal already shown to the user: the
 // transaction is rolled back without an error box.
 class Rifiuto : public std::exception {
@@ -51,8 +63,9 @@ public:
 // Counts the retries of one piece of work over all its operations.
 class Tentativi {
 public:
-    // At most `massimo` retries in all, one second apart.
-    explicit Tentativi(int massimo) : m_massimo(massimo) {}
+    // At most `massimo` retries in all, one second apart, within the
+    // archive's patience counted from now.
+    explicit Tentativi(int massimo) : m_massimo(massimo) { m_tempo.start(); }
 
     // Runs op; a busy or locked database is waited out and op run again
     // while retries are left. Any other failure, and the last one, goes on
@@ -64,7 +77,7 @@ public:
             try {
                 return op();
             } catch (const std::exception& e) {
-                if (!ErroreDiBlocco(e) || m_fatti >= m_massimo)
+                if (!ErroreDiBlocco(e) || m_fatti >= m_massimo || !PazienzaRimasta(m_tempo.elapsed()))
                     throw;
             }
             ++m_fatti;
@@ -78,6 +91,7 @@ public:
 private:
     int m_massimo;
     int m_fatti = 0;
+    QElapsedTimer m_tempo;
 };
 
 // One transaction level on a workspace with its retries. Beginning and
@@ -133,8 +147,8 @@ void InTransazioneSenzaBox(dao::Workspace& ws, int massimoRiprove,
 // Runs `lavoro` in one transaction on ws and commits it, as one whole: a
 // busy or locked database met anywhere in it (beginning and committing
 // included) rolls the whole transaction back, and after the pause the work
-// runs again from its start, at most `massimoRiprove` times. For work that
-// cannot repeat one of its operations alone (a row added, figures read and
-// then written). Any other failure, and the last busy one, rolls back and
+// runs again from its start, at most `massimoRiprove` times and within the
+// archive's patience. For work that cannot repeat one of its operations
+// alone (a row added, figures read and then written). Any other failure, and the last busy one, rolls back and
 // goes on to the caller.
 void InTransazioneIntera(dao::Workspace& ws, int massimoRiprove, const std::function<void()>& lavoro);

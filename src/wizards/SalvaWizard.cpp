@@ -6,6 +6,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "services/NomiArchivio.h"
 #include "services/Riprova.h"
 #include "wizards/RegoleCaselle.h"
 #include "wizards/RigheWizard.h"
@@ -19,12 +20,11 @@ bool DatiWizard::ricettaBase() const
 
 bool VerificaNomeRicetta(const QString& nome)
 {
-    // The name as typed, bound; the archive compares text without case.
-    dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT Id_Ricetta FROM Ricette WHERE Descrizione = ?"),
-                                             {nome}, dao::dbOpenSnapshot);
-    const bool libero = rs.Eof();
-    rs.Close();
-    return libero;
+    // Under the names' rule, the names stored before it included: the
+    // name the save would store is free.
+    return CercaNome(G().DB, QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"), QStringLiteral("Descrizione"),
+                     nome)
+        .isEmpty();
 }
 
 RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe, const EtichetteWizard& e)
@@ -82,6 +82,8 @@ RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe
 EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
 {
     EsitoWizard esito;
+    // the name typed, stored under the names' rule
+    const QString nome = NomeArchivio(d.descrizione);
     dao::Database& db = G().DB;
     TransazioneRiprovata transazione(G().WS, 0);
     StatoPassoFoto passoFoto;
@@ -100,7 +102,7 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
             const std::optional<double> v = NumeroDigitato(testo);
             return v ? QVariant(*v) : QVariant();
         };
-        t.ricette.Fields(QStringLiteral("Descrizione")) = d.descrizione;
+        t.ricette.Fields(QStringLiteral("Descrizione")) = nome;
         if (!d.ricettaBase()) {
             if (!d.porzioni.trimmed().isEmpty())
                 t.ricette.Fields(QStringLiteral("Porzioni")) = numero(d.porzioni);
@@ -131,7 +133,7 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
             t.classi.Fields(QString::fromLatin1(ricetta::ColonneChk1[i])) = false;
 
         // Lines, titles, method and photo as the editor's save writes them.
-        SalvaRigheEsecuzioneFoto(id, d.descrizione, righe, d.esecuzione, QString(), d.percorsoFoto, d.fileFoto, true,
+        SalvaRigheEsecuzioneFoto(id, nome, righe, d.esecuzione, QString(), d.percorsoFoto, d.fileFoto, true,
                                  t.ingredienti, t.titoli, t.esecuzioni, t.foto, passoFoto);
 
         t.ricette.Update();
@@ -143,7 +145,7 @@ EsitoWizard SalvaWizard(const DatiWizard& d, const RigheIngredienti& righe)
         RifiutaNonPrezzabile(id, db);
 
         if (d.ricettaBase())
-            SalvaProdottoBase(true, id, d.descrizione, d.base, 0.0);
+            SalvaProdottoBase(true, id, nome, d.base, 0.0);
 
         transazione.conferma();
         t.Chiudi();

@@ -100,6 +100,12 @@ void TestCalcolatiOltreCasella::schedaProdotto_data()
             << QStringList{QStringLiteral("txt1_1"), QStringLiteral("txt1_21"), QStringLiteral("txt1_19")}
             << applica;
     }
+    // a markup below -100 %: a selling price below zero, which the price
+    // box takes no more than one past its largest figure
+    QTest::newRow("selling price below zero from the markup, Applica")
+        << vendita << QStringList{QStringLiteral("20,19"), QStringLiteral("-150")} << "txt1_20"
+        << "Prezzo di vendita EUR" << "-10,095" << "0" << "999.999.999"
+        << QStringList{QStringLiteral("txt1_1"), QStringLiteral("txt1_21"), QStringLiteral("txt1_19")} << true;
 }
 
 // The product card: the figure worked out is refused naming its own box,

@@ -9,6 +9,8 @@
 // cost and price the recipe window shows.
 
 #include "costing/Costi.h"
+#include "products/CambioUnita.h"
+#include "services/Input.h"
 #include "platform/ini/ProfileFile.h"
 #include "platform/report/PdfText.h"
 #include "platform/widgets/CodedItems.h"
@@ -45,6 +47,23 @@ using supporto::ApplicaAcceso;
 using supporto::Clicca;
 using supporto::Controllo;
 using supporto::Digita;
+
+// The entry of code `codice` chosen in a combo with the arrow keys, as a
+// cook chooses it, and the combo left with Tab.
+void ScegliConFrecce(widgets::CodedCombo* combo, const QString& codice)
+{
+    QVERIFY(combo);
+    supporto::PortaInVista(combo);
+    combo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(combo->hasFocus() || combo->isAncestorOf(QApplication::focusWidget()), supporto::Attesa());
+    const int voce = CercaCodiceLista(combo, codice);
+    QVERIFY(voce >= 0);
+    for (int n = 0; n < combo->count() && combo->ListIndex() != voce; ++n)
+        QTest::keyClick(QApplication::focusWidget(), combo->ListIndex() < voce ? Qt::Key_Down : Qt::Key_Up);
+    QCOMPARE(combo->ListIndex(), voce);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(supporto::Assestato(combo->window()));
+}
 
 // A price typed as the card asks it: the gross cost and no discount.
 void DigitaPrezzo(QWidget* prodotti, const QString& prezzo)
@@ -142,6 +161,7 @@ private slots:
     void scartoTuttoONiente_data();
     void scartoTuttoONiente();
     void elencoDopoIlPrezzo();
+    void unitaSottoLeCifre();
 };
 
 // Rice saved at a new price while a risotto holds ten billion kilograms of
@@ -472,6 +492,57 @@ void TestSalvataggioIntero::elencoDopoIlPrezzo()
                      .hasMatch(),
                  qPrintable(blocco.left(600)));
     }
+}
+
+
+// The manual's butter, 0,3 kg of it in the shortcrust and six packs in
+// stock: its recipe unit turned to pieces on its card, then its purchase
+// unit to kilograms, each chosen with the keys and Applica clicked. Each
+// time one box names the shortcrust or the stock, nothing is stored, the
+// unit refused takes the focus and the card keeps the edits.
+void TestSalvataggioIntero::unitaSottoLeCifre()
+{
+    Cornice c;
+    c.archivio();
+    const supporto::EsempioManuale e = supporto::CucinaManuale();
+    CaricaMessaggi();
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET Descrizione = 'Burro fresco' WHERE Id_Prodotto = ?"),
+                   QVariantList{e.burro}, dao::dbFailOnError);
+    const QList<QVariantList> prima = Archivio() + Righe(QStringLiteral("Ingredienti"), QStringLiteral("Id_Ingrediente"));
+
+    QWidget* prodotti = Apri(c, "Menu_06_01");
+    QVERIFY(prodotti);
+    supporto::ApriDalAlbero(prodotti, QStringLiteral("Burro fresco"));
+    QCOMPARE(Controllo<QLineEdit>(prodotti, QStringLiteral("txt1_0"))->text(), QStringLiteral("Burro fresco"));
+    auto* ricetta = Controllo<widgets::CodedCombo>(prodotti, QStringLiteral("cboUM"));
+    auto* acquisto = Controllo<widgets::CodedCombo>(prodotti, QStringLiteral("cboUmAcq"));
+
+    ScegliConFrecce(ricetta, QStringLiteral("040"));
+    Digita(Controllo<QLineEdit>(prodotti, QStringLiteral("txtRif")), QStringLiteral("0,25"));
+    c.amb.azzera();
+    Clicca(prodotti, "cmdApplica");
+    QCOMPARE(c.amb.boxes.size(), 1);
+    QVERIFY2(c.amb.boxes.first().testo.startsWith(TestoMessaggio(products::MsgUnitaRicettaInUso)
+                                                      .arg(QStringLiteral("Burro fresco"), QStringLiteral("Pasta frolla"),
+                                                           QStringLiteral("Chilogrammo"),
+                                                           QStringLiteral("Numero (pezzi)"))),
+             qPrintable(c.amb.boxes.first().testo));
+    QCOMPARE(Archivio() + Righe(QStringLiteral("Ingredienti"), QStringLiteral("Id_Ingrediente")), prima);
+    QVERIFY(ApplicaAcceso(prodotti));
+    QTRY_VERIFY_WITH_TIMEOUT(ricetta->hasFocus() || ricetta->isAncestorOf(QApplication::focusWidget()),
+                             supporto::Attesa());
+    QCOMPARE(ricetta->SelectedCode(), QStringLiteral("040"));
+
+    ScegliConFrecce(ricetta, QStringLiteral("010"));
+    ScegliConFrecce(acquisto, QStringLiteral("010"));
+    c.amb.azzera();
+    Clicca(prodotti, "cmdApplica");
+    QCOMPARE(c.amb.boxes.size(), 1);
+    QVERIFY2(c.amb.boxes.first().testo.contains(QString::fromUtf8("«Confezione» (giacenza: 6,000)")),
+             qPrintable(c.amb.boxes.first().testo));
+    QCOMPARE(Archivio() + Righe(QStringLiteral("Ingredienti"), QStringLiteral("Id_Ingrediente")), prima);
+    QTRY_VERIFY_WITH_TIMEOUT(acquisto->hasFocus() || acquisto->isAncestorOf(QApplication::focusWidget()),
+                             supporto::Attesa());
 }
 
 QTEST_MAIN(TestSalvataggioIntero)

@@ -1156,6 +1156,127 @@ private slots:
         QCOMPARE(G().WS.TransactionLevel(), 0);
     }
 
+    // The package's butter is bought in packs and counted in recipes (two
+    // pieces in Frolla); this archive's keeps its own units. Overwritten, a
+    // unit changes only where no figure of this archive reads in it: rows
+    // of a recipe the package leaves alone, or a stock, refuse the import
+    // whole, the archive as it was. Kept, the package's rows must read in
+    // this archive's recipe unit.
+    void unitaDiUnProdottoDiQuestoArchivio_data()
+    {
+        QTest::addColumn<bool>("sovrascrivi");
+        QTest::addColumn<QString>("acquisto");     // this archive's butter: purchase unit
+        QTest::addColumn<QString>("ricetta");      // recipe unit
+        QTest::addColumn<double>("giacenza");
+        QTest::addColumn<QString>("usataIn");      // this archive's recipe holding 0,3 of it ("" none)
+        QTest::addColumn<QString>("parole");       // "" imported; else the refusal's words
+
+        QTest::newRow("sovrascrivendo, pesato in una ricetta fuori dal pacchetto")
+            << true << "050" << "010" << 0.0 << "Torta di casa"
+            << QString::fromUtf8("Il prodotto «Burro» è nelle righe della ricetta «Torta di casa», con quantità in "
+                                 "«Chilogrammo»: con l'unità di misura in ricetta «Numero (pezzi)» quelle quantità si "
+                                 "leggerebbero in un'altra unità, e la ricetta cambierebbe peso e costo.");
+        QTest::newRow("sovrascrivendo, pesato solo nella ricetta che il pacchetto riscrive")
+            << true << "050" << "010" << 0.0 << "Frolla" << QString();
+        QTest::newRow("sovrascrivendo, acquistato a chili con giacenza")
+            << true << "010" << "040" << 5.0 << ""
+            << QString::fromUtf8("Il prodotto «Burro» ha giacenza o movimenti di magazzino contati in «Chilogrammo» "
+                                 "(giacenza: 5,000): con l'unità d'acquisto «Confezione» quelle quantità si "
+                                 "leggerebbero in un'altra unità.");
+        QTest::newRow("sovrascrivendo, acquistato a chili senza giacenza")
+            << true << "010" << "040" << 0.0 << "" << QString();
+        QTest::newRow("senza sovrascrivere, pesato qui")
+            << false << "050" << "010" << 0.0 << ""
+            << QString::fromUtf8("La ricetta «Frolla» del pacchetto usa «Burro» con quantità in «Numero (pezzi)», ma "
+                                 "in questo archivio il prodotto si misura in «Chilogrammo»: quelle quantità si "
+                                 "leggerebbero in un'altra unità.");
+        QTest::newRow("senza sovrascrivere, solo l'unità d'acquisto diversa")
+            << false << "010" << "040" << 5.0 << "" << QString();
+    }
+    void unitaDiUnProdottoDiQuestoArchivio()
+    {
+        QFETCH(bool, sovrascrivi);
+        QFETCH(QString, acquisto);
+        QFETCH(QString, ricetta);
+        QFETCH(double, giacenza);
+        QFETCH(QString, usataIn);
+        QFETCH(QString, parole);
+
+        b->usa(BancoScambio::Origine);
+        const qint64 suo = b->prodotto({{"Descrizione", "Burro"}, {"Id_UnitaMisuraAcq", "050"}, {"Id_UnitaMisura", "040"},
+                                        {"PesoRiferimento", 0.25}, {"QtaContenuta", 0.25}, {"Prezzo", 4.1}});
+        QCOMPARE(b->esporta({b->ricetta({{"Descrizione", "Frolla"}}, {{suo, 2.0}})}), 1);
+
+        b->usa(BancoScambio::Destinazione);
+        const qint64 burro = b->prodotto({{"Descrizione", "Burro"}, {"Id_UnitaMisuraAcq", acquisto},
+                                          {"Id_UnitaMisura", ricetta}, {"PesoRiferimento", 0.25}, {"Prezzo", 4.1}});
+        b->db().Execute("UPDATE Prodotti_Ext SET ext_Giacenza = ? WHERE ext_Id_Prodotto = ?", QVariantList{giacenza, burro});
+        if (!usataIn.isEmpty())
+            b->ricetta({{"Descrizione", usataIn}}, {{burro, 0.3}});
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        const QStringList prima = b->tabelle();
+        b->azzera();
+        ImportazioneRicette i(sovrascrivi);
+        const QString unita = "SELECT Id_UnitaMisuraAcq & '/' & Id_UnitaMisura FROM Prodotti WHERE Id_Prodotto = ?";
+        if (parole.isEmpty()) {
+            QCOMPARE(i.ImportaRicette(), 1);
+            QCOMPARE(b->valore(unita, {burro}).toString(), sovrascrivi ? QStringLiteral("050/040") : acquisto + '/' + ricetta);
+            QCOMPARE(b->conta("SELECT Count(*) FROM Prodotti WHERE Descrizione = 'Burro'"), 1);
+            QCOMPARE(b->valore("SELECT Quantita FROM Ingredienti INNER JOIN Ricette ON Ingredienti.Id_Ricetta = "
+                               "Ricette.Id_Ricetta WHERE Ricette.Descrizione = 'Frolla' AND Id_Prodotto = ?", {burro})
+                         .toDouble(),
+                     2.0);
+            return;
+        }
+        QCOMPARE(i.ImportaRicette(), ImportazioneRicette::kImportazioneNonEseguita);
+        // the question before the work, then the refusal
+        QVERIFY2(b->boxes.size() == 2, qPrintable(b->testi().join(" / ")));
+        QCOMPARE(b->boxes.last().testo, TestoMessaggio(221) + parole + '\n' + TestoMessaggio(MsgUnitaPacchetto));
+        QCOMPARE(b->tabelle(), prima);
+        QCOMPARE(b->valore(unita, {burro}).toString(), acquisto + '/' + ricetta);
+        QCOMPARE(G().WS.TransactionLevel(), 0);
+    }
+
+    // Names stored as a cook's window stored them, with a trailing blank or
+    // a pasted tab, and eggs counted in pieces (their stock counted in
+    // boxes): the kitchen's own export imported back into it with
+    // «Sovrascrivi» finds every recipe and product it came from. Nothing is
+    // added, the archive reads as it did, and the dish still holds the
+    // cook's own base recipe.
+    void nomiComeLiRegistraLaFinestra_data()
+    {
+        QTest::addColumn<QString>("coda");
+        QTest::newRow("spazio in coda") << " ";
+        QTest::newRow("tabulazione in coda") << "\t";
+        QTest::newRow("tabulazione in testa") << "\tx";
+    }
+    void nomiComeLiRegistraLaFinestra()
+    {
+        QFETCH(QString, coda);
+        auto nome = [&](const QString& n) { return coda.startsWith('\t') && coda.size() > 1 ? '\t' + n : n + coda; };
+        b->usa(BancoScambio::Origine);
+        const qint64 riso = b->prodotto({{"Descrizione", nome("Riso")}, {"Prezzo", 2.6}});
+        const qint64 fondo = b->ricetta({{"Descrizione", nome("Fondo bruno")}, {"CostoKg", 8.0}}, {{riso, 1.0}}, "200");
+        const qint64 base = b->valore("SELECT Id_Prodotto FROM Prodotti WHERE Id_Base = ?", {QString::number(fondo)}).toLongLong();
+        // eggs counted in pieces, bought by the box
+        const qint64 uova = b->prodotto({{"Descrizione", "Uova"}, {"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "050"},
+                                         {"PesoRiferimento", 0.06}, {"QtaContenuta", 1.8}, {"Prezzo", 7.5}});
+        const qint64 piatto = b->ricetta({{"Descrizione", nome("Ricetta 29 Riso")}}, {{riso, 0.3}, {base, 0.1}, {uova, 3.0}});
+        const QStringList prima = b->vista();
+        const int ricette = b->conta("SELECT Count(*) FROM Ricette");
+        const int prodotti = b->conta("SELECT Count(*) FROM Prodotti");
+        QCOMPARE(b->esporta({fondo, piatto}), 2);
+
+        QCOMPARE(b->importa(BancoScambio::Origine, true), 2);
+        QVERIFY2(b->boxCon(TestoMessaggio(220) + "2."), qPrintable(b->testi().join(" / ")));
+        QCOMPARE(b->conta("SELECT Count(*) FROM Ricette"), ricette);
+        QCOMPARE(b->conta("SELECT Count(*) FROM Prodotti"), prodotti);
+        const QStringList dopo = b->vista();
+        QVERIFY2(dopo == prima, qPrintable(PrimaDifferenza(prima, dopo)));
+        QCOMPARE(b->conta("SELECT Count(*) FROM Ingredienti WHERE Id_Ricetta = ? AND Id_Prodotto = ?", {piatto, base}), 1);
+        QCOMPARE(b->valore("SELECT Id_Base FROM Prodotti WHERE Id_Prodotto = ?", {base}).toString(), QString::number(fondo));
+    }
+
     void cascataFallitaAnnullaTutto()
     {
         pacchettoPiccolo();

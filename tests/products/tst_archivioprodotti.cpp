@@ -8,6 +8,7 @@
 #include "products/ArchivioProdotti.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "services/Riprova.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -316,6 +317,39 @@ private slots:
         QCOMPARE(a.campoProdotto("Prezzo", id), 4.0);
         QCOMPARE(a.giacenza(id).toDouble(), 10.0);
         QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Movimenti")), 0);
+        QCOMPARE(a.db().workspace().TransactionLevel(), 0);
+    }
+
+    // Another program holding the archive's write lock: the save waits the
+    // archive's one patience, the wait every save has, not that patience
+    // again for each of its retries; then one box, and nothing stored.
+    void busyArchiveWaitedOnce()
+    {
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        const qint64 id = a.prodottoCompleto(QStringLiteral("Burrata"), 4);
+        SchedaProdotto s;
+        QVERIFY(LeggiScheda(a.db(), QString::number(id), s));
+        s.txt1[kPrezzo] = QStringLiteral("6");
+        dao::Workspace altro(QStringLiteral("Altro"));
+        dao::Database db2 = altro.OpenDatabase(a.percorso(), ArchivioProva::chiave());
+        QVERIFY(supporto::EseguiGrezzo(db2, QStringLiteral("BEGIN IMMEDIATE")));
+        int attese = 0;
+        ImpostaAttesaRiprova([&](double) { ++attese; });
+        QElapsedTimer t;
+        t.start();
+        const EsitoSalvataggio e = SalvataggioProdotto(a.db()).Salva(s, QStringLiteral("~UPD~"), false,
+                                                                     QString::number(id));
+        const qint64 trascorsi = t.elapsed();
+        ImpostaAttesaRiprova({});
+        QVERIFY(supporto::EseguiGrezzo(db2, QStringLiteral("ROLLBACK")));
+        db2.Close();
+        altro.Close();
+        QVERIFY(!e.salvato);
+        QCOMPARE(attese, 0);
+        QVERIFY2(trascorsi < 2 * dao::kLockWaitMs, qPrintable(QString::number(trascorsi)));
+        QCOMPARE(box.conta(), 1);
+        QCOMPARE(a.campoProdotto("Prezzo", id), 4.0);
         QCOMPARE(a.db().workspace().TransactionLevel(), 0);
     }
 

@@ -318,6 +318,33 @@ private slots:
         QCOMPARE(r.pnl.value(0), kcal);
     }
 
+    // A row read from the archive costs and weighs the figure stored while
+    // it shows what it showed then: 0,3 pieces another tool stored show as
+    // "0"; a figure typed over it is read from the text.
+    void quantitaLettaDallaRiga_data()
+    {
+        QTest::addColumn<QString>("scritto");      // the text now ("" as read)
+        QTest::addColumn<double>("quantita");
+        QTest::newRow("come letta") << "" << 0.3;
+        QTest::newRow("riscritta") << "2" << 2.0;
+    }
+    void quantitaLettaDallaRiga()
+    {
+        QFETCH(QString, scritto);
+        QFETCH(double, quantita);
+        RigaIngrediente r = R(1, QStringLiteral("0"), QStringLiteral("040"));
+        r.letta = true;
+        r.quantitaMostrata = r.quantita;
+        r.quantitaLetta = 0.3;
+        if (!scritto.isEmpty())
+            r.quantita = scritto;
+        QCOMPARE(QuantitaRiga(r, 0), quantita);
+        // pieces of 100 g at 10 a piece
+        const Risultato c = CalcolaRicetta({r}, Tst(QStringLiteral("1")),
+                                           Dati({P(1, 10, QStringLiteral("040"), 0.1)}), Par());
+        QCOMPARE(c.pnl.value(10), QString::number(qRound(quantita * 100)));
+    }
+
     void kiloJoule()
     {
         // 301.2 kcal over 3 portions: "100 " and 100 x 4.184 = "418 ".

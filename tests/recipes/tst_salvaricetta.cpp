@@ -380,6 +380,58 @@ private slots:
         QVERIFY(b.boxes.isEmpty());
     }
 
+    // A base recipe's name, typed or left as it was read: a name typed is
+    // stored under the names' rule (no blank or tab at either end), by the
+    // recipe and by the product standing for it; one read and left alone
+    // keeps every character.
+    void nomeSottoLaRegola_data()
+    {
+        QTest::addColumn<QString>("registrato");     // "" a new recipe
+        QTest::addColumn<QString>("scritto");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("nuova, spazio e tabulazione ai margini") << "" << "\tCrema " << "Crema";
+        QTest::newRow("rinominata con spazio in coda") << "Crema" << "Crema pasticcera " << "Crema pasticcera";
+        QTest::newRow("letta con spazio in coda, lasciata") << "Crema " << "Crema " << "Crema ";
+        QTest::newRow("letta con spazio in coda, corretta") << "Crema " << "Crema" << "Crema";
+    }
+    void nomeSottoLaRegola()
+    {
+        QFETCH(QString, registrato);
+        QFETCH(QString, scritto);
+        QFETCH(QString, atteso);
+        BancoRicette b;
+        const qint64 p = b.prodotto();
+        Caricata c;
+        qint64 id = 0;
+        if (!registrato.isEmpty()) {
+            id = b.ricetta({{"Descrizione", registrato}}, {{p, 1.0}}, {{"Id_Portata", "200"}, {"Base", "1"}});
+            const qint64 prodotto = b.prodotto({{"Descrizione", registrato}, {"Id_Tipo", "300"}, {"Id_SottoTipo", "010"},
+                                                {"Id_UnitaMisuraAcq", "010"}, {"Prezzo", 1.0},
+                                                {"Id_Base", QString::number(id)}});
+            b.inserisci("Prodotti_Ext", {{"ext_Id_Prodotto", prodotto}});
+            Carica(id, c);
+            QCOMPARE(c.s.txt1[0], registrato);
+        } else {
+            RigaIngrediente r;
+            r.tag = QStringLiteral("P");
+            r.codice = QStringLiteral("I%1").arg(p);
+            r.chiave = QStringLiteral("0001") + r.codice;
+            r.unita = QStringLiteral("010");
+            r.quantita = QStringLiteral("100");
+            c.righe.aggiungi(r);
+            c.s.categoria = c.s.stagione = QStringLiteral("010");
+            c.s.portata = QStringLiteral("200");
+            c.s.base = 1;
+        }
+        c.s.txt1[0] = scritto;
+        const EsitoSalvataggio e = SalvaRicetta(c.s, c.righe, registrato.isEmpty(), false, id);
+        QVERIFY(e.salvata);
+        QCOMPARE(e.descrizione, atteso);
+        QCOMPARE(b.valore("SELECT Descrizione FROM Ricette WHERE Id_Ricetta = ?", {e.id}).toString(), atteso);
+        QCOMPARE(b.valore("SELECT Descrizione FROM Prodotti WHERE Id_Base = ?", {QString::number(e.id)}).toString(),
+                 atteso);
+    }
+
     void copiaDiRicettaBase()
     {
         BancoRicette b;

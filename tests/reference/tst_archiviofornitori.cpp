@@ -322,11 +322,13 @@ private slots:
     }
 
     // Another session holding the archive: the save waits and tries again;
-    // a value that does not fit is reported at once.
+    // a value that does not fit is reported at once. (The lock is found at
+    // once, so that the retry, not the engine's own wait, is what runs.)
     void soloLArchivioOccupatoSiRiprova()
     {
         AmbienteRiferimento a;
         DueFornitori(a);
+        sqlite3_busy_timeout(G().DB.handle(), 0);
         dao::Workspace altro(QStringLiteral("Altro"));
         dao::Database db2 = altro.OpenDatabase(a.archivio(), PasswordArchivio());
         supporto::EseguiGrezzo(db2, QStringLiteral("BEGIN IMMEDIATE"));

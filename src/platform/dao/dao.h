@@ -53,6 +53,11 @@ enum RecordsetType { dbOpenDefault = 0, dbOpenTable = 1, dbOpenDynaset = 2, dbOp
                      dbOpenForwardOnly = 8 };
 enum ExecuteOption { dbFailOnError = 128 };
 
+// How long a statement waits for a lock another session holds on the file
+// before it fails as Locked: the one patience of every piece of work with
+// the archive (the retry helpers wait no longer in all).
+inline constexpr int kLockWaitMs = 5000;
+
 // Jet-style error numbers raised by the layer.
 namespace err {
 constexpr int TypeMismatch = 13;           // VB conversion of a value

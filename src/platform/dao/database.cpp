@@ -967,7 +967,7 @@ sqlite3* openConnection(const QString& path, const QString& password, int flags,
             throw DaoError(err::NotValidPassword, QStringLiteral("Not a valid password."));
         }
     }
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, kLockWaitMs);
     // Every page read from the keyed file is decrypted and checked: a page
     // cache of 16 MB keeps the working set of the whole archive decrypted.
     sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);

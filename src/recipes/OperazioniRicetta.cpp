@@ -115,13 +115,15 @@ TestiRiga TestiQuantita(const QString& nome, const QString& letto, bool pezzi, i
     // figure.
     RegolaNumero regola = figure::RegolaCasellaQuantita(pezzi, um);
     regola.decimali = true;
+    // a row holds a quantity: its refusal never offers the empty box
+    regola.obbligatoria = true;
     if (const std::optional<QString> rifiuto = RifiutoTesto(nome, letto, regola)) {
-        t.rifiuto = rifiuto->isEmpty() ? TestoMessaggio(957).arg(nome) : *rifiuto;
+        t.rifiuto = rifiuto->isEmpty() ? TestoMessaggio(MsgNonNumeroObbligatoria).arg(nome) : *rifiuto;
         return t;
     }
     const std::optional<double> v = NumeroDigitato(letto);
     if (!v) {
-        t.rifiuto = TestoMessaggio(957).arg(nome);
+        t.rifiuto = TestoMessaggio(MsgNonNumeroObbligatoria).arg(nome);
         return t;
     }
     if (pezzi) {
@@ -138,7 +140,8 @@ TestiRiga TestiQuantita(const QString& nome, const QString& letto, bool pezzi, i
         // shown as another (1,5 g as 2).
         const double grammi = vb::Round(t.quantitaArchivio, 3);
         if (!figure::DecimaliTenuti(t.quantitaArchivio, 3)) {
-            t.rifiuto = TestoMessaggio(MsgDecimaliQuantita)
+            // grams are asked for whole, kilograms to three decimals
+            t.rifiuto = TestoMessaggio(um == 1 ? MsgDecimaliQuantita : MsgDecimaliGrammi)
                             .arg(nome, letto.trimmed(),
                                  um == 1 ? vb::Format(grammi, QStringLiteral("###,##0.000"))
                                          : vb::Format(grammi * 1000, QStringLiteral("###,##0")));

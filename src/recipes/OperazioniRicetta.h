@@ -29,6 +29,7 @@ constexpr int MsgPezziInteri = 684;           // a count of pieces with a fracti
 constexpr int MsgQuantitaNonValida = 685;     // a rescale target that is no number
 constexpr int MsgCostoRigaOltre = 1011;      // a quantity whose row cost no figure holds
 constexpr int MsgDecimaliQuantita = 1012;    // kilograms typed beyond whole grams
+constexpr int MsgDecimaliGrammi = 1219;      // a fraction of a gram typed
 constexpr int MsgRiparametraOltre = 1014;    // a rescale beyond what a figure holds
 constexpr int MsgRiparametraZero = 1125;     // a rescale that would empty a row
 constexpr int MsgRiparametraAppiattita = 1126;  // rows brought to one smallest step

@@ -7,6 +7,7 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -76,14 +77,19 @@ private slots:
         QTest::newRow("pezzi in grammi") << "3" << true << 0 << "3" << "6,000" << 0 << 2.0;
         QTest::newRow("pezzi in chili") << "3" << true << 1 << "3       " << "6,000" << 0 << 2.0;
         QTest::newRow("pezzi frazionari") << "1,5" << true << 1 << "" << "" << int(MsgPezziInteri) << 2.0;
-        QTest::newRow("non è un numero") << "1,2,3" << false << 1 << "" << "" << 957 << 2.0;
-        QTest::newRow("punti che non raggruppano") << "1.000.0" << false << 1 << "" << "" << 957 << 2.0;
-        // a fraction of a gram would show as another figure than it costs
-        QTest::newRow("decimali in grammi") << "1,5" << false << 0 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
-        QTest::newRow("decimi di milligrammo") << "2,0004" << false << 0 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
-        QTest::newRow("oltre la casella, grammi") << "9999999999" << false << 0 << "" << "" << 964 << 2.0;
-        QTest::newRow("oltre la casella, chili") << "1000000000" << false << 1 << "" << "" << 964 << 2.0;
-        QTest::newRow("negativa") << "-5" << false << 1 << "" << "" << 964 << 2.0;
+        QTest::newRow("non è un numero") << "1,2,3" << false << 1 << "" << "" << int(MsgNonNumeroObbligatoria) << 2.0;
+        QTest::newRow("punti che non raggruppano") << "1.000.0" << false << 1 << "" << "" << int(MsgNonNumeroObbligatoria)
+                                                   << 2.0;
+        // a fraction of a gram would show as another figure than it costs:
+        // grams are asked for whole, kilograms to three decimals
+        QTest::newRow("decimali in grammi") << "1,5" << false << 0 << "" << "" << int(MsgDecimaliGrammi) << 2.0;
+        QTest::newRow("decimi di milligrammo") << "2,0004" << false << 0 << "" << "" << int(MsgDecimaliGrammi) << 2.0;
+        // a row holds a quantity: no refusal offers the empty box
+        QTest::newRow("oltre la casella, grammi") << "9999999999" << false << 0 << "" << ""
+                                                  << int(MsgFuoriLimitiObbligatoria) << 2.0;
+        QTest::newRow("oltre la casella, chili") << "1000000000" << false << 1 << "" << ""
+                                                 << int(MsgFuoriLimitiObbligatoria) << 2.0;
+        QTest::newRow("negativa") << "-5" << false << 1 << "" << "" << int(MsgFuoriLimitiObbligatoria) << 2.0;
         QTest::newRow("meno di un grammo") << "0,0001" << false << 1 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
         QTest::newRow("un grammo e mezzo") << "0,0015" << false << 1 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
         QTest::newRow("costo oltre il massimo") << "999999" << false << 1 << "" << "" << int(MsgCostoRigaOltre)
@@ -96,10 +102,14 @@ private slots:
         QTest::newRow("il più grande, grammi") << "999999999" << false << 0 << "999.999.999" << "1.999.999,998" << 0 << 2.0;
         QTest::newRow("il più grande, pezzi") << "999999" << true << 0 << "999.999" << "1.999.998,000" << 0 << 2.0;
         QTest::newRow("il più piccolo, grammi") << "1" << false << 0 << "1" << "0,002" << 0 << 2.0;
-        QTest::newRow("oltre la riga, chili") << "1000000" << false << 1 << "" << "" << 964 << 2.0;
-        QTest::newRow("oltre la riga, grammi") << "1000000000" << false << 0 << "" << "" << 964 << 2.0;
-        QTest::newRow("oltre la riga, pezzi in grammi") << "1000000" << true << 0 << "" << "" << 964 << 2.0;
-        QTest::newRow("oltre la riga, pezzi in chili") << "1800000" << true << 1 << "" << "" << 964 << 2.0;
+        QTest::newRow("oltre la riga, chili") << "1000000" << false << 1 << "" << "" << int(MsgFuoriLimitiObbligatoria)
+                                              << 2.0;
+        QTest::newRow("oltre la riga, grammi") << "1000000000" << false << 0 << "" << ""
+                                               << int(MsgFuoriLimitiObbligatoria) << 2.0;
+        QTest::newRow("oltre la riga, pezzi in grammi") << "1000000" << true << 0 << "" << ""
+                                                        << int(MsgFuoriLimitiObbligatoria) << 2.0;
+        QTest::newRow("oltre la riga, pezzi in chili") << "1800000" << true << 1 << "" << ""
+                                                       << int(MsgFuoriLimitiObbligatoria) << 2.0;
     }
     void testiQuantita()
     {
@@ -117,9 +127,13 @@ private slots:
             QCOMPARE(t.rifiuto, QString());
             return;
         }
-        // The refusal names the box (a count's own words name none).
-        const QString inizio = TestoMessaggio(messaggio).section(QLatin1Char('%'), 0, 0);
-        QVERIFY2(t.rifiuto.startsWith(inizio.left(10)), qPrintable(t.rifiuto));
+        // The refusal is the entry's, its blanks filled (a count's own
+        // words name no box).
+        QString schema = QRegularExpression::escape(TestoMessaggio(messaggio));
+        schema.replace(QRegularExpression(QStringLiteral("\\\\?%[1-9]")), QStringLiteral(".*"));
+        QVERIFY(!TestoMessaggio(messaggio).isEmpty());
+        QVERIFY2(QRegularExpression(QStringLiteral("^") + schema + QStringLiteral("$")).match(t.rifiuto).hasMatch(),
+                 qPrintable(t.rifiuto));
         if (messaggio != int(MsgPezziInteri))
             QVERIFY2(t.rifiuto.contains(QStringLiteral("Quantità")), qPrintable(t.rifiuto));
     }

@@ -945,7 +945,7 @@ void AnalisiCosti::Grid1_KeyPress(int* k)
     const EsitoTasto e = TastoCella(c, r, m_foglio.cella(r, c), tasto);
     if (e.messaggio) {
         const CelleNumero* celle = CelleNumero::di(g);
-        MostraBox(RifiutoSeparatore(e.messaggio, celle ? celle->nome(r, c) : QString()), 48);
+        MostraRifiutoSeparatore(g, e.messaggio, celle ? celle->nome(r, c) : QString());
         return;
     }
     if (e.avanza) {

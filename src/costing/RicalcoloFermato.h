@@ -24,14 +24,14 @@
 namespace costing {
 
 // The reasons, without what the caller saved or not.
-constexpr int MsgRicettaNonCostabile = 1171;   // recipe, product whose unit holds nothing
+constexpr int MsgRicettaNonCostabile = 1161;   // recipe, product whose unit holds nothing
 constexpr int MsgRicettaNonCostabilePezzo = 1160;  // recipe, counted product whose piece weighs nothing
-constexpr int MsgRigaSenzaQuantita = 1172;     // recipe, product of a row without quantity
-constexpr int MsgMenuSenzaCoperti = 1173;      // menu, the caption of its covers
-constexpr int MsgMenuNonCostabile = 1174;      // menu, the reason of the recipe it serves
-constexpr int MsgProdottoNelMenu = 1177;       // menu, product whose unit holds nothing
+constexpr int MsgRigaSenzaQuantita = 1162;     // recipe, product of a row without quantity
+constexpr int MsgMenuSenzaCoperti = 1163;      // menu, the caption of its covers
+constexpr int MsgMenuNonCostabile = 1164;      // menu, the reason of the recipe it serves
+constexpr int MsgProdottoNelMenu = 1167;       // menu, product whose unit holds nothing
 // What a save whose whole work is refused adds to the reason.
-constexpr int MsgNullaSalvato = 1175;
+constexpr int MsgNullaSalvato = 1165;
 
 class RicalcoloFermato : public std::runtime_error, public ErroreDetto {
 public:

@@ -48,10 +48,10 @@ constexpr int MsgRicetteSaltateOggi = 1138;
 constexpr int MsgRicettaSaltata = 1139;
 constexpr int MsgAltreRicetteSaltate = 1140;
 // A product the package carries with other units than this archive's: the
-// package's rows read in this archive's unit (1191), and the closing words of
-// either refusal (1190) after the product rule's own (products::CambioUnita).
-constexpr int MsgUnitaPacchetto = 1190;
-constexpr int MsgRigheAltraUnita = 1191;
+// package's rows read in this archive's unit (1174), and the closing words of
+// either refusal (1173) after the product rule's own (products::CambioUnita).
+constexpr int MsgUnitaPacchetto = 1173;
+constexpr int MsgRigheAltraUnita = 1174;
 // The most skipped recipes the box names one by one.
 inline constexpr int kRicetteSaltateNominate = 10;
 

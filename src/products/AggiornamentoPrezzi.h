@@ -42,8 +42,8 @@ SqlAggiornamento CreaSql(const SceltaAggiornamento& s);
 // The products an update leaves because the step, in the base currency's
 // decimals, does not move their price the way chosen: the first ones by
 // name, the others counted.
-constexpr int kPrezziLasciati = 1176;
-constexpr int kAltriPrezziLasciati = 1178;
+constexpr int kPrezziLasciati = 1166;
+constexpr int kAltriPrezziLasciati = 1168;
 constexpr int kPrezziLasciatiNominati = 10;
 
 // Where Applica stopped.

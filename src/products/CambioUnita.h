@@ -25,10 +25,10 @@ namespace products {
 
 // The refusals: the recipe unit under the rows of one recipe or of more,
 // the purchase unit under the stock; the card's closing words.
-constexpr int MsgUnitaRicettaInUso = 1186;
-constexpr int MsgUnitaRicettaInUsoPiu = 1187;
-constexpr int MsgUnitaAcquistoInMagazzino = 1188;
-constexpr int MsgUnitaNonSalvata = 1189;
+constexpr int MsgUnitaRicettaInUso = 1169;
+constexpr int MsgUnitaRicettaInUsoPiu = 1170;
+constexpr int MsgUnitaAcquistoInMagazzino = 1171;
+constexpr int MsgUnitaNonSalvata = 1172;
 
 struct UnitaProdotto {
     QString acquisto;       // Id_UnitaMisuraAcq

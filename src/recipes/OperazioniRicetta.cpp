@@ -105,13 +105,15 @@ TestiRiga TestiQuantita(const QString& nome, const QString& letto, const costing
     // is no figure.
     RegolaNumero regola = RegolaQuantita(unita, um);
     regola.decimali = true;
+    // a row holds a quantity: its refusal never offers the empty box
+    regola.obbligatoria = true;
     if (const std::optional<QString> rifiuto = RifiutoTesto(nome, letto, regola)) {
-        t.rifiuto = rifiuto->isEmpty() ? TestoMessaggio(957).arg(nome) : *rifiuto;
+        t.rifiuto = rifiuto->isEmpty() ? TestoMessaggio(MsgNonNumeroObbligatoria).arg(nome) : *rifiuto;
         return t;
     }
     const std::optional<double> v = NumeroDigitato(letto);
     if (!v) {
-        t.rifiuto = TestoMessaggio(957).arg(nome);
+        t.rifiuto = TestoMessaggio(MsgNonNumeroObbligatoria).arg(nome);
         return t;
     }
     if (pezzi) {
@@ -128,9 +130,11 @@ TestiRiga TestiQuantita(const QString& nome, const QString& letto, const costing
         // (0,0001 kg as 0) or shown as another (1,5 g as 2).
         const double tenuta = vb::Round(t.quantitaArchivio, 3);
         if (!figure::DecimaliTenuti(t.quantitaArchivio, 3)) {
-            // A kilogram (a litre) is told of its whole grams; any other unit
-            // of its three decimals.
-            t.rifiuto = TestoMessaggio(unita.migliaia() ? MsgDecimaliQuantita : MsgDecimaliUnita)
+            // Grams are asked for whole; a kilogram (a litre) shown as such
+            // is told of its whole grams; any other unit of its three decimals.
+            t.rifiuto = TestoMessaggio(unita.scalata(um) ? MsgDecimaliGrammi
+                                       : unita.migliaia() ? MsgDecimaliQuantita
+                                                          : MsgDecimaliUnita)
                             .arg(nome, letto.trimmed(),
                                  unita.scalata(um) ? vb::Format(tenuta * 1000, QStringLiteral("###,##0"))
                                                    : vb::Format(tenuta, QStringLiteral("###,##0.000")));

@@ -31,6 +31,7 @@ constexpr int MsgQuantitaNonValida = 685;     // a rescale target that is no num
 constexpr int MsgCostoRigaOltre = 1011;      // a quantity whose row cost no figure holds
 constexpr int MsgDecimaliQuantita = 1012;    // kilograms typed beyond whole grams
 constexpr int MsgDecimaliUnita = 1159;       // a pack, a bottle typed beyond three decimals
+constexpr int MsgDecimaliGrammi = 1178;      // a fraction of a gram typed
 constexpr int MsgRiparametraOltre = 1014;    // a rescale beyond what a figure holds
 constexpr int MsgRiparametraZero = 1125;     // a rescale that would empty a row
 constexpr int MsgRiparametraAppiattita = 1126;  // rows brought to one smallest step

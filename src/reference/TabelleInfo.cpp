@@ -383,7 +383,7 @@ void TabelleInfo::Grid1_KeyPress(int* tasto)
             if (cella && g->isAncestorOf(cella))
                 SeparatoreInCasella(cella, digitato, decimali, colonna);
             else
-                MostraBox(RifiutoSeparatore(960, colonna), 48);
+                MostraRifiutoSeparatore(g, 960, colonna);
             *tasto = 0;
             return;
         }

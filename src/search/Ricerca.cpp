@@ -1414,6 +1414,14 @@ bool Ricerca::eventFilter(QObject* o, QEvent* ev)
                 return true;
             }
         }
+        // a count of covers takes no separator: refused in words, as in
+        // every box of whole numbers, the keys typed on behind it dropped
+        // ("12,5" is never 125 covers)
+        if ((ch == QLatin1Char(',') || ch == QLatin1Char('.')) && nome == QLatin1String("TxtCoperti")
+            && !le->isReadOnly()) {
+            SeparatoreInCasella(le, ch, false);
+            return true;
+        }
         EsitoTasto esito;
         if (kImporti.contains(nome))
             esito = RegolaImporto(le->text(), int(le->selectedText().size()), ch);

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 // Set on a control while its check waits or shows its box.
@@ -76,6 +78,90 @@ void RestituisciFuoco(QWidget* controllo)
         controllo->setFocus(Qt::OtherFocusReason);
 }
 
+// The keys aimed at a box held back while a refusal about it waits to be
+// shown or to be answered: every key press the box (or a control inside
+// it: a grid's cell editor) would take is dropped, no shortcut runs by it.
+// The refusal's own box, and any control the cook has since clicked, take
+// their keys.
+class TastiTrattenuti : public QObject {
+public:
+    static TastiTrattenuti& istanza()
+    {
+        static QPointer<TastiTrattenuti> t;
+        if (!t)
+            t = new TastiTrattenuti(qApp);
+        return *t;
+    }
+    void aggiungi(const QPointer<QWidget>& casella)
+    {
+        if (m_caselle.isEmpty())
+            qApp->installEventFilter(this);
+        m_caselle.append(casella);
+    }
+    void togli(const QPointer<QWidget>& casella)
+    {
+        m_caselle.removeOne(casella);
+        if (m_caselle.isEmpty())
+            qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w)
+            return false;
+        for (const QPointer<QWidget>& c : std::as_const(m_caselle))
+            if (c && (c == w || c->isAncestorOf(w))) {
+                // a shortcut's keys taken by the box, then dropped
+                e->accept();
+                return true;
+            }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    QList<QPointer<QWidget>> m_caselle;
+};
+
+// One hold on a box's keys, for as long as it lives or until finished.
+class Trattenuta {
+public:
+    explicit Trattenuta(QWidget* casella) : m_casella(casella)
+    {
+        if (qApp)
+            TastiTrattenuti::istanza().aggiungi(m_casella);
+    }
+    ~Trattenuta() { finisci(); }
+    // The box's keys taken again (once).
+    void finisci()
+    {
+        if (m_attiva && qApp)
+            TastiTrattenuti::istanza().togli(m_casella);
+        m_attiva = false;
+    }
+    Trattenuta(const Trattenuta&) = delete;
+    Trattenuta& operator=(const Trattenuta&) = delete;
+
+private:
+    QPointer<QWidget> m_casella;
+    bool m_attiva = true;
+};
+
+// A hold let go on the event loop's next turn after a refusal shown within
+// the key's own event was answered: keys sent on before the program could
+// take a turn are still dropped; a box that ran its own loop has by then
+// taken in every key typed before it.
+void Rilascia(std::shared_ptr<Trattenuta> trattenuta)
+{
+    if (!trattenuta || !qApp)
+        return;
+    QTimer::singleShot(0, qApp, [trattenuta = std::move(trattenuta)] {});
+}
+
 } // namespace
 
 void VerificaUscita(QWidget* controllo, std::function<bool()> verifica)
@@ -138,20 +224,29 @@ void DialogoDopoEvento(QWidget* finestra, std::function<void()> apri, std::funct
 
 void BoxDallaCasella(QWidget* casella, std::function<void()> mostra)
 {
+    // The keys the cook typed on before the refusal showed are no part of
+    // the figure it refused ("0,5" in a box of whole grams is no 5 g): the
+    // window takes none until the refusal has been answered.
     QWidget* viewport = casella ? casella->parentWidget() : nullptr;
     auto* vista = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
-    if (vista && vista->viewport() == viewport) {
+    const bool editore = vista && vista->viewport() == viewport;
+    // a cell's editor: its view, which the keys reach once the editor closes
+    auto trattenuta = std::make_shared<Trattenuta>(editore ? vista : casella);
+    if (editore) {
         // back to the editor when the box left it open, else to its view
         QPointer<QWidget> editor(casella);
         QPointer<QAbstractItemView> v(vista);
         BoxDopoEvento(
             vista,
-            [editor, v, mostra = std::move(mostra)] {
+            [editor, v, mostra = std::move(mostra), trattenuta] {
                 mostra();
                 RestituisciFuoco(editor && editor->isVisible() ? editor.data() : v.data());
+                // every key sent before the box showed has come in by now
+                trattenuta->finisci();
             },
             false);
     } else {
         mostra();
+        Rilascia(std::move(trattenuta));
     }
 }

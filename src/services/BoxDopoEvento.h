@@ -48,5 +48,8 @@ void DialogoDopoEvento(QWidget* finestra, std::function<void()> apri, std::funct
 // In a grid's or a list's cell editor it waits until the editor's event is
 // over: the box takes the focus from the editor, and the view commits and
 // deletes the editor under the event still running on it. Anywhere else it
-// is shown at once.
+// is shown at once. From the refusal until it has been answered, the keys
+// aimed at the box (a cell editor's: at its grid) are dropped, those the
+// cook typed on before the refusal showed included: none of them joins the
+// figure refused ("0,5" in a box of whole grams leaves 0, never 5).
 void BoxDallaCasella(QWidget* casella, std::function<void()> mostra);

@@ -45,6 +45,30 @@ private:
     QPointer<CasellaNumero> m_casella;
 };
 
+// The text the keys of `tasti` typed one by one at `cursore` in `testo`
+// leave, under the separators' rule of every number box (DigitaSeparatore);
+// nullopt when a key would be refused.
+std::optional<QString> TastiDigitati(QString testo, int cursore, const QString& tasti, bool decimali)
+{
+    for (const QChar c : tasti) {
+        if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+            const TastoSeparatore t = DigitaSeparatore(testo, cursore, c, decimali);
+            if (!t.accettato)
+                return std::nullopt;
+            testo = t.testo;
+            cursore = t.cursore;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            testo.insert(cursore++, c);
+        } else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && cursore == 0
+                   && !testo.contains(QLatin1Char('-')) && !testo.contains(QLatin1Char('+'))) {
+            testo.insert(cursore++, c);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return testo;
+}
+
 // Half away from zero, as the money format rounds.
 double RoundCurrency(double v, int cifre)
 {
@@ -261,33 +285,59 @@ bool CasellaNumero::incolla(const QString& testo)
         return false;
     // a figure copied from a sheet's cell carries its line end
     QString pulito = testo.trimmed();
-    QString risultato = m_casella->text();
+    QString base = m_casella->text();
     int inizio = m_casella->cursorPosition();
     if (m_casella->hasSelectedText()) {
         inizio = m_casella->selectionStart();
-        risultato.remove(inizio, m_casella->selectedText().size());
+        base.remove(inizio, m_casella->selectedText().size());
     }
+    QString risultato = base;
     risultato.insert(inizio, pulito);
-    if (!TestoAmmesso(risultato, m_regola) || StatoTesto(risultato, m_regola) == Stato::Malformata) {
-        BoxDallaCasella(m_casella, [testo = TestoMessaggio(957).arg(nome())] { MostraBox(testo, 48); });
+    auto rifiuta = [this](const QString& parole) {
+        BoxDallaCasella(m_casella, [parole] { MostraBox(parole, 48); });
         return false;
+    };
+    if (!TestoAmmesso(risultato, m_regola) || StatoTesto(risultato, m_regola) == Stato::Malformata) {
+        // a fraction in a box of whole numbers is named as such
+        RegolaNumero conDecimali = m_regola;
+        conDecimali.decimali = true;
+        if (!m_regola.decimali && StatoTesto(risultato, conDecimali) != Stato::Malformata)
+            return rifiuta(RifiutoSeparatore(960, nome()));
+        return rifiuta(TestoMessaggio(957).arg(nome()));
     }
-    // A lone point that stands for the decimals ("12.5" copied from a
-    // keypad's figure) goes in as the comma the key rule makes of it, so
-    // that the box's text reads as one figure to whatever reads it.
-    if (m_regola.decimali && !risultato.contains(QLatin1Char(',')) && risultato.count(QLatin1Char('.')) == 1
-        && pulito.contains(QLatin1Char('.'))) {
+    const bool separatori = pulito.contains(QLatin1Char('.')) || pulito.contains(QLatin1Char(','));
+    if (separatori && !base.trimmed().isEmpty()) {
+        // A piece pasted into a figure already there reads as the same keys
+        // typed there: "1" and ".500" is 1,5 typed, 1.500 written. A paste
+        // that would read as another figure than those keys is refused.
+        const std::optional<QString> digitato = TastiDigitati(base, inizio, pulito, m_regola.decimali);
+        if (!digitato || NumeroDigitato(*digitato) != NumeroDigitato(risultato))
+            return rifiuta(TestoMessaggio(MsgIncollaAmbiguo).arg(nome(), pulito));
+        risultato = *digitato;
+    } else if (m_regola.decimali && !risultato.contains(QLatin1Char(',')) && risultato.count(QLatin1Char('.')) == 1
+               && pulito.contains(QLatin1Char('.'))) {
+        // A figure pasted whole reads as written: points grouping its
+        // digits by three are thousands points ("1.500"); a lone point
+        // that groups nothing ("12.5", "0.500") stands for the decimals and
+        // goes in as the comma the keys make of it, so that the box's text
+        // reads as one figure to whatever reads it.
         QString senzaPunto = risultato;
         senzaPunto.remove(QLatin1Char('.'));
         const std::optional<double> letto = NumeroDigitato(risultato);
-        if (letto && letto != NumeroDigitato(senzaPunto)) {
-            pulito.replace(QLatin1Char('.'), QLatin1Char(','));
+        if (letto && letto != NumeroDigitato(senzaPunto))
             risultato.replace(QLatin1Char('.'), QLatin1Char(','));
-        }
     }
     if (risultato.size() > m_casella->maxLength())
         return false;
-    m_casella->insert(pulito);
+    if (risultato == base.left(inizio) + pulito + base.mid(inizio)) {
+        m_casella->insert(pulito);
+    } else {
+        // as one edit of the cook's: the box's partners follow it
+        const int cursore = int(risultato.size() - (base.size() - inizio));
+        m_casella->selectAll();
+        m_casella->insert(risultato);
+        m_casella->setCursorPosition(cursore);
+    }
     return true;
 }
 

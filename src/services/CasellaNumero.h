@@ -36,6 +36,10 @@ class QKeyEvent;
 class QMenu;
 class QWidget;
 
+// A piece pasted into a figure already in a box that reads as another
+// figure than the same keys typed there.
+constexpr int MsgIncollaAmbiguo = 1175;
+
 class CasellaNumero : public QObject {
     Q_OBJECT
 public:
@@ -115,7 +119,12 @@ public:
 
     // Text put into the box as by typing it over the selection (a paste, a
     // drop): taken when the box's text stays a figure being typed, otherwise
-    // refused with the message naming the box. True when taken.
+    // refused with the message naming the box. A figure pasted whole reads
+    // as written ("1.500" fifteen hundred, "0.500" and "12.5" with their
+    // point as the decimal comma); a piece pasted into a figure already
+    // there reads as the same keys typed there, and is refused (1175)
+    // where the text it leaves would read as another figure ("1" and
+    // ".500"). True when taken.
     bool incolla(const QString& testo);
 
 protected:

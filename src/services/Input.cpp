@@ -549,6 +549,12 @@ QString RifiutoSeparatore(int messaggio, const QString& nome)
     return testo.contains(QLatin1String("%1")) ? testo.arg(nome) : testo + QLatin1Char('\n') + nome;
 }
 
+void MostraRifiutoSeparatore(QWidget* dove, int messaggio, const QString& nome)
+{
+    const QString testo = RifiutoSeparatore(messaggio, nome);
+    BoxDallaCasella(dove, [testo] { MostraBox(testo, 48); });
+}
+
 void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali, const QString& nome)
 {
     if (!casella || casella->isReadOnly())
@@ -561,11 +567,9 @@ void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali, const Q
     }
     const TastoSeparatore t = DigitaSeparatore(testo, cursore, tasto, decimali);
     if (!t.accettato) {
-        if (t.messaggio) {
-            const QString testo =
-                RifiutoSeparatore(t.messaggio, nome.isEmpty() ? CasellaNumero::NomeCasella(casella) : nome);
-            BoxDallaCasella(casella, [testo] { MostraBox(testo, 48); });
-        }
+        if (t.messaggio)
+            MostraRifiutoSeparatore(casella, t.messaggio,
+                                    nome.isEmpty() ? CasellaNumero::NomeCasella(casella) : nome);
         return;
     }
     if (t.testo.size() > casella->maxLength())

@@ -112,6 +112,9 @@ TastoSeparatore DigitaSeparatore(const QString& testo, int cursore, QChar tasto,
 // The refusal of a separator (DigitaSeparatore's message), naming the box
 // or cell it was typed in.
 QString RifiutoSeparatore(int messaggio, const QString& nome);
+// That refusal shown about the box, cell editor or grid `dove` the key was
+// typed in (BoxDallaCasella: the keys typed on behind it dropped).
+void MostraRifiutoSeparatore(QWidget* dove, int messaggio, const QString& nome);
 // DigitaSeparatore on a one-line box: the key applied (the selection
 // replaced), or the message shown naming the box (`nome`, or the box's own
 // name: CasellaNumero::NomeCasella). The key is handled either way.

@@ -77,10 +77,10 @@ QString MessaggioRifiuto(const QString& nome, const QString& testo, const Regola
     }
     switch (stato) {
     case StatoNumero::Malformata:
-        return TestoMessaggio(957).arg(nome);
+        return TestoMessaggio(regola.obbligatoria ? MsgNonNumeroObbligatoria : 957).arg(nome);
     case StatoNumero::FuoriLimiti:
-        return TestoMessaggio(964).arg(nome, CifraLimite(regola.minimo, regola.decimali),
-                                       CifraLimite(regola.massimo, regola.decimali));
+        return TestoMessaggio(regola.obbligatoria ? MsgFuoriLimitiObbligatoria : 964)
+            .arg(nome, CifraLimite(regola.minimo, regola.decimali), CifraLimite(regola.massimo, regola.decimali));
     default:
         return QString();
     }

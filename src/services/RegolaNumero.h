@@ -24,6 +24,9 @@ struct RegolaNumero {
     // rounded to them when the box is left, so that what is costed is
     // what is stored.
     int cifreDecimali = -1;
+    // The figure cannot be left out (a row's quantity): its refusal asks for
+    // a figure, never offers the empty box.
+    bool obbligatoria = false;
 
     // The rules the windows use most.
     static RegolaNumero Importo(int cifre = -1)                           // a price, a cost, a weight
@@ -32,17 +35,17 @@ struct RegolaNumero {
         r.cifreDecimali = cifre;
         return r;
     }
-    static RegolaNumero Intero(double massimo = MassimoCifra) { return {false, false, 0, massimo, -1}; }
+    static RegolaNumero Intero(double massimo = MassimoCifra) { return {false, false, 0, massimo, -1, false}; }
     // Portions or covers: whole, at least one, three digits at most.
-    static RegolaNumero Porzioni() { return {false, false, 1, 999, -1}; }
-    static RegolaNumero Percentuale() { return {true, false, 0, 100, -1}; }   // a discount, a waste share
+    static RegolaNumero Porzioni() { return {false, false, 1, 999, -1, false}; }
+    static RegolaNumero Percentuale() { return {true, false, 0, 100, -1, false}; }   // a discount, a waste share
     // A food cost: the cost's share of the price. A kitchen may sell below
     // cost (a promotion, a staff meal): the share is then above 100, and is
     // stored as it is worked out from the price, or as typed, up to the
     // largest figure a box takes. The one rule of every window that prices
     // against a cost; beyond it the save names the price it comes from.
-    static RegolaNumero DoruVaze() { return {true, false, 0, MassimoCifra, -1}; }
-    static RegolaNumero ConSegno(bool decimali = true) { return {decimali, true, -MassimoCifra, MassimoCifra, -1}; }
+    static RegolaNumero DoruVaze() { return {true, false, 0, MassimoCifra, -1, false}; }
+    static RegolaNumero ConSegno(bool decimali = true) { return {decimali, true, -MassimoCifra, MassimoCifra, -1, false}; }
 };
 
 // What a text is under a rule.
@@ -59,8 +62,14 @@ bool TestoAmmesso(const QString& testo, const RegolaNumero& regola);
 // A caption read as a box's name: no "&", no trailing ":", one line.
 QString PulisciDidascalia(QString testo);
 
+// The refusals of a figure that cannot be left out, in place of 957 and
+// 964 (which offer the empty box).
+constexpr int MsgNonNumeroObbligatoria = 1176;
+constexpr int MsgFuoriLimitiObbligatoria = 1177;
+
 // The refusal of `testo` in the box named `nome`: 957 (no number) or 964
-// (out of range); empty when the text is empty or valid.
+// (out of range), 1176 or 1177 under a rule whose figure cannot be left
+// out; empty when the text is empty or valid.
 QString MessaggioRifiuto(const QString& nome, const QString& testo, const RegolaNumero& regola);
 
 // The refusal a box named by the caption `didascalia` (read as a box's name

@@ -62,6 +62,9 @@ SchedaCoperti::SchedaCoperti(QWidget* parent)
         FormatoGiorno(r);
     }
     g->setEventsEnabled(true);
+    // Return stores the figure and moves on to the next, as Tab does: the
+    // takings typed after the covers go beside them, never over them.
+    g->setEnterMovesNext(true);
     // The figures of a day are counted whole: each cell is a number box of
     // whole numbers as long as its column's figures, named by the service
     // and the figure when refused.
@@ -86,10 +89,10 @@ SchedaCoperti::SchedaCoperti(QWidget* parent)
     connect(g, &widgets::CellGrid::KeyPress, this, &SchedaCoperti::vaSpread1_KeyPress);
     connect(g, &widgets::CellGrid::KeyDown, this, &SchedaCoperti::vaSpread1_KeyDown);
     // Whatever reached a cell's text by editing (a paste too) is an edit.
-    // A cell's edit committed after the move away from it (a click
-    // elsewhere) is formatted and counted once the commit is over; one
-    // committed where it stands (Return, on any day) is counted at once,
-    // the cell formatted when it is left.
+    // A cell's edit committed as the cook moves away from it (a click
+    // elsewhere, Tab, Return) is formatted and counted once the commit is
+    // over; one committed where it stands (the focus leaving the grid) is
+    // counted at once, the cell formatted when it is left.
     connect(g, &widgets::CellGrid::Change, this, [this](int r, int c) {
         if (!G().DatiCaricati || !CellaGiorno(r, c))
             return;
@@ -575,7 +578,7 @@ void SchedaCoperti::vaSpread1_KeyPress(int* tasto)
         // with the word every box of whole numbers gives
         if (cella && (*tasto == ',' || *tasto == '.')) {
             const CelleNumero* celle = CelleNumero::di(g);
-            MostraBox(RifiutoSeparatore(960, celle ? celle->nome(g->Row(), g->Col()) : QString()), 48);
+            MostraRifiutoSeparatore(g, 960, celle ? celle->nome(g->Row(), g->Col()) : QString());
         }
         *tasto = 0;
     }

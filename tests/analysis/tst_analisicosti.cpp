@@ -507,8 +507,9 @@ private slots:
         AnalisiCosti w;
         w.show();
         w.txt1(1)->setFocus();
+        // the second comma refused, the keys typed on at once behind it too
         QTest::keyClicks(w.txt1(1), QStringLiteral("12a.5,3-"));
-        QCOMPARE(w.txt1(1)->text(), QStringLiteral("12,53"));
+        QCOMPARE(w.txt1(1)->text(), QStringLiteral("12,5"));
     }
 
     // A turnover typed that is no figure, or a figure beyond the box, is
@@ -533,6 +534,8 @@ private slots:
         lascia(w);
         w.txt1(1)->setFocus();
         QTest::keyClicks(w.txt1(1), tasti);
+        // any refusal of a key answered before the cook goes on
+        QCoreApplication::processEvents();
         const QString digitato = w.txt1(1)->text();
         QVERIFY(!digitato.isEmpty());
         lasciaCasella(w, 1);

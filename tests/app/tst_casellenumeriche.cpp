@@ -198,9 +198,11 @@ void IncollaNellaCasella(Cornice& c, QLineEdit* box, const QString& testo)
         a->trigger();
 }
 
-// The input typed over the box's whole text, as a cook types it.
+// The input typed over the box's whole text, as a cook types it, once any
+// refusal of the input before has been answered.
 void Digita(QLineEdit* box, const Ingresso& i)
 {
+    QCoreApplication::processEvents();
     box->setFocus(Qt::TabFocusReason);
     box->selectAll();
     switch (i.modo) {
@@ -1053,9 +1055,11 @@ void TestCaselleNumeriche::mostratoEArchiviato_data()
         << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txtDoruVaze" << "27.5" << true << "27,5"
         << menu.arg(QStringLiteral("DoruVaze")) << 27.5 << "txtPrezzoVCop"
         << menu.arg(QStringLiteral("PrezzoVCop"));
-    QTest::newRow("menu VAT 12.5 on the keypad is no rate")
-        << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txtIva" << "12.5" << true << "125"
-        << menu.arg(QStringLiteral("AliquotaIVA")) << rifiutata << "" << "";
+    // a whole rate refuses the separator in words, and the keys typed on
+    // behind it: the rate before it stands
+    QTest::newRow("menu VAT 12.5 on the keypad keeps 12")
+        << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txtIva" << "12.5" << true << "12"
+        << menu.arg(QStringLiteral("AliquotaIVA")) << 12.0 << "" << "";
     // a point typed after one figure is the decimal comma, and an amount
     // takes the base currency's decimals: shown as stored
     QTest::newRow("quote fixed costs 1.234 typed")
@@ -1068,9 +1072,9 @@ void TestCaselleNumeriche::mostratoEArchiviato_data()
         << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_3" << "12.5" << true << "12,5"
         << preventivo.arg(QStringLiteral("PercDoruVaze")) << 12.5 << "txt1_8"
         << preventivo.arg(QStringLiteral("CostoCoperto"));
-    QTest::newRow("quote VAT 12,5 is no whole rate")
-        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_2" << "12,5" << false << "125"
-        << preventivo.arg(QStringLiteral("AliquotaIVA")) << rifiutata << "" << "";
+    QTest::newRow("quote VAT 12,5 keeps 12")
+        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_2" << "12,5" << false << "12"
+        << preventivo.arg(QStringLiteral("AliquotaIVA")) << 12.0 << "" << "";
     QTest::newRow("product gross cost with the keypad's point")
         << "Menu_06_01" << "Farina 00" << "txt1_22" << "12.5" << true << "12,5"
         << prodotto.arg(QStringLiteral("CostoLordo")) << 12.5 << "" << "";
@@ -1656,12 +1660,15 @@ void TestCaselleNumeriche::procedureGuidate()
                 rimetti(box, QStringLiteral("7"));
                 for (const QString& incollato : {QStringLiteral("1e3"), QStringLiteral("-5"),
                                                  QString(box->maxLength() + 1, QLatin1Char('1')), QStringLiteral("1.2,5")}) {
+                    // each once the refusal of the one before was answered
+                    QCoreApplication::processEvents();
                     box->selectAll();
                     QGuiApplication::clipboard()->setText(incollato);
                     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
                     if (box->text() != QStringLiteral("7"))
                         guasti << QStringLiteral("%1, \"%2\" pasted: \"%3\"").arg(nomeDi(box), incollato, box->text());
                 }
+                QCoreApplication::processEvents();
                 // a figure out of the box's range, typed: Fine (or Avanti
                 // before Fine is on) refuses it by the box's name
                 const RegolaNumero r = n->regola();

@@ -356,12 +356,14 @@ void TestInputCornice::separatori_data()
         double vCambio;
         int mCambio;
     } righe[] = {
-        // the comma typed stays the decimal comma: the second is refused
-        {"2,5,0", "2,50", 2.5, 959, "2,50", 2.5, 959},
+        // the comma typed stays the decimal comma: the second is refused,
+        // and the keys typed on at once behind it (the price's) go nowhere;
+        // those typed once the refusal was answered (the rate's) go on
+        {"2,5,0", "2,5", 2.5, 959, "2,50", 2.5, 959},
         {"1234,5", "1234,5", 1234.5, 0, "1234,5", 1234.5, 0},
         {"2,5", "2,5", 2.5, 0, "2,5", 2.5, 0},
         {"2.5", "2,5", 2.5, 0, "2,5", 2.5, 0},
-        {"1.2.3", "1,23", 1.23, 959, "1,23", 1.23, 959},
+        {"1.2.3", "1,2", 1.2, 959, "1,23", 1.23, 959},
         {"-", "", -1, 0, "", -1, 0},
     };
     for (const auto& r : righe) {
@@ -373,7 +375,7 @@ void TestInputCornice::separatori_data()
     // the à la carte portion weight is a number box like any other: what it
     // shows is read once, for the cost and for the save alike
     for (const auto& [digitato, mostrato, peso] :
-         {std::tuple{"2,5,0", "2,50", 2.5}, std::tuple{"1234,5", "1234,5", 1234.5},
+         {std::tuple{"2,5,0", "2,5", 2.5}, std::tuple{"1234,5", "1234,5", 1234.5},
           std::tuple{"2,5", "2,5", 2.5}, std::tuple{"2.5", "2,5", 2.5}, std::tuple{"250", "250", 250.0}})
         QTest::newRow(qPrintable(QStringLiteral("portion weight \"%1\"").arg(QLatin1String(digitato))))
             << "peso" << digitato << mostrato << peso << 0;

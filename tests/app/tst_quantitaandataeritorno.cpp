@@ -232,7 +232,7 @@ private slots:
             // Past them: refused at the box in words.
             const auto oltreLaCasella = [](const QString& massimo) {
                 return [massimo](const QString& nome) {
-                    return TestoMessaggio(964).arg(nome, QStringLiteral("0"), massimo);
+                    return TestoMessaggio(MsgFuoriLimitiObbligatoria).arg(nome, QStringLiteral("0"), massimo);
                 };
             };
             Rifiutata(c, w, QStringLiteral("Farina tipo 00"), QStringLiteral("1000000000"),

@@ -50,7 +50,7 @@ private slots:
         QTest::addColumn<QString>("dopo");
         QTest::addColumn<bool>("detto");   // a refused separator is told (box 959)
         QTest::newRow("a point becomes a comma") << "" << "1.5" << "1,5" << false;
-        QTest::newRow("second comma refused with a word") << "" << "1,2,3" << "1,23" << true;
+        QTest::newRow("second comma refused with a word") << "" << "1,2,3" << "1,2" << true;
         // the comma typed stays the decimal comma: no third decimal, and a
         // second separator is refused with a word
         QTest::newRow("a comma after the decimals refused") << "" << "1.234,50" << "1,23" << true;

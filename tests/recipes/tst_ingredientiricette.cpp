@@ -933,9 +933,10 @@ private slots:
         QTest::addColumn<int>("um");
         QTest::addColumn<QString>("tasti");
         QTest::addColumn<QString>("testo");
-        QTest::newRow("grammi: niente separatori") << 0 << "1,5.0a" << "150";
+        // un separatore rifiutato lascia fuori i tasti battuti subito dopo
+        QTest::newRow("grammi: niente separatori") << 0 << "1,5.0a" << "1";
         QTest::newRow("chili: il punto è una virgola") << 1 << "0.25" << "0,25";
-        QTest::newRow("chili: una virgola sola") << 1 << "1,2,5x" << "1,25";
+        QTest::newRow("chili: una virgola sola") << 1 << "1,2,5x" << "1,2";
     }
     void filtroQuantita()
     {

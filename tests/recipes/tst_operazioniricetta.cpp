@@ -7,6 +7,7 @@
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -94,14 +95,14 @@ private slots:
         QTest::newRow("millesimi di confezione") << "0,0005" << "050" << 0 << "" << "" << int(MsgDecimaliUnita) << 2.0;
         QTest::newRow("litri in millilitri") << "750" << "020" << 0 << "750" << "1,500" << 0 << 2.0;
         QTest::newRow("pezzi frazionari") << "1,5" << "040" << 1 << "" << "" << int(MsgPezziInteri) << 2.0;
-        QTest::newRow("non è un numero") << "1,2,3" << "010" << 1 << "" << "" << 957 << 2.0;
-        QTest::newRow("punti che non raggruppano") << "1.000.0" << "010" << 1 << "" << "" << 957 << 2.0;
+        QTest::newRow("non è un numero") << "1,2,3" << "010" << 1 << "" << "" << int(MsgNonNumeroObbligatoria) << 2.0;
+        QTest::newRow("punti che non raggruppano") << "1.000.0" << "010" << 1 << "" << "" << int(MsgNonNumeroObbligatoria) << 2.0;
         // a fraction of a gram would show as another figure than it costs
-        QTest::newRow("decimali in grammi") << "1,5" << "010" << 0 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
-        QTest::newRow("decimi di milligrammo") << "2,0004" << "010" << 0 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
-        QTest::newRow("oltre la casella, grammi") << "9999999999" << "010" << 0 << "" << "" << 964 << 2.0;
-        QTest::newRow("oltre la casella, chili") << "1000000000" << "010" << 1 << "" << "" << 964 << 2.0;
-        QTest::newRow("negativa") << "-5" << "010" << 1 << "" << "" << 964 << 2.0;
+        QTest::newRow("decimali in grammi") << "1,5" << "010" << 0 << "" << "" << int(MsgDecimaliGrammi) << 2.0;
+        QTest::newRow("decimi di milligrammo") << "2,0004" << "010" << 0 << "" << "" << int(MsgDecimaliGrammi) << 2.0;
+        QTest::newRow("oltre la casella, grammi") << "9999999999" << "010" << 0 << "" << "" << int(MsgFuoriLimitiObbligatoria) << 2.0;
+        QTest::newRow("oltre la casella, chili") << "1000000000" << "010" << 1 << "" << "" << int(MsgFuoriLimitiObbligatoria) << 2.0;
+        QTest::newRow("negativa") << "-5" << "010" << 1 << "" << "" << int(MsgFuoriLimitiObbligatoria) << 2.0;
         QTest::newRow("meno di un grammo") << "0,0001" << "010" << 1 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
         QTest::newRow("un grammo e mezzo") << "0,0015" << "010" << 1 << "" << "" << int(MsgDecimaliQuantita) << 2.0;
         QTest::newRow("costo oltre il massimo") << "999999" << "010" << 1 << "" << "" << int(MsgCostoRigaOltre)
@@ -114,10 +115,10 @@ private slots:
         QTest::newRow("il più grande, grammi") << "999999999" << "010" << 0 << "999.999.999" << "1.999.999,998" << 0 << 2.0;
         QTest::newRow("il più grande, pezzi") << "999999" << "040" << 0 << "999.999" << "1.999.998,000" << 0 << 2.0;
         QTest::newRow("il più piccolo, grammi") << "1" << "010" << 0 << "1" << "0,002" << 0 << 2.0;
-        QTest::newRow("oltre la riga, chili") << "1000000" << "010" << 1 << "" << "" << 964 << 2.0;
-        QTest::newRow("oltre la riga, grammi") << "1000000000" << "010" << 0 << "" << "" << 964 << 2.0;
-        QTest::newRow("oltre la riga, pezzi in grammi") << "1000000" << "040" << 0 << "" << "" << 964 << 2.0;
-        QTest::newRow("oltre la riga, pezzi in chili") << "1800000" << "040" << 1 << "" << "" << 964 << 2.0;
+        QTest::newRow("oltre la riga, chili") << "1000000" << "010" << 1 << "" << "" << int(MsgFuoriLimitiObbligatoria) << 2.0;
+        QTest::newRow("oltre la riga, grammi") << "1000000000" << "010" << 0 << "" << "" << int(MsgFuoriLimitiObbligatoria) << 2.0;
+        QTest::newRow("oltre la riga, pezzi in grammi") << "1000000" << "040" << 0 << "" << "" << int(MsgFuoriLimitiObbligatoria) << 2.0;
+        QTest::newRow("oltre la riga, pezzi in chili") << "1800000" << "040" << 1 << "" << "" << int(MsgFuoriLimitiObbligatoria) << 2.0;
     }
     void testiQuantita()
     {
@@ -135,9 +136,13 @@ private slots:
             QCOMPARE(t.rifiuto, QString());
             return;
         }
-        // The refusal names the box (a count's own words name none).
-        const QString inizio = TestoMessaggio(messaggio).section(QLatin1Char('%'), 0, 0);
-        QVERIFY2(t.rifiuto.startsWith(inizio.left(10)), qPrintable(t.rifiuto));
+        // The refusal is the entry's, its blanks filled (a count's own
+        // words name no box).
+        QString schema = QRegularExpression::escape(TestoMessaggio(messaggio));
+        schema.replace(QRegularExpression(QStringLiteral("\\\\?%[1-9]")), QStringLiteral(".*"));
+        QVERIFY(!TestoMessaggio(messaggio).isEmpty());
+        QVERIFY2(QRegularExpression(QStringLiteral("^") + schema + QStringLiteral("$")).match(t.rifiuto).hasMatch(),
+                 qPrintable(t.rifiuto));
         if (messaggio != int(MsgPezziInteri))
             QVERIFY2(t.rifiuto.contains(QStringLiteral("Quantità")), qPrintable(t.rifiuto));
     }

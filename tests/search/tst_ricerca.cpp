@@ -13,6 +13,7 @@
 #include "costing/Costi.h"
 #include "services/CasellaNumero.h"
 #include "services/Funzioni.h"
+#include "services/Input.h"
 #include "services/Messaggi.h"
 #include "services/Lingua.h"
 
@@ -313,12 +314,13 @@ private slots:
         QTest::addColumn<QString>("decimali");
         QTest::addColumn<QString>("interi");
         QTest::addColumn<QString>("segno");
-        QTest::newRow("12,5") << "12,5" << 0 << "12,5" << "125" << "12,5";
-        QTest::newRow("12.5 keypad") << "12.5" << 1 << "12,5" << "125" << "12,5";
+        // a separator a box refuses drops the keys typed on at once behind it
+        QTest::newRow("12,5") << "12,5" << 0 << "12,5" << "12" << "12,5";
+        QTest::newRow("12.5 keypad") << "12.5" << 1 << "12,5" << "12" << "12,5";
         // a second separator is refused, the comma before it kept
-        QTest::newRow("1,5,0") << "1,5,0" << 0 << "1,5" << "150" << "1,5";
-        QTest::newRow("1.25") << "1.25" << 0 << "1,25" << "125" << "1,25";
-        QTest::newRow("1.2.3") << "1.2.3" << 0 << "1,23" << "123" << "1,23";
+        QTest::newRow("1,5,0") << "1,5,0" << 0 << "1,5" << "1" << "1,5";
+        QTest::newRow("1.25") << "1.25" << 0 << "1,25" << "1" << "1,25";
+        QTest::newRow("1.2.3") << "1.2.3" << 0 << "1,2" << "1" << "1,2";
         QTest::newRow("comma") << "," << 0 << "!" << "" << "!";
         // a sign the amount rule drops; stock on hand takes it
         QTest::newRow("-3") << "-3" << 0 << "3" << "3" << "-3";
@@ -404,7 +406,9 @@ private slots:
             if (piano == QLatin1String("!")) {
                 QVERIFY2(a.boxes.size() == 1, qPrintable(quale));
                 QVERIFY2(a.boxes[0].testo.contains(caption), qPrintable(quale + QStringLiteral(", ") + a.boxes[0].testo));
+                // a fraction pasted into a box of whole numbers is named as such
                 QVERIFY2(a.boxes[0].testo == TestoMessaggio(957).arg(caption)
+                             || a.boxes[0].testo == RifiutoSeparatore(960, caption)
                              || a.boxes[0].testo.startsWith(TestoMessaggio(964).section(QLatin1Char('%'), 0, 0)),
                          qPrintable(a.boxes[0].testo));
                 QCOMPARE(G().SqlRicerca, sql);

@@ -60,15 +60,16 @@ private slots:
         const RegolaNumero dec = RegolaNumero::Importo(), intero = RegolaNumero::Intero(),
                            segno = RegolaNumero::ConSegno();
         // the point typed first is the decimal comma, which no later key
-        // turns into a thousands point
-        QTest::newRow("a comma after decimals refused") << dec << "1.234,50" << "1,23450";
+        // turns into a thousands point; the keys typed on at once behind a
+        // refused separator go nowhere
+        QTest::newRow("a comma after decimals refused") << dec << "1.234,50" << "1,234";
         QTest::newRow("a lone point is the comma") << dec << "12.5" << "12,5";
-        QTest::newRow("a third separator refused") << dec << "1.2.3" << "1,23";
+        QTest::newRow("a third separator refused") << dec << "1.2.3" << "1,2";
         QTest::newRow("letters swallowed") << dec << "1e3x/" << "13";
         QTest::newRow("no sign where none is taken") << dec << "-3" << "3";
         QTest::newRow("a sign in front") << segno << "-3" << "-3";
         QTest::newRow("a second sign swallowed") << segno << "-3-+" << "-3";
-        QTest::newRow("whole box, no separator") << intero << "12,5" << "125";
+        QTest::newRow("whole box, no separator") << intero << "12,5" << "12";
     }
     void tasti()
     {

@@ -384,9 +384,12 @@ private slots:
         QTest::keyClicks(&e, QStringLiteral(","));
         QCOMPARE(e.text(), QStringLiteral("1,000"));
         QCOMPARE(boxes, QStringList{QStringLiteral("Separatore in «Prezzo»")});
+        // the keys typed once the refusal was answered are read again
+        QCoreApplication::processEvents();
         QTest::keyClicks(&e, QStringLiteral("."));
         QCOMPARE(e.text(), QStringLiteral("1,000"));
         QCOMPARE(boxes.size(), 2);
+        QCoreApplication::processEvents();
         e.setText(QStringLiteral("1.234"));
         QTest::keyClicks(&e, QStringLiteral(",50"));
         QCOMPARE(e.text(), QStringLiteral("1.234,50"));

@@ -148,9 +148,9 @@ private slots:
         QVERIFY(w.cmdApplica()->isEnabled());
     }
 
-    // Return takes the figure where it stands: the day's total, the
-    // month's totals and the averages follow at once, on the first day as
-    // on any other, and the print stores them so.
+    // Return takes the figure and moves on to the next cell, as Tab does:
+    // the day's total, the month's totals and the averages follow at once,
+    // on the first day as on any other, and the print stores them so.
     void invioAggiornaITotali_data()
     {
         QTest::addColumn<int>("riga");
@@ -200,9 +200,9 @@ private slots:
         QCOMPARE(g->TextMatrix(32, totale), totaleMese);
         QCOMPARE(w.lblMedia(2)->text(), giorni);
         QCOMPARE(w.lblMedia(colonna % 2 ? 1 : 3)->text(), media);
-        // still on the cell, the edit pending
+        // on the next cell, the edit pending
         QCOMPARE(g->Row(), riga);
-        QCOMPARE(g->Col(), colonna);
+        QCOMPARE(g->Col(), colonna + 1);
         QVERIFY(w.cmdApplica()->isEnabled());
         b.stampa();
         QCOMPARE(b.valore(2024, 3, riga, colonna % 2 ? QStringLiteral("TotaleG") : QStringLiteral("TotaleI")).toString(),

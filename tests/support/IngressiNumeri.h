@@ -24,12 +24,15 @@ inline const QList<Ingresso>& Ingressi()
 {
     const auto niente = std::optional<double>();
     static const QList<Ingresso> t = {
-        {"12,5", QStringLiteral("12,5"), Modo::Testo, 12.5, 125, 12.5},
-        {"12.5 with the keypad point", QStringLiteral("12.5"), Modo::Tastierino, 12.5, 125, 12.5},
-        // a second separator is refused, the comma before it kept
-        {"1,5,0", QStringLiteral("1,5,0"), Modo::Testo, 1.5, 150, 1.5},
-        {"1.25", QStringLiteral("1.25"), Modo::Testo, 1.25, 125, 1.25},
-        {"1.2.3", QStringLiteral("1.2.3"), Modo::Testo, 1.23, 123, 1.23},
+        // a separator a box of whole numbers refuses drops the keys typed
+        // on at once behind it: 12,5 is never 125
+        {"12,5", QStringLiteral("12,5"), Modo::Testo, 12.5, 12, 12.5},
+        {"12.5 with the keypad point", QStringLiteral("12.5"), Modo::Tastierino, 12.5, 12, 12.5},
+        // a second separator is refused, the comma before it kept, the keys
+        // behind it dropped
+        {"1,5,0", QStringLiteral("1,5,0"), Modo::Testo, 1.5, 1, 1.5},
+        {"1.25", QStringLiteral("1.25"), Modo::Testo, 1.25, 1, 1.25},
+        {"1.2.3", QStringLiteral("1.2.3"), Modo::Testo, 1.2, 1, 1.2},
         {"a lone comma", QStringLiteral(","), Modo::Testo, niente, niente, niente},
         {"-3", QStringLiteral("-3"), Modo::Testo, 3, 3, -3},
         {"1e3", QStringLiteral("1e3"), Modo::Testo, 13, 13, 13},

@@ -546,7 +546,8 @@ void TestCarico::filtroTasti_data()
     QTest::addColumn<QString>("testo");
 
     QTest::newRow("a point is a comma") << "txt1_10" << "12.5" << "12,5";
-    QTest::newRow("a second comma refused") << "txt1_10" << "1,2,3" << "1,23";
+    // a second comma refused, the keys typed on at once behind it too
+    QTest::newRow("a second comma refused") << "txt1_10" << "1,2,3" << "1,2";
     QTest::newRow("three decimals for quantities") << "txt1_10" << "12,3456" << "12,345";
     QTest::newRow("two decimals for costs") << "txt1_12" << "3,505" << "3,50";
     // the comma typed stays the decimal comma: a second separator after it
@@ -571,7 +572,9 @@ void TestCarico::filtroTasti()
     auto* e = f.w.findChild<QLineEdit*>(campo);
     f.scrivi(e, tasti);
     QCOMPARE(e->text(), testo);
-    // A key over the whole text replaces it, a refused one leaves it empty.
+    // A key over the whole text replaces it, a refused one leaves it empty
+    // (typed once any refusal of the keys before was answered).
+    QCoreApplication::processEvents();
     e->selectAll();
     QTest::keyClicks(e, campo == QLatin1String("txt1_0") ? QStringLiteral("Z") : QStringLiteral("x"));
     QCOMPARE(e->text(), campo == QLatin1String("txt1_0") ? QStringLiteral("Z") : QString());

@@ -473,11 +473,12 @@ private slots:
         QTest::addColumn<QString>("casella");
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("testo");
-        QTest::newRow("portions: digits only") << "txtNumPorz" << "1a,2.3 " << "123";
+        // a separator refused drops the keys typed on at once behind it
+        QTest::newRow("portions: digits only") << "txtNumPorz" << "1a,2.3 " << "1";
         QTest::newRow("portions: a banquet's") << "txtNumPorz" << "1200" << "1200";
         // the point types the decimal comma; a second separator that is no
         // thousands point is refused
-        QTest::newRow("weight: comma and point") << "txt1_9" << "1.2a,5" << "1,25";
+        QTest::newRow("weight: comma and point") << "txt1_9" << "1.2a,5" << "1,2";
         QTest::newRow("quantity") << "txtI" << "x1,5" << "1,5";
     }
     void tasti()
@@ -698,7 +699,7 @@ private slots:
         QTest::newRow("no product") << "Caviale" << "100" << "" << 6;
         QTest::newRow("quantity 0") << "Burro" << "0" << "" << 2;
         // a fraction of a gram is no whole gram: named as such
-        QTest::newRow("shows 0 g") << "Burro" << "0,3" << "" << int(operazioni::MsgDecimaliQuantita);
+        QTest::newRow("shows 0 g") << "Burro" << "0,3" << "" << int(operazioni::MsgDecimaliGrammi);
     }
     void aggiungi()
     {
@@ -744,16 +745,17 @@ private slots:
         QTest::addColumn<QString>("mostrata");    // "" refused
         QTest::addColumn<double>("archivio");     // what the row stores
         QTest::addColumn<int>("messaggio");       // the refusal's entry
-        QTest::newRow("1,5 g") << 0 << "Burro" << "1,5" << "" << 0.0 << int(operazioni::MsgDecimaliQuantita);
-        QTest::newRow("2,0004 g") << 0 << "Burro" << "2,0004" << "" << 0.0 << int(operazioni::MsgDecimaliQuantita);
+        // grams asked for whole, kilograms to three decimals
+        QTest::newRow("1,5 g") << 0 << "Burro" << "1,5" << "" << 0.0 << int(operazioni::MsgDecimaliGrammi);
+        QTest::newRow("2,0004 g") << 0 << "Burro" << "2,0004" << "" << 0.0 << int(operazioni::MsgDecimaliGrammi);
         QTest::newRow("0,0015 kg") << 1 << "Burro" << "0,0015" << "" << 0.0 << int(operazioni::MsgDecimaliQuantita);
         QTest::newRow("1 g") << 0 << "Burro" << "1" << "1" << 0.001 << 0;
         QTest::newRow("999.999.999 g") << 0 << "Burro" << "999999999" << "999.999.999" << 999999.999 << 0;
-        QTest::newRow("1.000.000.000 g") << 0 << "Burro" << "1000000000" << "" << 0.0 << 964;
+        QTest::newRow("1.000.000.000 g") << 0 << "Burro" << "1000000000" << "" << 0.0 << int(MsgFuoriLimitiObbligatoria);
         QTest::newRow("999.999,999 kg") << 1 << "Burro" << "999999,999" << "999.999,999" << 999999.999 << 0;
-        QTest::newRow("999.999.999 kg") << 1 << "Farina 00" << "999999999" << "" << 0.0 << 964;
+        QTest::newRow("999.999.999 kg") << 1 << "Farina 00" << "999999999" << "" << 0.0 << int(MsgFuoriLimitiObbligatoria);
         QTest::newRow("999.999 eggs") << 0 << "Uova" << "999999" << "999.999" << 999999.0 << 0;
-        QTest::newRow("1.800.000 eggs") << 0 << "Uova" << "1800000" << "" << 0.0 << 964;
+        QTest::newRow("1.800.000 eggs") << 0 << "Uova" << "1800000" << "" << 0.0 << int(MsgFuoriLimitiObbligatoria);
         QTest::newRow("1,5 eggs") << 1 << "Uova" << "1,5" << "" << 0.0 << int(operazioni::MsgPezziInteri);
         QTest::newRow("a row no cost holds") << 0 << "Tartufo" << "999999999" << "" << 0.0
                                              << int(operazioni::MsgCostoRigaOltre);

@@ -93,7 +93,9 @@ std::optional<double> parseRegionalNumber(const QString& input, PointReading poi
                 if (g == 0)
                     return std::nullopt;
         } else {
-            bool grouped = groups.first() >= 1 && groups.first() <= 3;
+            // No figure written in thousands begins with a 0: "0.500" is
+            // half a unit typed with a keypad's point, never five hundred.
+            bool grouped = groups.first() >= 1 && groups.first() <= 3 && intPart.at(0) != u'0';
             for (int g = 1; g < groups.size(); ++g)
                 grouped = grouped && groups[g] == 3;
             if (!grouped) {

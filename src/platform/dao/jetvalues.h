@@ -26,8 +26,9 @@ enum class PointReading {
     Grouping,
     // Jet writing into a number column: points that group thousands
     // ("1.234.567") are thousands points; a lone point that does not
-    // ("12.5", ".5") is the decimal point, so a price typed with a point is
-    // not stored ten times larger.
+    // ("12.5", ".5"), or that follows a leading 0 ("0.500": no figure in
+    // thousands begins with a 0), is the decimal point, so a price typed
+    // with a point is not stored ten or a thousand times larger.
     DecimalUnlessGrouped,
 };
 

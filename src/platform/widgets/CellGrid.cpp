@@ -166,6 +166,21 @@ public:
         }
         return w;
     }
+    // Return in a cell's editor of a grid whose Return moves on is the
+    // editor's Tab: the cell committed, the next one current.
+    bool eventFilter(QObject* editor, QEvent* e) override
+    {
+        auto* grid = static_cast<CellGrid*>(this->parent());
+        if (e->type() == QEvent::KeyPress && grid->EnterMovesNext()) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+                && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                return QStyledItemDelegate::eventFilter(editor, &tab);
+            }
+        }
+        return QStyledItemDelegate::eventFilter(editor, e);
+    }
 private:
     CellEditorKeys* m_keys;
 };
@@ -673,6 +688,12 @@ void CellGrid::keyPressEvent(QKeyEvent* event)
     int original = k;
     emit KeyPress(&k);
     if (k == 0) {
+        event->accept();
+        return;
+    }
+    if (k == 13 && m_enterMovesNext && !isChord(event)) {
+        // on to the next cell as Tab goes, or past the grid from its last
+        focusNextPrevChild(true);
         event->accept();
         return;
     }

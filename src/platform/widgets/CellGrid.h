@@ -86,6 +86,12 @@ public:
     // by it past its last cell).
     void leaveGrid(bool forward);
 
+    // Return and Enter move on to the next cell as Tab does, the cell being
+    // edited committed first (a sheet filled in cell after cell); off, they
+    // commit the cell and stay on it.
+    bool EnterMovesNext() const { return m_enterMovesNext; }
+    void setEnterMovesNext(bool on) { m_enterMovesNext = on; }
+
     // Ignores LeaveCell/EnterCell while code lays the grid out.
     void setEventsEnabled(bool on) { m_eventsEnabled = on; }
 
@@ -126,6 +132,7 @@ private:
     bool m_eventsEnabled = true;
     bool m_moving = false;
     bool m_editCommitting = false;
+    bool m_enterMovesNext = false;
     QString m_corner;
     QStringList m_colHeaders;
     QStringList m_rowHeaders;

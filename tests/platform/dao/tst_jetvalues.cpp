@@ -33,6 +33,14 @@ private slots:
         QTest::newRow("lone point") << "12.5" << 125.0 << 12.5;
         QTest::newRow("point before the digits") << ".5" << none << 0.5;
         QTest::newRow("point after the digits") << "5." << none << 5.0;
+        // no figure in thousands begins with a 0: the point is the decimal one
+        QTest::newRow("0.500") << "0.500" << 500.0 << 0.5;
+        QTest::newRow("0.250") << "0.250" << 250.0 << 0.25;
+        QTest::newRow("-0.800") << "-0.800" << -800.0 << -0.8;
+        QTest::newRow("leading zero before a group") << "01.500" << 1500.0 << 1.5;
+        QTest::newRow("0 and two groups") << "0.500.000" << 500000.0 << none;
+        QTest::newRow("0, a group and a comma") << "0.500,5" << 500.5 << none;
+        QTest::newRow("1.500 stays thousands") << "1.500" << 1500.0 << 1500.0;
         QTest::newRow("points not in threes") << "1.2.3" << 123.0 << none;
         QTest::newRow("group of four before the comma") << "1.2345,6" << 12345.6 << none;
         QTest::newRow("lone point and a comma") << "12.5,3" << 125.3 << none;

@@ -1,6 +1,7 @@
 // The rewrites after a product save as one piece of work.
 
 #include "costing/Costi.h"
+#include "costing/RicetteNonPrezzabili.h"
 #include "costing/Interni.h"
 #include "costing/RegoleIngredienti.h"
 #include "costing/RicalcoloFermato.h"

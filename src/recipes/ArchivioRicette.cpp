@@ -1,4 +1,5 @@
 #include "recipes/ArchivioRicette.h"
+#include "recipes/CalcoloRicetta.h"
 #include "recipes/QuantitaRiga.h"
 
 #include "costing/Costi.h"
@@ -114,33 +115,6 @@ int OpzioneDa(const QString& testo, int massimo)
 
 // ---------------------------------------------------------------- rows
 
-QString TestoQuantita(double quantita, bool pezzi, int um)
-{
-    if (pezzi)
-        return um == 1 ? vb::Format(quantita, QStringLiteral("###,##0   ")) + QStringLiteral("    ")
-                       : vb::Format(quantita, QStringLiteral("###,##0"));
-    if (um == 1)
-        return vb::Format(quantita, QStringLiteral("###,##0.000"));
-    // "###,###,###" shows no digit for zero; a row of 0 g shows "0", so that
-    // it reads back as the number it stands for.
-    const QString testo = vb::Format(quantita * 1000, QStringLiteral("###,###,###"));
-    return testo.isEmpty() ? QStringLiteral("0") : testo;
-}
-
-QString SiglaQuantita(bool pezzi, int um, const QString& sigla1, const QString& sigla2)
-{
-    return (pezzi || um == 1) ? sigla1 : sigla2;
-}
-
-double QuantitaDaTesto(const QString& testo, bool pezzi, int um)
-{
-    const QString t = testo.trimmed();
-    if (t.isEmpty())
-        return 0;
-    const double v = vb::CDbl(t);
-    return (pezzi || um == 1) ? v : v / 1000;
-}
-
 QString TestoDaSalvare(const QString& memorizzato, const QString& mostrato)
 {
     QString comeMostrato = memorizzato;
@@ -239,8 +213,9 @@ void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
         const auto recordProdotto = [&] { return costing::RecordProdotto(prodotto, r.testo); };
         passo([&] {
             const double q = costing::NumeroDi(quantita, QStringLiteral("Quantita"), rigaRicetta).value_or(0.0);
-            r.quantita = TestoQuantita(q, r.pezzi(), um);
-            r.sigla = SiglaQuantita(r.pezzi(), um, ValoreCampo(rs.Fields(8)), ValoreCampo(rs.Fields(9)));
+            r.sigla1 = ValoreCampo(rs.Fields(8));
+            r.sigla2 = ValoreCampo(rs.Fields(9));
+            r.impostaValore(q, um);
         });
         r.letta = true;
         r.quantitaMostrata = r.quantita;
@@ -264,7 +239,7 @@ void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
                 unitario = costing::PrezzoUnitarioCalcolabile(
                                *prezzo,
                                costing::NumeroDi(rs.Fields(5).Value(), QStringLiteral("QtaContenuta"), recordProdotto),
-                               r.unita == QLatin1String("010"),
+                               costing::MisuraDi(r.unita),
                                costing::NumeroDi(rs.Fields(7).Value(), QStringLiteral("PesoRiferimento"),
                                                  recordProdotto))
                                .value_or(0.0);
@@ -886,7 +861,7 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const QString& nomeRicetta, const Ri
             // recipe's, a copy's) is held to the row's rule first.
             const bool comeLetta = r.letta && r.quantita == r.quantitaMostrata;
             const QVariant quantita =
-                comeLetta ? r.quantitaLetta : QVariant(QuantitaDaTesto(r.quantita, r.pezzi(), um));
+                comeLetta ? r.quantitaLetta : QVariant(calcolo::QuantitaRiga(r, um));
             if (!comeLetta || nuova)
                 ricetta::ControllaQuantitaRiga(db, nomeRicetta, r.idProdotto(), quantita);
             ingredienti.append({{QStringLiteral("Id_Prodotto"), r.idProdotto()},

@@ -883,12 +883,20 @@ void Prodotti::CaricaUnitamisurainput()
 void Prodotti::cboUM_Click()
 {
     segnaModifica();
+    ImpostaRiferimento();
+}
+
+void Prodotti::ImpostaRiferimento()
+{
     QLineEdit* rif = ui->txtRif;
     // A consumable needs no weight unless it is counted and its purchase
-    // unit holds kilograms: then the box stays open, as the save asks for
-    // the weight of one piece.
-    if (ui->cboTipo->SelectedCode() == QLatin1String("140")
-        && !(ui->cboUM->ListIndex() >= 0 && costing::MisuraDi(ui->cboUM->SelectedCode()) == costing::Misura::Contata)) {
+    // unit holds kilograms (a contained quantity above 0): then the box
+    // stays open, as the save asks for the weight of one piece.
+    const std::optional<double> contiene = ValoreCasella(m_txt1[kQtaContenuta]->text().trimmed());
+    const bool pezzoDaPesare = ui->cboUM->ListIndex() >= 0
+                               && costing::MisuraDi(ui->cboUM->SelectedCode()) == costing::Misura::Contata
+                               && contiene && *contiene > 0;
+    if (ui->cboTipo->SelectedCode() == QLatin1String("140") && !pezzoDaPesare) {
         rif->clear();
         apri(rif, false);
     } else if (ui->cboUM->ListIndex() >= 0) {
@@ -935,6 +943,10 @@ void Prodotti::txt1_Change(int indice)
         spiegaPrezzo();
     if (!G().DatiCaricati)
         return;
+    // a consumable's piece weight is asked for only while its purchase
+    // unit holds kilograms
+    if (indice == kQtaContenuta && ui->cboTipo->SelectedCode() == QLatin1String("140"))
+        ImpostaRiferimento();
     if (indice >= kDataAcquisto && indice <= kCostoTotale) {
         ui->cmdAggiungiT->setEnabled(true);
         ui->cmdAnnullaT->setEnabled(true);

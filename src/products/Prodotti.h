@@ -96,6 +96,9 @@ private:
     void DidascalieValuta();
     void spiegaPrezzo();
     void cboUM_Click();
+    // The reference-weight box open or locked for the type, unit and
+    // contained quantity shown.
+    void ImpostaRiferimento();
     void segnaModifica();
     void txt1_Change(int indice);
     void txt1_LostFocus(int indice);

@@ -318,26 +318,27 @@ private slots:
         QCOMPARE(r.pnl.value(0), kcal);
     }
 
-    // A row read from the archive costs and weighs the figure stored while
-    // it shows what it showed then: 0,3 pieces another tool stored show as
-    // "0"; a figure typed over it is read from the text.
+    // A row read from the archive costs and weighs the figure stored, not
+    // its shown text: 0,3 pieces another tool stored; a figure typed over
+    // it is the row's new figure.
     void quantitaLettaDallaRiga_data()
     {
-        QTest::addColumn<QString>("scritto");      // the text now ("" as read)
+        QTest::addColumn<double>("scritto");      // the figure typed now (0: as read)
         QTest::addColumn<double>("quantita");
-        QTest::newRow("come letta") << "" << 0.3;
-        QTest::newRow("riscritta") << "2" << 2.0;
+        QTest::newRow("come letta") << 0.0 << 0.3;
+        QTest::newRow("riscritta") << 2.0 << 2.0;
     }
     void quantitaLettaDallaRiga()
     {
-        QFETCH(QString, scritto);
+        QFETCH(double, scritto);
         QFETCH(double, quantita);
         RigaIngrediente r = R(1, QStringLiteral("0"), QStringLiteral("040"));
+        r.impostaValore(0.3, 0);
         r.letta = true;
         r.quantitaMostrata = r.quantita;
         r.quantitaLetta = 0.3;
-        if (!scritto.isEmpty())
-            r.quantita = scritto;
+        if (scritto != 0)
+            r.impostaValore(scritto, 0);
         QCOMPARE(QuantitaRiga(r, 0), quantita);
         // pieces of 100 g at 10 a piece
         const Risultato c = CalcolaRicetta({r}, Tst(QStringLiteral("1")),

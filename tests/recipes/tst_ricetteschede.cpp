@@ -144,7 +144,9 @@ private slots:
         QTest::addColumn<int>("indice");
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("atteso");
-        QTest::newRow("peso banchetto") << 5 << "12.5" << "125";
+        // whole grams: the separator is refused, and the key typed straight
+        // on after it never joins the figure
+        QTest::newRow("peso banchetto") << 5 << "12.5" << "12";
         QTest::newRow("temperatura") << 7 << "-4.5" << "-4,5";
         QTest::newRow("temperatura, segno dopo") << 8 << "4-,5,+" << "4,5";
         QTest::newRow("porzioni con lettere") << 4 << "a1b2" << "12";

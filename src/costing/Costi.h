@@ -216,17 +216,26 @@ public:
 
 // ---- Menus ----------------------------------------------------------------
 
+// A product line of a menu whose product has no price: the menu's cost
+// counts it at 0, as the menu window does, naming it.
+struct ProdottoSenzaPrezzo {
+    QString menu;        // the menu's description
+    QString prodotto;    // the product's description, or its number
+};
+
 // Rewrites CostoCoperto and CostoMenu of every menu that is not à la carte
 // (type "010"; a menu without a type is left too) from the current prices.
 // It opens no transaction and catches nothing: it runs inside its caller's
-// transaction, and the first failure (an empty Porzioni_Coperti or
-// GrammaturaUsata, an empty product price) reaches the caller, who rolls
-// back. Every menu is costed before any is written; a menu it cannot cost
-// (no covers, a recipe line whose cost would leave a product out or with a
-// row without a quantity, a product line whose purchase unit holds nothing)
-// stops it with costing::RicalcoloFermato (RicalcoloFermato.h) naming the
-// menu and what it lacks.
-void RicalcolaMenu(dao::Database db = G().DB);
+// transaction, and the first failure of the archive reaches the caller, who
+// rolls back. A line reads its figures as the menu window does: an empty
+// GrammaturaUsata is the banquet weights, a product without a price costs
+// 0 and is returned (once a menu) for the caller to name. Every menu is
+// costed before any is written; a menu it cannot cost (no covers, a line
+// without portions, a recipe line whose cost would leave a product out or
+// with a row without a quantity, a product line whose purchase unit holds
+// nothing) stops it with costing::RicalcoloFermato (RicalcoloFermato.h)
+// naming the menu and what it lacks.
+QVector<ProdottoSenzaPrezzo> RicalcolaMenu(dao::Database db = G().DB);
 
 // ---- Bounds of the stored recipe figures -------------------------------
 

@@ -14,6 +14,7 @@
 #include "services/RegolaNumero.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVector>
 
 #include <algorithm>
@@ -49,7 +50,7 @@ struct ProdottoDelMenu {
 
 } // namespace
 
-void RicalcolaMenu(dao::Database db)
+QVector<ProdottoSenzaPrezzo> RicalcolaMenu(dao::Database db)
 {
     using namespace costing;
     // Nothing written here (only menu rows) is read back, so the menus, their
@@ -130,7 +131,9 @@ void RicalcolaMenu(dao::Database db)
     // Every menu is costed before any is written: a menu that stops the
     // work leaves no other one half way.
     QVector<QVariantList> scritture;
+    QVector<ProdottoSenzaPrezzo> senzaPrezzo;
     for (const MenuDaCostare& m : menu) {
+        QSet<qint64> nominati;      // the products without a price named for this menu
         double perCoperto = 0, totale = 0;
         // A line cannot be shared among no covers: an empty, zero or
         // negative Coperti stops the work naming the menu rather than
@@ -146,9 +149,11 @@ void RicalcolaMenu(dao::Database db)
         };
         for (const RigaDelMenu& r : m.righe) {
             double costo;
+            const std::optional<double> id = Numero(r.id);
             if (r.tipo == QLatin1String("R")) {
-                const bool allaCarta = NumeroRichiesto(Numero(r.grammatura)) == 1;
-                const std::optional<double> id = Numero(r.id);
+                // an empty weight setting is the banquet weights, as every
+                // reader of a menu line takes it
+                const bool allaCarta = Numero(r.grammatura) == 1;
                 if (id) {
                     const auto dati = servizi.constFind(qint64(*id));
                     try {
@@ -162,20 +167,39 @@ void RicalcolaMenu(dao::Database db)
                 }
                 costo = id ? servizio(qint64(*id), allaCarta) : 0;
             } else {
-                const std::optional<double> id = Numero(r.id);
                 const auto p = id ? datiProdotti.constFind(qint64(*id)) : datiProdotti.constEnd();
                 if (p == datiProdotti.constEnd())
                     continue;      // the product no longer exists
-                // A priced product whose purchase unit holds nothing has no
-                // cost a portion: the menu is named with it, never costed
-                // without it nor stopped by a bare division by zero.
-                if (!p->prezzo.isNull() && ContenutoRifiutato(Numero(p->qtaContenuta)))
+                if (!Numero(p->prezzo)) {
+                    // No price yet: the menu window costs the line at 0 and
+                    // names the product; so does this, through its caller.
+                    costo = 0;
+                    if (!nominati.contains(qint64(*id))) {
+                        nominati.insert(qint64(*id));
+                        senzaPrezzo.append({m.descrizione, NomeProdotto(db, qint64(*id))});
+                    }
+                } else if (ContenutoRifiutato(Numero(p->qtaContenuta))) {
+                    // A priced product whose purchase unit holds nothing has
+                    // no cost a portion: the menu is named with it, never
+                    // costed without it nor stopped by a bare division by zero.
                     throw RicalcoloFermato::ProdottoNelMenu(m.descrizione, NomeProdotto(db, qint64(*id)));
-                costo = CostoPorzioneProdotto(p->prezzo, p->qtaContenuta, p->qtaPorzione, p->unitaMisura,
-                                              p->pesoRiferimento);
+                } else {
+                    costo = CostoPorzioneProdotto(p->prezzo, p->qtaContenuta, p->qtaPorzione, p->unitaMisura,
+                                                  p->pesoRiferimento);
+                }
             }
             const double coperti = copertiDelMenu();
-            const double linea = Dividi(NumeroRichiesto(Numero(r.porzioni)) * costo, coperti);
+            // How many portions a line serves is the cook's figure: without
+            // one the line's share is not there (the window counts none
+            // while open and one once saved), so the menu is named with the
+            // line rather than costed either way.
+            const std::optional<double> porzioni = Numero(r.porzioni);
+            if (!porzioni) {
+                const qint64 riga = id ? qint64(*id) : 0;
+                throw RicalcoloFermato::SenzaPorzioni(
+                    m.descrizione, r.tipo == QLatin1String("R") ? NomeRicetta(db, riga) : NomeProdotto(db, riga));
+            }
+            const double linea = Dividi(*porzioni * costo, coperti);
             perCoperto += linea;
             totale += coperti * linea;
         }
@@ -197,4 +221,5 @@ void RicalcolaMenu(dao::Database db)
     }
     for (const QVariantList& valori : std::as_const(scritture))
         db.Execute(sqlAggiorna, valori, dao::dbFailOnError);
+    return senzaPrezzo;
 }

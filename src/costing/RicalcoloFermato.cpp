@@ -48,6 +48,16 @@ RicalcoloFermato RicalcoloFermato::SenzaCoperti(const QString& menu)
     return NullaSalvato(TestoMessaggio(MsgMenuSenzaCoperti).arg(ValoreMostrato(menu), coperti));
 }
 
+RicalcoloFermato RicalcoloFermato::SenzaPorzioni(const QString& menu, const QString& riga)
+{
+    // the caption of the line's portions in the menu window, where the cook
+    // types them
+    const QString porzioni =
+        TestoLingua(QStringLiteral("Menu.pnl3.0.C"), QStringLiteral("Numero di porzioni")).trimmed();
+    return NullaSalvato(
+        TestoMessaggio(MsgRigaSenzaPorzioni).arg(ValoreMostrato(menu), ValoreMostrato(riga), porzioni));
+}
+
 RicalcoloFermato RicalcoloFermato::NelMenu(const QString& menu) const
 {
     return NullaSalvato(TestoMessaggio(MsgMenuNonCostabile).arg(ValoreMostrato(menu), m_motivo));

@@ -2,7 +2,9 @@
 // What stops a recalculation of stored figures before it writes one: a
 // recipe whose cost would leave a product out (RicetteNonPrezzabili), a
 // recipe row without a quantity, a banquet menu with no covers to share its
-// cost by. Another tool or an older version may have left any of them. The
+// cost by, or a line of one with no portions (the menu window takes them
+// for none while open and for one when it saves: the figure is not there).
+// Another tool or an older version may have left any of them. The
 // windows show no cost for such a recipe or menu; every recalculation
 // (after a product save, a bulk price update, a change of the waste option,
 // the wizards' saves) reads them the same way: it stops, naming the recipe
@@ -30,6 +32,7 @@ constexpr int MsgRigaSenzaQuantita = 1162;     // recipe, product of a row witho
 constexpr int MsgMenuSenzaCoperti = 1163;      // menu, the caption of its covers
 constexpr int MsgMenuNonCostabile = 1164;      // menu, the reason of the recipe it serves
 constexpr int MsgProdottoNelMenu = 1167;       // menu, product whose unit holds nothing
+constexpr int MsgRigaSenzaPorzioni = 1179;     // menu, recipe or product of the line, the caption of its portions
 // What a save whose whole work is refused adds to the reason.
 constexpr int MsgNullaSalvato = 1165;
 
@@ -50,6 +53,9 @@ public:
     static RicalcoloFermato ProdottoNelMenu(const QString& menu, const QString& prodotto);
     // A banquet menu whose covers are empty, 0 or below.
     static RicalcoloFermato SenzaCoperti(const QString& menu);
+    // A line of `menu` serving `riga` (its recipe or product) whose
+    // portions are empty: how many it serves is not there to cost.
+    static RicalcoloFermato SenzaPorzioni(const QString& menu, const QString& riga);
     // The same reason, said of the menu `menu` serving the recipe.
     RicalcoloFermato NelMenu(const QString& menu) const;
 

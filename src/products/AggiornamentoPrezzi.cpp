@@ -29,6 +29,15 @@ QString TestoPrezzo(double v)
     return vb::Format(v, QStringLiteral("###,###,###,###,##0.00"));
 }
 
+// A list the final message names: the first items, the others counted.
+QString PrimiNominati(const QStringList& voci)
+{
+    QStringList nomi = voci.mid(0, kPrezziLasciatiNominati);
+    if (voci.size() > kPrezziLasciatiNominati)
+        nomi << TestoMessaggio(kAltriPrezziLasciati).arg(voci.size() - kPrezziLasciatiNominati);
+    return nomi.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 RegolaNumero RegolaAggiornamento()
@@ -159,6 +168,7 @@ EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Datab
     dao::Workspace ws = db.workspace();
     int scelti = 0, contati = 0;
     QStringList lasciati;
+    QVector<ProdottoSenzaPrezzo> senzaPrezzo;
     bool fatto = false;
     TransazioneRiprovata transazione(ws, 0);
     try {
@@ -183,12 +193,13 @@ EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Datab
             rs.MoveNext();
         }
         rs.Close();
-        RicalcolaMenu(db);
+        senzaPrezzo = RicalcolaMenu(db);
         transazione.conferma();
         fatto = true;
     } catch (const costing::RicalcoloFermato& f) {
         // A menu the new prices cannot cost (a recipe leaving a product
-        // out, a row without a quantity, no covers): named, nothing changed.
+        // out, a row without a quantity, no covers, a line without portions):
+        // named, nothing changed.
         transazione.annulla();
         MostraStato(QString(), false);
         MostraBox(f.motivo() + QStringLiteral("\n\n") + TestoMessaggio(210), 48);
@@ -200,20 +211,28 @@ EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Datab
     if (!fatto)
         return e;
     MostraStato(QString(), false);
-    if (scelti == 0) {
-        Messaggio(QStringLiteral("088"));
-    } else if (lasciati.isEmpty()) {
-        Messaggio(QStringLiteral("083"));
-    } else {
+    // Below the final message: the prices left, then the products the
+    // menus' costs count at 0 for want of a price, as the menu window names
+    // them.
+    QStringList note;
+    if (!lasciati.isEmpty()) {
         QStringList nomi;
-        for (const QString& nome : lasciati.mid(0, kPrezziLasciatiNominati))
+        for (const QString& nome : std::as_const(lasciati))
             nomi << TestoMessaggio(1017).arg(ValoreMostrato(nome));
-        if (lasciati.size() > kPrezziLasciatiNominati)
-            nomi << TestoMessaggio(kAltriPrezziLasciati).arg(lasciati.size() - kPrezziLasciatiNominati);
-        const BoxMessaggio fine = ComponiMessaggio(QStringLiteral("083"));
-        MostraBox(fine.testo + QStringLiteral("\n\n")
-                      + TestoMessaggio(kPrezziLasciati).arg(nomi.join(QStringLiteral(", "))),
-                  fine.stile);
+        note << TestoMessaggio(kPrezziLasciati).arg(PrimiNominati(nomi));
+    }
+    if (!senzaPrezzo.isEmpty()) {
+        QStringList nomi;
+        for (const ProdottoSenzaPrezzo& p : std::as_const(senzaPrezzo))
+            nomi << TestoMessaggio(kProdottoNelMenu).arg(ValoreMostrato(p.prodotto), ValoreMostrato(p.menu));
+        note << TestoMessaggio(kMenuSenzaPrezzi).arg(PrimiNominati(nomi));
+    }
+    const QString codice = scelti == 0 ? QStringLiteral("088") : QStringLiteral("083");
+    if (note.isEmpty()) {
+        Messaggio(codice);
+    } else {
+        const BoxMessaggio fine = ComponiMessaggio(codice);
+        MostraBox(fine.testo + QStringLiteral("\n\n") + note.join(QStringLiteral("\n\n")), fine.stile);
     }
     e.aggiornati = contati;
     e.lasciati = lasciati;

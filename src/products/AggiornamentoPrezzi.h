@@ -45,6 +45,10 @@ SqlAggiornamento CreaSql(const SceltaAggiornamento& s);
 constexpr int kPrezziLasciati = 1166;
 constexpr int kAltriPrezziLasciati = 1168;
 constexpr int kPrezziLasciatiNominati = 10;
+// The products without a price the menus' costs count at 0, each with its
+// menu, named the same way.
+constexpr int kMenuSenzaPrezzi = 1180;
+constexpr int kProdottoNelMenu = 1181;
 
 // Where Applica stopped.
 struct EsitoAggiornamento {
@@ -66,8 +70,9 @@ double NuovoPrezzo(double prezzo, const SceltaAggiornamento& s, const QString& m
 // price holds (naming the box that gives the change and the product), asks
 // 87, and applies the update with the menu recalculation in one transaction;
 // a price the step, rounded, would not move the way chosen is left as it is.
-// Shows 88 when nothing was selected, else 83 with the prices left named
-// (kPrezziLasciati); or, after rolling everything back, the words of a menu
+// Shows 88 when nothing was selected, else 83, with the prices left named
+// (kPrezziLasciati) and the products without a price the menus count at 0
+// (kMenuSenzaPrezzi); or, after rolling everything back, the words of a menu
 // the new prices cannot cost (costing::RicalcoloFermato) above entry 210, or
 // the failure box (entry 210).
 EsitoAggiornamento ApplicaAggiornamento(const SceltaAggiornamento& s, dao::Database db = G().DB);

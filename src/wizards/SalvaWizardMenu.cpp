@@ -233,13 +233,15 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
         menu.Update();
         // The stored costs, so lists, searches and quotes show the new menu
         // at its cost before anyone saves it in the editor. The engine costs
-        // every banquet menu: one it cannot cost (a product without a price,
+        // every banquet menu: one it cannot cost (a line without portions,
         // here or in an older menu) must not cost the cook the new menu, so
         // its work is a level of its own, given up alone and told.
         // Whatever stops it (a figure beyond its box, an error of the
         // archive, any other failure) ends that level alone, as it began.
         std::optional<QString> senzaCosti;
         try {
+            // The products without a price it counts at 0 go unnamed here:
+            // the menu editor names those of the new menu as it opens it.
             InTransazioneSenzaBox(ws, 0, [&](TransazioneRiprovata&) { RicalcolaMenu(db); });
         } catch (const std::exception& e) {
             senzaCosti = MotivoSenzaCosti(e);

@@ -37,7 +37,7 @@ struct TestiRifiuti {
     TestiRifiuti()
     {
         G().TestiMessaggi.clear();
-        for (int n = 0; n <= costing::MsgProdottoNelMenu; ++n)
+        for (int n = 0; n <= costing::MsgRigaSenzaPorzioni; ++n)
             G().TestiMessaggi << QStringLiteral("<%1>").arg(n);
         G().TestiMessaggi[MsgProdottoNonPrezzabile] = QStringLiteral("<S:%1:%2>");
         G().TestiMessaggi[costing::MsgRicettaNonCostabile] = QStringLiteral("<C:%1:%2>");
@@ -45,6 +45,7 @@ struct TestiRifiuti {
         G().TestiMessaggi[costing::MsgMenuSenzaCoperti] = QStringLiteral("<K:%1|%2>");
         G().TestiMessaggi[costing::MsgMenuNonCostabile] = QStringLiteral("<M:%1>%2");
         G().TestiMessaggi[costing::MsgProdottoNelMenu] = QStringLiteral("<P:%1|%2>");
+        G().TestiMessaggi[costing::MsgRigaSenzaPorzioni] = QStringLiteral("<N:%1|%2|%3>");
     }
     ~TestiRifiuti() { G().TestiMessaggi = prima; }
 };
@@ -70,12 +71,14 @@ private slots:
     void fallisce();
     void ricettaNonCostabile_data();
     void ricettaNonCostabile();
+    void prodottiSenzaPrezzo();
 };
 
 void TestRicalcolaMenu::costi_data()
 {
     // Lines: each is {kind, which (0 the 1.40 recipe, 1 the 0.12 product,
-    // 2 a deleted product), portions, weight setting}.
+    // 2 a deleted product, 3 a product without a price), portions, weight
+    // setting}.
     QTest::addColumn<QVariant>("coperti");
     QTest::addColumn<QList<QVariantList>>("linee");
     QTest::addColumn<QString>("maschera");
@@ -101,6 +104,14 @@ void TestRicalcolaMenu::costi_data()
         << QVariant(50) << QList<QVariantList>{{"X", 1, 50, ""}} << ".00" << 0.12 << 6.0;
     QTest::newRow("lower-case r is a product")
         << QVariant(50) << QList<QVariantList>{{"r", 1, 50, ""}} << ".00" << 0.12 << 6.0;
+    // An empty weight setting is the banquet weights, as the menu window
+    // and the quotes read it (it stopped the work with a bare error 13).
+    QTest::newRow("empty weight setting, banquet weights")
+        << QVariant(50) << QList<QVariantList>{{"R", 0, 50, QVariant()}} << ".00" << 1.4 << 70.0;
+    // A product without a price costs 0, as the menu window costs it (it
+    // stopped every bulk update with a bare error 13).
+    QTest::newRow("product without price costs 0")
+        << QVariant(50) << QList<QVariantList>{ricetta50, {"P", 3, 50, "2"}, prodotto50} << ".00" << 1.52 << 76.0;
     // Covers are a count: a stored fraction is the whole number it rounds
     // to, halves to even, as the menu window reads it.
     QTest::newRow("50.4 covers count as 50")
@@ -127,7 +138,8 @@ void TestRicalcolaMenu::costi()
     BoxRegistrati box(maschera);
     const qint64 cancellato = a.prodotto({{"Prezzo", 1}});
     a.db().Execute(QStringLiteral("DELETE FROM Prodotti WHERE Id_Prodotto = ?"), QVariantList{cancellato});
-    const qint64 ids[] = {ricettaDaUnoQuaranta(a), prodottoDaDodici(a), cancellato};
+    const qint64 ids[] = {ricettaDaUnoQuaranta(a), prodottoDaDodici(a), cancellato,
+                          a.prodotto({{"QtaPorzione", 30}})};
     QList<Linea> righe;
     for (const QVariantList& l : linee)
         righe.append({l[0].toString(), ids[l[1].toInt()], l[2], l[3]});
@@ -189,47 +201,59 @@ void TestRicalcolaMenu::fallisce_data()
     QTest::addColumn<QVM>("prodotto");       // for a product line
     QTest::addColumn<QVariant>("porzioni");
     QTest::addColumn<QVariant>("grammatura");
-    QTest::addColumn<int>("errore");
+    QTest::addColumn<QString>("motivo");
 
-    // A menu without covers stops the work in words naming it (the error
-    // number alone named no menu): -1 below.
-    const QVM buono{{"Prezzo", 8}, {"QtaContenuta", 2}, {"QtaPorzione", 30}};
+    // Each stops the work in words naming the menu and what it lacks (the
+    // error number alone named no menu).
+    const QString senzaCoperti = QStringLiteral("<K:Pranzo di nozze Bianchi|Numero di coperti>");
+    const QVM buono{{"Descrizione", "Grana"}, {"Prezzo", 8}, {"QtaContenuta", 2}, {"QtaPorzione", 30}};
     QTest::newRow("recipe line, covers 0") << QVariant(0) << "R" << QVM{} << QVariant(50)
-                                           << QVariant("1") << -1;
+                                           << QVariant("1") << senzaCoperti;
     QTest::newRow("product line, covers 0") << QVariant(0) << "P" << buono << QVariant(50)
-                                            << QVariant("2") << -1;
+                                            << QVariant("2") << senzaCoperti;
     // a fraction of a cover counts as none (it made a cost per cover of
     // 1,3e10 from a 1.40 recipe)
-    QTest::newRow("covers 1e-9") << QVariant(1e-9) << "R" << QVM{} << QVariant(50) << QVariant("2") << -1;
-    QTest::newRow("covers 0.4") << QVariant(0.4) << "P" << buono << QVariant(50) << QVariant("2") << -1;
-    QTest::newRow("covers empty") << QVariant() << "R" << QVM{} << QVariant(50) << QVariant("2") << -1;
-    QTest::newRow("covers below zero") << QVariant(-40) << "R" << QVM{} << QVariant(50) << QVariant("2") << -1;
-    QTest::newRow("portions empty") << QVariant(50) << "R" << QVM{} << QVariant() << QVariant("2") << 13;
-    QTest::newRow("weight setting empty") << QVariant(50) << "R" << QVM{} << QVariant(50) << QVariant()
-                                          << 13;
-    QTest::newRow("product without price") << QVariant(50) << "P" << QVM{{"QtaPorzione", 30}}
-                                           << QVariant(50) << QVariant("2") << 13;
+    QTest::newRow("covers 1e-9") << QVariant(1e-9) << "R" << QVM{} << QVariant(50) << QVariant("2") << senzaCoperti;
+    QTest::newRow("covers 0.4") << QVariant(0.4) << "P" << buono << QVariant(50) << QVariant("2") << senzaCoperti;
+    QTest::newRow("covers empty") << QVariant() << "R" << QVM{} << QVariant(50) << QVariant("2") << senzaCoperti;
+    QTest::newRow("covers below zero") << QVariant(-40) << "R" << QVM{} << QVariant(50) << QVariant("2")
+                                       << senzaCoperti;
+    // a line without portions: the menu window counts none while open and
+    // one once it saves, so its share is not there to cost (it stopped the
+    // work with a bare error 13)
+    QTest::newRow("recipe line, portions empty")
+        << QVariant(50) << "R" << QVM{} << QVariant() << QVariant("2")
+        << QStringLiteral("<N:Pranzo di nozze Bianchi|Arrosto di vitello|Numero di porzioni>");
+    QTest::newRow("product line, portions empty")
+        << QVariant(50) << "P" << buono << QVariant() << QVariant("2")
+        << QStringLiteral("<N:Pranzo di nozze Bianchi|Grana|Numero di porzioni>");
+    QTest::newRow("unpriced product, portions empty")
+        << QVariant(50) << "P" << QVM{{"Descrizione", "Acqua"}} << QVariant() << QVariant("2")
+        << QStringLiteral("<N:Pranzo di nozze Bianchi|Acqua|Numero di porzioni>");
     // a product whose purchase unit holds nothing: named with the menu
     QTest::newRow("contained quantity 0") << QVariant(50) << "P"
                                           << QVM{{"Descrizione", "Burro"}, {"Prezzo", 8}, {"QtaContenuta", 0}}
-                                          << QVariant(50) << QVariant("2") << -2;
+                                          << QVariant(50) << QVariant("2")
+                                          << QStringLiteral("<P:Pranzo di nozze Bianchi|Burro>");
 }
 
 void TestRicalcolaMenu::fallisce()
 {
-    // A good menu first, then the faulty one: the failure reaches the caller,
-    // whose rollback also undoes the good menu's new costs.
+    // A good menu first, then the faulty one: the work stops before either
+    // is written, and the caller's rollback keeps both as they were.
     QFETCH(QVariant, coperti);
     QFETCH(QString, tipo);
     QFETCH(QVM, prodotto);
     QFETCH(QVariant, porzioni);
     QFETCH(QVariant, grammatura);
-    QFETCH(int, errore);
+    QFETCH(QString, motivo);
 
     ArchivioProva a;
     BoxRegistrati box;
     const TestiRifiuti testi;
     const qint64 r = ricettaDaUnoQuaranta(a);
+    a.db().Execute(QStringLiteral("UPDATE Ricette SET Descrizione = 'Arrosto di vitello' WHERE Id_Ricetta = ?"),
+                   QVariantList{r}, dao::dbFailOnError);
     const qint64 buono = a.menu(menu(50), {{"R", r, 50, "2"}});
     const qint64 id = tipo == QLatin1String("R") ? r : a.prodotto(prodotto);
     QVM testata = menu(coperti);
@@ -237,17 +261,13 @@ void TestRicalcolaMenu::fallisce()
     const qint64 guasto = a.menu(testata, {{tipo, id, porzioni, grammatura}});
 
     a.ws().BeginTrans();
-    int numero = 0;
+    QString detto;
     try {
         RicalcolaMenu(a.db());
-    } catch (const dao::DaoError& e) {
-        numero = e.number();
     } catch (const costing::RicalcoloFermato& e) {
-        numero = coperti.toDouble() >= 1 ? -2 : -1;
-        QCOMPARE(e.motivo(), numero == -1 ? QStringLiteral("<K:Pranzo di nozze Bianchi|Numero di coperti>")
-                                          : QStringLiteral("<P:Pranzo di nozze Bianchi|Burro>"));
+        detto = e.motivo();
     }
-    QCOMPARE(numero, errore);
+    QCOMPARE(detto, motivo);
     // Every menu is costed before any is written: the good one too is as
     // it was, even inside the transaction.
     QCOMPARE(a.campoMenu("CostoCoperto", buono), 99.0);
@@ -321,6 +341,38 @@ void TestRicalcolaMenu::ricettaNonCostabile()
         QCOMPARE(a.campoMenu("CostoCoperto", m), 99.0);
         QCOMPARE(a.campoMenu("CostoMenu", m), 99.0);
     }
+    QCOMPARE(box.conta(), 0);
+}
+
+// The products without a price the menus' costs count at 0, returned for
+// the caller to name as the menu window names them: once a menu, in the
+// menus' order; a price of 0 is a price, and a product no longer there is
+// no line.
+void TestRicalcolaMenu::prodottiSenzaPrezzo()
+{
+    ArchivioProva a;
+    BoxRegistrati box;
+    const qint64 r = ricettaDaUnoQuaranta(a);
+    const qint64 acqua = a.prodotto({{"Descrizione", "Acqua"}, {"QtaPorzione", 300}});
+    const qint64 pane = a.prodotto({{"Descrizione", "Pane"}, {"Prezzo", QStringLiteral(" ")}, {"QtaPorzione", 80}});
+    const qint64 sale = a.prodotto({{"Descrizione", "Sale"}, {"Prezzo", 0}, {"QtaPorzione", 2}});
+    QVM nozze = menu(50);
+    nozze.insert(QStringLiteral("Descrizione"), QStringLiteral("Nozze"));
+    QVM cresima = menu(20);
+    cresima.insert(QStringLiteral("Descrizione"), QStringLiteral("Cresima"));
+    const qint64 m1 = a.menu(nozze, {{"R", r, 50}, {"P", acqua, 50}, {"P", pane, 50}, {"P", acqua, 25}, {"P", sale, 50}});
+    const qint64 m2 = a.menu(cresima, {{"P", acqua, 20}, {"R", r, 20}});
+
+    const QVector<ProdottoSenzaPrezzo> senza = RicalcolaMenu(a.db());
+    QStringList nomi;
+    for (const ProdottoSenzaPrezzo& p : senza)
+        nomi << p.menu + QLatin1Char('/') + p.prodotto;
+    QCOMPARE(nomi, (QStringList{"Nozze/Acqua", "Nozze/Pane", "Cresima/Acqua"}));
+    // costed without them, as the menu window shows the menus
+    QCOMPARE(a.campoMenu("CostoCoperto", m1), 1.4);
+    QCOMPARE(a.campoMenu("CostoMenu", m1), 70.0);
+    QCOMPARE(a.campoMenu("CostoCoperto", m2), 1.4);
+    QCOMPARE(a.campoMenu("CostoMenu", m2), 28.0);
     QCOMPARE(box.conta(), 0);
 }
 

@@ -324,44 +324,51 @@ private slots:
 
     // A banquet menu serving a recipe whose cost would leave a product out
     // (the butter's purchase unit holding nothing), or whose row holds no
-    // quantity, or a menu without covers: the update stops in words naming
-    // the menu and what it lacks, and nothing is changed, neither a price
-    // nor a menu's cost (it stored the wedding menu at a cover's cost
-    // without the butter, saying the update was done).
+    // quantity, a menu without covers or a line of it without portions:
+    // the update stops in words naming the menu and what it lacks, and
+    // nothing is changed, neither a price nor a menu's cost (it stored the
+    // wedding menu at a cover's cost without the butter, saying the update
+    // was done; a line without portions stopped it with a bare error 13).
     void menuNonCostabileFerma_data()
     {
         QTest::addColumn<QVariant>("contenuta");
         QTest::addColumn<QVariant>("quantita");
         QTest::addColumn<QVariant>("coperti");
+        QTest::addColumn<QVariant>("porzioni");
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("butter holding nothing") << QVariant(0) << QVariant(0.25) << QVariant(40)
+        QTest::newRow("butter holding nothing") << QVariant(0) << QVariant(0.25) << QVariant(40) << QVariant(40)
                                                 << QStringLiteral("<M:Pranzo di nozze Bianchi><C:Pasta frolla:Burro>");
-        QTest::newRow("a row without quantity") << QVariant(0.5) << QVariant() << QVariant(40)
+        QTest::newRow("a row without quantity") << QVariant(0.5) << QVariant() << QVariant(40) << QVariant(40)
                                                 << QStringLiteral("<M:Pranzo di nozze Bianchi><Q:Pasta frolla:Burro>");
-        QTest::newRow("no covers") << QVariant(0.5) << QVariant(0.25) << QVariant(0)
+        QTest::newRow("no covers") << QVariant(0.5) << QVariant(0.25) << QVariant(0) << QVariant(40)
                                    << QStringLiteral("<K:Pranzo di nozze Bianchi|Numero di coperti>");
+        QTest::newRow("a line without portions")
+            << QVariant(0.5) << QVariant(0.25) << QVariant(40) << QVariant()
+            << QStringLiteral("<N:Pranzo di nozze Bianchi|Pasta frolla|Numero di porzioni>");
     }
     void menuNonCostabileFerma()
     {
         QFETCH(QVariant, contenuta);
         QFETCH(QVariant, quantita);
         QFETCH(QVariant, coperti);
+        QFETCH(QVariant, porzioni);
         QFETCH(QString, motivo);
         ArchivioProdotti arc;
         BoxRegistrati box;
-        while (G().TestiMessaggi.size() <= kPrezziLasciati)
+        while (G().TestiMessaggi.size() <= costing::MsgRigaSenzaPorzioni)
             G().TestiMessaggi.append(QString());
         G().TestiMessaggi[costing::MsgRicettaNonCostabile] = QStringLiteral("<C:%1:%2>");
         G().TestiMessaggi[costing::MsgRigaSenzaQuantita] = QStringLiteral("<Q:%1:%2>");
         G().TestiMessaggi[costing::MsgMenuSenzaCoperti] = QStringLiteral("<K:%1|%2>");
         G().TestiMessaggi[costing::MsgMenuNonCostabile] = QStringLiteral("<M:%1>%2");
+        G().TestiMessaggi[costing::MsgRigaSenzaPorzioni] = QStringLiteral("<N:%1|%2|%3>");
         const qint64 farina = arc.prodotto({{"Descrizione", "Farina 00"}, {"Prezzo", 0.9}, {"QtaContenuta", 1}});
         const qint64 burro = arc.prodotto({{"Descrizione", "Burro"}, {"Prezzo", 4.5}, {"QtaContenuta", contenuta}});
         const qint64 frolla = arc.ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 10}, {"PesoBanchetto", 80}},
                                           {{farina, 0.5}, {burro, quantita}});
         const qint64 nozze = arc.menu({{"Descrizione", "Pranzo di nozze Bianchi"}, {"Id_TipoMenu", "020"},
                                        {"Coperti", coperti}, {"CostoCoperto", 0.25}, {"CostoMenu", 10}},
-                                      {{"R", frolla, 40}});
+                                      {{"R", frolla, porzioni}});
         box.risposte << vbYes;
         QCOMPARE(ApplicaAggiornamento(scelta("10", ""), arc.db()).aggiornati, -1);
         QCOMPARE(box.testi(), (QStringList{QStringLiteral("M86"), motivo + QStringLiteral("\n\nM210")}));
@@ -371,6 +378,50 @@ private slots:
         QCOMPARE(arc.campoMenu("CostoCoperto", nozze), 0.25);
         QCOMPARE(arc.campoMenu("CostoMenu", nozze), 10.0);
         QCOMPARE(arc.db().workspace().TransactionLevel(), 0);
+    }
+
+    // A menu line of a product without a price (bought in, priced later):
+    // the update goes through, the menus' costs count it at 0 as the menu
+    // window does, and the final message names it with its menu, as the
+    // window's status line does (a bare error 13 stopped every update,
+    // whatever it chose). A menu line with no weight setting is costed at
+    // banquet weights, as the window reads it.
+    void menuConProdottoSenzaPrezzo()
+    {
+        ArchivioProdotti arc;
+        BoxRegistrati box;
+        while (G().TestiMessaggi.size() <= kProdottoNelMenu)
+            G().TestiMessaggi.append(QString());
+        G().TestiMessaggi[kAltriPrezziLasciati] = QStringLiteral("+%1");
+        G().TestiMessaggi[kMenuSenzaPrezzi] = QStringLiteral("S:%1");
+        G().TestiMessaggi[kProdottoNelMenu] = QStringLiteral("<%1@%2>");
+        // 8.00 for a 2 kg unit, 30 g a portion: 0.12 a cover.
+        const qint64 grana = arc.prodotto({{"Descrizione", "Grana"}, {"Id_Tipo", "010"}, {"Prezzo", 8},
+                                           {"QtaContenuta", 2}, {"QtaPorzione", 30}});
+        const qint64 acqua = arc.prodotto({{"Descrizione", "Acqua"}, {"Id_Tipo", "020"}, {"QtaPorzione", 300}});
+        const qint64 r = arc.ricetta({{"Descrizione", "Risotto"}, {"Porzioni", 1}}, {{grana, 0.1}});   // 0.40
+        const qint64 nozze = arc.menu({{"Descrizione", "Nozze"}, {"Id_TipoMenu", "020"}, {"Coperti", 50}},
+                                      {{"P", grana, 50}, {"P", acqua, 50}, {"R", r, 50, QVariant()}});
+        SceltaAggiornamento s = scelta("50", "");
+        s.tipo = QStringLiteral("010");
+        box.risposte << vbYes << 1;
+        QCOMPARE(ApplicaAggiornamento(s, arc.db()).aggiornati, 1);
+        QCOMPARE(arc.campoProdotto("Prezzo", grana), 12.0);
+        QCOMPARE(arc.campoMenu("CostoCoperto", nozze), 0.78);   // 0.18 + 0 + 0.60
+        QCOMPARE(arc.campoMenu("CostoMenu", nozze), 39.0);
+        QCOMPARE(box.testi(), (QStringList{QStringLiteral("M86"), QStringLiteral("M81\n\nS:<Acqua@Nozze>")}));
+
+        // a dozen menus serving it: the first ten named, the others counted
+        for (int i = 0; i < 11; ++i)
+            arc.menu({{"Descrizione", QStringLiteral("M%1").arg(i, 2, 10, QLatin1Char('0'))},
+                      {"Id_TipoMenu", "020"}, {"Coperti", 10}},
+                     {{"P", acqua, 10}});
+        box.boxes.clear();
+        box.risposte << vbYes << 1;
+        QCOMPARE(ApplicaAggiornamento(s, arc.db()).aggiornati, 1);
+        QCOMPARE(box.testi().last(), QStringLiteral("M81\n\nS:<Acqua@Nozze>, <Acqua@M00>, <Acqua@M01>, <Acqua@M02>, "
+                                                    "<Acqua@M03>, <Acqua@M04>, <Acqua@M05>, <Acqua@M06>, "
+                                                    "<Acqua@M07>, <Acqua@M08>, +2"));
     }
 
     // A menu whose cost the new prices would carry beyond what its boxes

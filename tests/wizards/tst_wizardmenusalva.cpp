@@ -65,7 +65,7 @@ private slots:
     void gemelliRifiutati_data();
     void gemelliRifiutati();
     void costiMemorizzati();
-    void costiNonCalcolabili();
+    void prodottoSenzaPrezzo();
     void menuNonCostabile_data();
     void menuNonCostabile();
     void chiaveDuplicata();
@@ -298,7 +298,7 @@ void TstWizardMenuSalva::costiMemorizzati()
     QCOMPARE(a.campoMenu("CostoMenu", e.id), menu);
 }
 
-void TstWizardMenuSalva::costiNonCalcolabili()
+void TstWizardMenuSalva::prodottoSenzaPrezzo()
 {
     ArchivioWizardMenuProva a;
     BoxRegistrati box;
@@ -307,18 +307,19 @@ void TstWizardMenuSalva::costiNonCalcolabili()
     DatiWizardMenu d = Testata(QStringLiteral("020"));
     d.scelti[12] << Voce(12, QStringLiteral("Acqua minerale"));
     const EsitoWizardMenu e = SalvaWizardMenu(d);
-    // The menu is the cook's work: it is kept, and the box says why it has
-    // no costs yet.
+    // A product without a price costs 0, as the menu editor costs it (and
+    // names it when it opens the menu): the menu is stored with its costs
+    // (it was stored without any, a box giving a bare error 13).
     QVERIFY(e.salvato);
-    QCOMPARE(box.conta(), 1);
-    QVERIFY(box.testo().startsWith(G().TestiMessaggi[812]));
+    QCOMPARE(box.conta(), 0);
     QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Ricette WHERE Id_Menu = ?"), {e.id}), 1);
-    QVERIFY(a.valore(QStringLiteral("Menu"), QStringLiteral("CostoCoperto"), e.id).isNull());
+    QCOMPARE(a.campoMenu("CostoCoperto", e.id), 0.0);
+    QCOMPARE(a.campoMenu("CostoMenu", e.id), 0.0);
 }
 
 // An older banquet menu the engine cannot cost (a recipe it serves whose
 // butter's purchase unit holds nothing, or whose row holds no quantity; no
-// covers): the new menu is kept whole without its costs, and the box says
+// covers; a line without portions): the new menu is kept whole without its costs, and the box says
 // why, naming the older menu and what it lacks; the older menu keeps its
 // costs (it was stored at a cost without the butter, the wizard saying
 // nothing).
@@ -327,13 +328,19 @@ void TstWizardMenuSalva::menuNonCostabile_data()
     QTest::addColumn<QVariant>("contenuta");
     QTest::addColumn<QVariant>("quantita");
     QTest::addColumn<QVariant>("coperti");
+    QTest::addColumn<QVariant>("porzioni");
     QTest::addColumn<QString>("motivo");
     QTest::newRow("butter holding nothing")
-        << QVariant(0) << QVariant(0.25) << QVariant(40) << QStringLiteral("<M:Pranzo di nozze Bianchi><C:Pasta frolla:Burro>");
+        << QVariant(0) << QVariant(0.25) << QVariant(40) << QVariant(40)
+        << QStringLiteral("<M:Pranzo di nozze Bianchi><C:Pasta frolla:Burro>");
     QTest::newRow("a row without quantity")
-        << QVariant(0.5) << QVariant() << QVariant(40) << QStringLiteral("<M:Pranzo di nozze Bianchi><Q:Pasta frolla:Burro>");
-    QTest::newRow("no covers") << QVariant(0.5) << QVariant(0.25) << QVariant(0)
+        << QVariant(0.5) << QVariant() << QVariant(40) << QVariant(40)
+        << QStringLiteral("<M:Pranzo di nozze Bianchi><Q:Pasta frolla:Burro>");
+    QTest::newRow("no covers") << QVariant(0.5) << QVariant(0.25) << QVariant(0) << QVariant(40)
                                << QStringLiteral("<K:Pranzo di nozze Bianchi|Numero di coperti>");
+    QTest::newRow("a line without portions")
+        << QVariant(0.5) << QVariant(0.25) << QVariant(40) << QVariant()
+        << QStringLiteral("<N:Pranzo di nozze Bianchi|Pasta frolla|Numero di porzioni>");
 }
 
 void TstWizardMenuSalva::menuNonCostabile()
@@ -341,11 +348,13 @@ void TstWizardMenuSalva::menuNonCostabile()
     QFETCH(QVariant, contenuta);
     QFETCH(QVariant, quantita);
     QFETCH(QVariant, coperti);
+    QFETCH(QVariant, porzioni);
     QFETCH(QString, motivo);
     ArchivioWizardMenuProva a;
     BoxRegistrati box;
-    while (G().TestiMessaggi.size() <= costing::MsgNullaSalvato)
+    while (G().TestiMessaggi.size() <= costing::MsgRigaSenzaPorzioni)
         G().TestiMessaggi.append(QString());
+    G().TestiMessaggi[costing::MsgRigaSenzaPorzioni] = QStringLiteral("<N:%1|%2|%3>");
     G().TestiMessaggi[costing::MsgRicettaNonCostabile] = QStringLiteral("<C:%1:%2>");
     G().TestiMessaggi[costing::MsgRigaSenzaQuantita] = QStringLiteral("<Q:%1:%2>");
     G().TestiMessaggi[costing::MsgMenuSenzaCoperti] = QStringLiteral("<K:%1|%2>");
@@ -355,7 +364,7 @@ void TstWizardMenuSalva::menuNonCostabile()
                                     {{a.farina, 0.5}, {burro, quantita}});
     const qint64 nozze = a.menu({{"Descrizione", "Pranzo di nozze Bianchi"}, {"Id_TipoMenu", "020"},
                                  {"Coperti", coperti}, {"CostoCoperto", 0.25}, {"CostoMenu", 10}},
-                                {{"R", frolla, 40}});
+                                {{"R", frolla, porzioni}});
 
     DatiWizardMenu d = Testata(QStringLiteral("020"));
     d.scelti[12] << Voce(12, QStringLiteral("Acqua minerale"));

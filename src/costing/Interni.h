@@ -302,6 +302,9 @@ bool RifiutoDellaRiga(int numero);
 // What a box calls a recipe: its description as stored, or its number when
 // it has none or cannot be read.
 QString NomeRicetta(dao::Database& db, qint64 id);
+// The trimmed description `sql` (one parameter, the id) reads for `id`;
+// its number when it has none or cannot be read.
+QString NomeRecord(dao::Database& db, const QString& sql, qint64 id);
 
 template <class F>
 decltype(auto) CalcoloDi(qint64 ricetta, F&& calcolo)

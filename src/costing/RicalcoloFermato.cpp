@@ -65,17 +65,7 @@ RicalcoloFermato RicalcoloFermato::NelMenu(const QString& menu) const
 
 QString NomeProdotto(dao::Database& db, qint64 id)
 {
-    QString nome;
-    try {
-        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Descrizione FROM Prodotti WHERE Id_Prodotto = ?"),
-                                             QVariantList{id}, dao::dbOpenSnapshot);
-        if (!rs.Eof())
-            nome = rs.Fields(0).Value().toString().trimmed();
-        rs.Close();
-    } catch (const std::exception&) {
-        nome.clear();
-    }
-    return nome.isEmpty() ? QString::number(id) : nome;
+    return NomeRecord(db, QStringLiteral("SELECT Descrizione FROM Prodotti WHERE Id_Prodotto = ?"), id);
 }
 
 RicetteDaCostare::RicetteDaCostare(dao::Database& db, const QVector<qint64>& ricette)

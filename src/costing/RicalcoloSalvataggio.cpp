@@ -24,12 +24,11 @@ constexpr int kMessaggioCircolo = 650;
 
 } // namespace
 
-QString costing::NomeRicetta(dao::Database& db, qint64 id)
+QString costing::NomeRecord(dao::Database& db, const QString& sql, qint64 id)
 {
     QString nome;
     try {
-        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Descrizione FROM Ricette WHERE Id_Ricetta = ?"),
-                                             QVariantList{id}, dao::dbOpenSnapshot);
+        dao::Recordset rs = db.OpenRecordset(sql, QVariantList{id}, dao::dbOpenSnapshot);
         if (!rs.Eof())
             nome = rs.Fields(0).Value().toString().trimmed();
         rs.Close();
@@ -37,6 +36,11 @@ QString costing::NomeRicetta(dao::Database& db, qint64 id)
         nome.clear();
     }
     return nome.isEmpty() ? QString::number(id) : nome;
+}
+
+QString costing::NomeRicetta(dao::Database& db, qint64 id)
+{
+    return NomeRecord(db, QStringLiteral("SELECT Descrizione FROM Ricette WHERE Id_Ricetta = ?"), id);
 }
 
 QString RicalcoloFallito::testo() const

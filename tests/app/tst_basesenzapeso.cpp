@@ -20,6 +20,7 @@
 #include "support/Digitare.h"
 #include "support/Interrogazioni.h"
 #include "support/Lingue.h"
+#include "support/AggiornaPrezziDalMenu.h"
 #include "support/NelDialogo.h"
 
 #include <QApplication>
@@ -303,23 +304,9 @@ void TestBaseSenzaPeso::aggiornamentoPrezzi()
     const Cucina k(pesoOttenuto, Righe(righe));
     const QStringList prima = Ricette();
 
-    bool visto = false;
-    QStringList parole;
-    const auto guardia = supporto::NelDialogo(c.m.get(), QStringLiteral("AggiornaPrezzo"), [&](QDialog* d) {
-        visto = true;
-        auto* percentuale = d->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
-        auto* applica = d->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
-        if (!percentuale || !applica)
-            return;
-        percentuale->setFocus();
-        QTest::keyClicks(percentuale, QStringLiteral("25"));
-        c.amb.azzera();
-        c.amb.risposte = {6};     // Yes to the question before the update
-        QTest::mouseClick(applica, Qt::LeftButton);
-        parole = c.amb.testi();
-    });
-    QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_02_05")) || visto);
-    QTRY_VERIFY_WITH_TIMEOUT(visto, supporto::Attesa());
+    const std::optional<QStringList> aggiornamento = supporto::AggiornaPrezziDalMenu(c, QStringLiteral("25"));
+    QVERIFY(aggiornamento);
+    const QStringList& parole = *aggiornamento;
     // the question, then the update's own word that it is done; the new
     // prices are there, so the update committed
     QVERIFY2(parole.size() == 2, qPrintable(parole.join(u'\n')));

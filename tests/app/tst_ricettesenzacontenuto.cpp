@@ -28,6 +28,7 @@
 #include "support/CucinaEsempio.h"
 #include "support/Digitare.h"
 #include "support/Interrogazioni.h"
+#include "support/AggiornaPrezziDalMenu.h"
 #include "support/NelDialogo.h"
 #include "support/StampaPdf.h"
 #include "support/StatoRegistrato.h"
@@ -457,23 +458,9 @@ void TestRicetteSenzaContenuto::aggiornamentoPrezzi()
     const Cucina k;
     const QStringList prima = Archivio();
 
-    bool visto = false;
-    QStringList parole;
-    const auto guardia = supporto::NelDialogo(c.m.get(), QStringLiteral("AggiornaPrezzo"), [&](QDialog* d) {
-        visto = true;
-        auto* percentuale = d->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
-        auto* applica = d->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
-        if (!percentuale || !applica)
-            return;
-        percentuale->setFocus();
-        QTest::keyClicks(percentuale, QStringLiteral("10"));
-        c.amb.azzera();
-        c.amb.risposte = {6};     // Yes to the question before the update
-        QTest::mouseClick(applica, Qt::LeftButton);
-        parole = c.amb.testi();
-    });
-    QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_02_05")) || visto);
-    QTRY_VERIFY_WITH_TIMEOUT(visto, supporto::Attesa());
+    const std::optional<QStringList> aggiornamento = supporto::AggiornaPrezziDalMenu(c, QStringLiteral("10"));
+    QVERIFY(aggiornamento);
+    const QStringList& parole = *aggiornamento;
     QCOMPARE(parole.size(), 2);
     const QString motivo =
         TestoMessaggio(costing::MsgMenuNonCostabile)

@@ -2,6 +2,7 @@
 // the new prices, the refusals before anything changes and the one
 // transaction with the menu recalculation.
 #include "ArchivioProdottiProva.h"
+#include "support/MotiviRicalcolo.h"
 
 #include "costing/RicalcoloFermato.h"
 #include "products/AggiornamentoPrezzi.h"
@@ -355,13 +356,7 @@ private slots:
         QFETCH(QString, motivo);
         ArchivioProdotti arc;
         BoxRegistrati box;
-        while (G().TestiMessaggi.size() <= costing::MsgRigaSenzaPorzioni)
-            G().TestiMessaggi.append(QString());
-        G().TestiMessaggi[costing::MsgRicettaNonCostabile] = QStringLiteral("<C:%1:%2>");
-        G().TestiMessaggi[costing::MsgRigaSenzaQuantita] = QStringLiteral("<Q:%1:%2>");
-        G().TestiMessaggi[costing::MsgMenuSenzaCoperti] = QStringLiteral("<K:%1|%2>");
-        G().TestiMessaggi[costing::MsgMenuNonCostabile] = QStringLiteral("<M:%1>%2");
-        G().TestiMessaggi[costing::MsgRigaSenzaPorzioni] = QStringLiteral("<N:%1|%2|%3>");
+        supporto::SegniMotiviRicalcolo();
         const qint64 farina = arc.prodotto({{"Descrizione", "Farina 00"}, {"Prezzo", 0.9}, {"QtaContenuta", 1}});
         const qint64 burro = arc.prodotto({{"Descrizione", "Burro"}, {"Prezzo", 4.5}, {"QtaContenuta", contenuta}});
         const qint64 frolla = arc.ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 10}, {"PesoBanchetto", 80}},

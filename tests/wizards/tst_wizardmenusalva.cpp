@@ -3,6 +3,7 @@
 // Italian numbers, the stored costs, the recipe/product twins refused and
 // the failures rolled back.
 
+#include "support/MotiviRicalcolo.h"
 #include "ArchivioWizardMenuProva.h"
 
 #include "costing/Costi.h"
@@ -352,13 +353,7 @@ void TstWizardMenuSalva::menuNonCostabile()
     QFETCH(QString, motivo);
     ArchivioWizardMenuProva a;
     BoxRegistrati box;
-    while (G().TestiMessaggi.size() <= costing::MsgRigaSenzaPorzioni)
-        G().TestiMessaggi.append(QString());
-    G().TestiMessaggi[costing::MsgRigaSenzaPorzioni] = QStringLiteral("<N:%1|%2|%3>");
-    G().TestiMessaggi[costing::MsgRicettaNonCostabile] = QStringLiteral("<C:%1:%2>");
-    G().TestiMessaggi[costing::MsgRigaSenzaQuantita] = QStringLiteral("<Q:%1:%2>");
-    G().TestiMessaggi[costing::MsgMenuSenzaCoperti] = QStringLiteral("<K:%1|%2>");
-    G().TestiMessaggi[costing::MsgMenuNonCostabile] = QStringLiteral("<M:%1>%2");
+    supporto::SegniMotiviRicalcolo();
     const qint64 burro = a.prodotto({{"Descrizione", "Burro"}, {"Prezzo", 4.5}, {"QtaContenuta", contenuta}});
     const qint64 frolla = a.ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 10}, {"PesoBanchetto", 80}},
                                     {{a.farina, 0.5}, {burro, quantita}});

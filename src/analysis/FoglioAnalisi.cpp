@@ -282,8 +282,18 @@ EsitoTasto TastoCella(int colonna, int riga, const QString& testo, int k)
         return e;
     }
     QString nuovo = testo;
+    // a key that would break the thousands groups of a figure ("1.000" and
+    // a 5, or a Backspace) works on the same figure written without them
+    const std::optional<GruppiSciolti> sciolti =
+        colonna == 0 || nuovo.isEmpty() || !(k == 8 || (k >= '0' && k <= '9'))
+            ? std::nullopt
+            : SciogliGruppi(nuovo, int(nuovo.size()) - (k == 8 ? 1 : 0), int(nuovo.size()),
+                            k == 8 ? QString() : QString(QChar(k)));
+    if (sciolti)
+        nuovo = sciolti->testo;
     if (k == 8) {
-        if (!nuovo.isEmpty())
+        // (the point a Backspace took is gone with the others)
+        if (!nuovo.isEmpty() && !(sciolti && sciolti->inizio == sciolti->fine))
             nuovo.chop(1);
     } else if (k >= '0' && k <= '9') {
         nuovo = (nuovo + QChar(k)).trimmed();

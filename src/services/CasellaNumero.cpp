@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -46,9 +47,11 @@ private:
 };
 
 // The text the keys of `tasti` typed one by one at `cursore` in `testo`
-// leave, under the separators' rule of every number box (DigitaSeparatore);
-// nullopt when a key would be refused.
-std::optional<QString> TastiDigitati(QString testo, int cursore, const QString& tasti, bool decimali)
+// leave, under the separators' rule of every number box (DigitaSeparatore)
+// and the thousands groups' (SciogliGruppi); nullopt when a key would be
+// refused. `dopo` takes the caret after the last key.
+std::optional<QString> TastiDigitati(QString testo, int cursore, const QString& tasti, bool decimali,
+                                     int* dopo = nullptr)
 {
     for (const QChar c : tasti) {
         if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
@@ -58,6 +61,10 @@ std::optional<QString> TastiDigitati(QString testo, int cursore, const QString& 
             testo = t.testo;
             cursore = t.cursore;
         } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (const std::optional<GruppiSciolti> g = SciogliGruppi(testo, cursore, cursore, QString(c))) {
+                testo = g->testo;
+                cursore = g->inizio;
+            }
             testo.insert(cursore++, c);
         } else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && cursore == 0
                    && !testo.contains(QLatin1Char('-')) && !testo.contains(QLatin1Char('+'))) {
@@ -66,6 +73,8 @@ std::optional<QString> TastiDigitati(QString testo, int cursore, const QString& 
             return std::nullopt;
         }
     }
+    if (dopo)
+        *dopo = cursore;
     return testo;
 }
 
@@ -287,12 +296,26 @@ bool CasellaNumero::incolla(const QString& testo)
     QString pulito = testo.trimmed();
     QString base = m_casella->text();
     int inizio = m_casella->cursorPosition();
+    int fine = inizio;
     if (m_casella->hasSelectedText()) {
         inizio = m_casella->selectionStart();
-        base.remove(inizio, m_casella->selectedText().size());
+        fine = inizio + int(m_casella->selectedText().size());
     }
+    const bool separatori = pulito.contains(QLatin1Char('.')) || pulito.contains(QLatin1Char(','));
+    // digits pasted into a figure written with thousands points go in as
+    // typed there: where they would break its groups, into the same figure
+    // written without them ("1.000" and a 5 at its end: 10005)
+    const std::optional<GruppiSciolti> sciolti =
+        separatori ? std::nullopt : SciogliGruppi(base, inizio, fine, pulito);
+    if (sciolti) {
+        base = sciolti->testo;
+        inizio = sciolti->inizio;
+        fine = sciolti->fine;
+    }
+    base.remove(inizio, fine - inizio);
     QString risultato = base;
     risultato.insert(inizio, pulito);
+    int cursore = inizio + int(pulito.size());
     auto rifiuta = [this](const QString& parole) {
         BoxDallaCasella(m_casella, [parole] { MostraBox(parole, 48); });
         return false;
@@ -305,12 +328,11 @@ bool CasellaNumero::incolla(const QString& testo)
             return rifiuta(RifiutoSeparatore(960, nome()));
         return rifiuta(TestoMessaggio(957).arg(nome()));
     }
-    const bool separatori = pulito.contains(QLatin1Char('.')) || pulito.contains(QLatin1Char(','));
     if (separatori && !base.trimmed().isEmpty()) {
         // A piece pasted into a figure already there reads as the same keys
         // typed there: "1" and ".500" is 1,5 typed, 1.500 written. A paste
         // that would read as another figure than those keys is refused.
-        const std::optional<QString> digitato = TastiDigitati(base, inizio, pulito, m_regola.decimali);
+        const std::optional<QString> digitato = TastiDigitati(base, inizio, pulito, m_regola.decimali, &cursore);
         if (!digitato || NumeroDigitato(*digitato) != NumeroDigitato(risultato))
             return rifiuta(TestoMessaggio(MsgIncollaAmbiguo).arg(nome(), pulito));
         risultato = *digitato;
@@ -329,11 +351,10 @@ bool CasellaNumero::incolla(const QString& testo)
     }
     if (risultato.size() > m_casella->maxLength())
         return false;
-    if (risultato == base.left(inizio) + pulito + base.mid(inizio)) {
+    if (!sciolti && risultato == base.left(inizio) + pulito + base.mid(inizio)) {
         m_casella->insert(pulito);
     } else {
         // as one edit of the cook's: the box's partners follow it
-        const int cursore = int(risultato.size() - (base.size() - inizio));
         m_casella->selectAll();
         m_casella->insert(risultato);
         m_casella->setCursorPosition(cursore);
@@ -353,6 +374,25 @@ bool CasellaNumero::tasto(QKeyEvent* k)
     // over with the chord: Ctrl+A selects the whole figure in every box.
     if (k->matches(QKeySequence::SelectAll) || k->matches(QKeySequence::Copy))
         return false;
+    // A deletion in a figure written with thousands points that would
+    // leave points grouping nothing drops them first (SciogliGruppi):
+    // Backspace at the end of "1.000" leaves 100, not 1,00.
+    if ((k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete)
+        && !(k->modifiers() & ~Qt::KeypadModifier) && !box->isReadOnly()) {
+        int inizio = box->cursorPosition();
+        int fine = inizio;
+        if (box->hasSelectedText()) {
+            inizio = box->selectionStart();
+            fine = inizio + int(box->selectedText().size());
+        } else if (k->key() == Qt::Key_Backspace) {
+            inizio = std::max(0, inizio - 1);
+        } else {
+            fine = std::min(int(box->text().size()), fine + 1);
+        }
+        if (inizio < fine && SciogliGruppiInCasella(box, inizio, fine, QString()))
+            return true;
+        return false;
+    }
     const QString t = k->text();
     if (t.isEmpty())
         return false;   // no character: a movement, a deletion, a shortcut
@@ -368,6 +408,14 @@ bool CasellaNumero::tasto(QKeyEvent* k)
         return false;   // Backspace, Enter, Tab: the box's and the input mechanics' business
     if (t.size() != 1)
         return true;    // a composed text is no key of a figure
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && !box->isReadOnly()) {
+        // a digit that would break the thousands groups of the figure
+        // shown goes into the same figure written without them
+        // (SciogliGruppi): "1.000" and a 5 at its end is 10005
+        const int inizio = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+        const int fine = box->hasSelectedText() ? inizio + int(box->selectedText().size()) : inizio;
+        SciogliGruppiInCasella(box, inizio, fine, QString(c));
+    }
     if (box->isReadOnly() || m_tastiFinestra)
         return false;   // the window's filter, then the box's validator
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))

@@ -579,6 +579,58 @@ void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali, const Q
     casella->setCursorPosition(t.cursore);
 }
 
+namespace {
+// The whole part of a figure: what stands before its decimal comma.
+QString parteIntera(const QString& t)
+{
+    const qsizetype virgola = t.indexOf(QLatin1Char(','));
+    return virgola < 0 ? t : t.left(virgola);
+}
+
+int puntiPrima(const QString& t, int posizione)
+{
+    return int(t.left(posizione).count(QLatin1Char('.')));
+}
+}
+
+std::optional<GruppiSciolti> SciogliGruppi(const QString& testo, int inizio, int fine, const QString& nuovo)
+{
+    inizio = std::clamp(inizio, 0, int(testo.size()));
+    fine = std::clamp(fine, inizio, int(testo.size()));
+    if (!gruppiDelleMigliaia(parteIntera(testo)))
+        return std::nullopt;
+    const QString dopo = parteIntera(testo.left(inizio) + nuovo + testo.mid(fine));
+    if (!dopo.contains(QLatin1Char('.')) || gruppiDelleMigliaia(dopo))
+        return std::nullopt;
+    GruppiSciolti g;
+    g.testo = testo;
+    g.testo.remove(QLatin1Char('.'));
+    g.inizio = inizio - puntiPrima(testo, inizio);
+    g.fine = fine - puntiPrima(testo, fine);
+    return g;
+}
+
+bool SciogliGruppiInCasella(QLineEdit* casella, int inizio, int fine, const QString& nuovo)
+{
+    if (!casella || casella->isReadOnly())
+        return false;
+    const std::optional<GruppiSciolti> g = SciogliGruppi(casella->text(), inizio, fine, nuovo);
+    if (!g)
+        return false;
+    const bool selezione = casella->hasSelectedText();
+    const bool cursoreInFondo = casella->cursorPosition() >= fine;
+    // as an edit of the cook's: the same figure, its partners unchanged
+    casella->selectAll();
+    casella->insert(g->testo);
+    if (selezione && cursoreInFondo)
+        casella->setSelection(g->inizio, g->fine - g->inizio);
+    else if (selezione)
+        casella->setSelection(g->fine, g->inizio - g->fine);
+    else
+        casella->setCursorPosition(cursoreInFondo ? g->fine : g->inizio);
+    return nuovo.isEmpty() && g->inizio == g->fine;
+}
+
 bool FuocoLasciato(QWidget* controllo, QEvent* e)
 {
     if (!controllo || !e || e->type() != QEvent::FocusOut)

@@ -20,6 +20,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class QLineEdit;
 class QTabWidget;
 class QWidget;
@@ -119,6 +121,29 @@ void MostraRifiutoSeparatore(QWidget* dove, int messaggio, const QString& nome);
 // replaced), or the message shown naming the box (`nome`, or the box's own
 // name: CasellaNumero::NomeCasella). The key is handled either way.
 void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali = true, const QString& nome = QString());
+
+// A key that changes the digits of a figure written in whole thousands
+// ("1.000", "1.234.567,50": as the program shows a figure or a cook pastes
+// it) replaces [inizio, fine) of `testo` by `nuovo` (a digit, a pasted
+// piece; nothing for a deletion). Where the text it would leave breaks the
+// groups of three ("1.000" and a 5 at its end: "1.0005", which reads as
+// 1,0005), the points no longer group the figure the cook reads: the figure
+// is written without them first, the replaced stretch at the same place
+// among its digits, and the key goes in there (10005). Nothing when the
+// points stay whole groups, or the figure has none.
+struct GruppiSciolti {
+    QString testo;   // the figure without its thousands points
+    int inizio = 0;  // the stretch the key replaces, in that text
+    int fine = 0;
+};
+std::optional<GruppiSciolti> SciogliGruppi(const QString& testo, int inizio, int fine, const QString& nuovo);
+// SciogliGruppi on a one-line box, for a key about to replace its selection
+// (or go in at the caret) by `nuovo`, or to delete [inizio, fine): the box
+// then holds the figure without its points, the selection or caret where
+// it was among the digits, and the key goes on as typed. True when the key
+// has nothing left to do: it deleted thousands points only, which the
+// figure no longer has.
+bool SciogliGruppiInCasella(QLineEdit* casella, int inizio, int fine, const QString& nuovo);
 
 // True when a focus-out event of `controllo` is the user leaving it, the
 // moment its typed text is checked: not a pop-up, the menu bar or another

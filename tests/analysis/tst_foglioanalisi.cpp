@@ -126,6 +126,12 @@ private slots:
         QTest::newRow("minus after digits ignored") << 2 << 1 << "12" << "-" << "12" << false;
         QTest::newRow("letters in amount ignored") << 2 << 1 << "12" << "ab" << "12" << false;
         QTest::newRow("backspace") << 2 << 1 << "123" << "\b" << "12" << true;
+        // a figure shown with thousands points: a digit or a Backspace that
+        // would break its groups works on the figure without them
+        QTest::newRow("a digit after thousands") << 2 << 1 << "1.000" << "50" << "100050" << true;
+        QTest::newRow("backspace after thousands") << 2 << 1 << "1.000" << "\b" << "100" << true;
+        QTest::newRow("a new group after thousands") << 2 << 1 << "1.000" << ".000" << "1.000.000" << true;
+        QTest::newRow("decimals of a grouped figure") << 2 << 1 << "1.234,5" << "0" << "1.234,50" << true;
         QTest::newRow("backspace on empty") << 2 << 1 << "" << "\b" << "" << false;
         QTest::newRow("caption letters and punctuation") << 6 << 0 << "" << "Vino 2-a!" << "Vino 2-a!" << true;
         QTest::newRow("caption full stop") << 6 << 0 << "Sig" << "." << "Sig," << true;

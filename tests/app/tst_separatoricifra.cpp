@@ -3,7 +3,8 @@
 // figure's end, the keys typed there. A comma already in the box stays the
 // decimal comma: a second separator is refused in words and the figure
 // shown, worked out and stored is the one the box held. A figure in whole
-// thousands ("1.000", or "1000") takes its decimals.
+// thousands ("1.000", or "1000") takes its decimals, and a digit or a
+// Backspace at its end as the cook reads it (10005, 100).
 
 #include "platform/dao/dao.h"
 #include "services/CasellaNumero.h"
@@ -99,12 +100,20 @@ void TestSeparatoriCifra::dopoLaCifra_data()
                                             << 1000.5;
     QTest::newRow("card price 1.000 pasted and ,5") << prezzo << 1.0 << "1,000" << "paste:1.000" << ",5" << "1.000,5"
                                                     << false << 1000.5;
+    // a figure in whole thousands takes a digit at its end as the cook
+    // reads it, never as its decimals (1.0005)
+    QTest::newRow("card price 1.000 pasted and 5") << prezzo << 1.0 << "1,000" << "paste:1.000" << "5" << "10005"
+                                                   << false << 10005.0;
+    QTest::newRow("card price 1.000 pasted and a Backspace") << prezzo << 1.0 << "1,000" << "paste:1.000" << "\b"
+                                                             << "100" << false << 100.0;
     // the receipt line's unit cost as the line brings it, retyped at its end
     QTest::newRow("unit cost 0,80 and 0,80") << costo << 0.8 << "0,80" << "" << "0,80" << "0,80" << true << 0.8;
     QTest::newRow("unit cost 0,80 and a point") << costo << 0.8 << "0,80" << "" << "." << "0,80" << true << 0.8;
     QTest::newRow("unit cost 1000 and ,5") << costo << 0.8 << "0,80" << "1000" << ",5" << "1000,5" << false << 1000.5;
     QTest::newRow("unit cost 1.000 pasted and ,5") << costo << 0.8 << "0,80" << "paste:1.000" << ",5" << "1.000,5"
                                                    << false << 1000.5;
+    QTest::newRow("unit cost 1.000 pasted and 5") << costo << 0.8 << "0,80" << "paste:1.000" << "5" << "10005"
+                                                  << false << 10005.0;
 }
 
 void TestSeparatoriCifra::dopoLaCifra()
@@ -176,8 +185,12 @@ void TestSeparatoriCifra::dopoLaCifra()
     ClicAllaFine(box);
     if (QTest::currentTestFailed())
         return;
-    for (const QChar k : tasti)
-        QTest::keyClick(box, k.toLatin1());
+    for (const QChar k : tasti) {
+        if (k == QLatin1Char('\b'))
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClick(box, k.toLatin1());
+    }
     QVERIFY(supporto::Assestato(w));
     QCOMPARE(box->text(), mostrato);
     QCOMPARE(c.amb.boxCon(RifiutoSeparatore(959, nome)), rifiutato);

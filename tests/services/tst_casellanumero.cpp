@@ -412,6 +412,72 @@ private slots:
         QCOMPARE(e.text(), QStringLiteral("1.234"));
     }
 
+    // A figure the program wrote with thousands points, edited inside its
+    // whole part: the box reads, and shows, the figure the keys make as the
+    // cook reads them. Where a key would break the groups of three ("1.000"
+    // and a 5 at its end, "1.0005", reads 1,0005) the points go first, the
+    // caret where it was among the digits.
+    void cifraNeiGruppi_data()
+    {
+        QTest::addColumn<QString>("mostrato");   // as the window wrote it
+        QTest::addColumn<int>("inizio");         // the caret, or the selection's start
+        QTest::addColumn<int>("selezione");      // the selection's length
+        QTest::addColumn<QString>("tasti");      // \b Backspace, \x7f Delete, "v:" a paste
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<int>("cursore");
+        QTest::addColumn<double>("cifra");
+        QTest::newRow("a digit at the end") << "1.000" << 5 << 0 << "5" << "10005" << 5 << 10005.0;
+        QTest::newRow("two digits at the end") << "1.000" << 5 << 0 << "50" << "100050" << 6 << 100050.0;
+        QTest::newRow("a digit inside a group") << "1.000" << 3 << 0 << "5" << "10500" << 3 << 10500.0;
+        QTest::newRow("a digit in front keeps the groups") << "1.000" << 0 << 0 << "2" << "21.000" << 1 << 21000.0;
+        QTest::newRow("a digit before the comma") << "1.234,50" << 5 << 0 << "6" << "12346,50" << 5 << 12346.5;
+        QTest::newRow("a decimal keeps the groups") << "1.234,50" << 8 << 0 << "5" << "1.234,505" << 9 << 1234.505;
+        QTest::newRow("over one digit keeps the groups") << "1.000" << 4 << 1 << "5" << "1.005" << 5 << 1005.0;
+        QTest::newRow("over two digits") << "1.000" << 3 << 2 << "5" << "105" << 3 << 105.0;
+        QTest::newRow("backspace at the end") << "1.000" << 5 << 0 << "\b" << "100" << 3 << 100.0;
+        QTest::newRow("backspace of a point") << "1.000" << 2 << 0 << "\b" << "1000" << 1 << 1000.0;
+        QTest::newRow("backspace of one point of two") << "12.345.678" << 3 << 0 << "\b" << "12345678" << 2
+                                                       << 12345678.0;
+        QTest::newRow("delete inside a group") << "12.345" << 3 << 0 << "\x7f" << "1245" << 2 << 1245.0;
+        QTest::newRow("a paste at the end") << "1.000" << 5 << 0 << "v:5" << "10005" << 5 << 10005.0;
+        QTest::newRow("a paste inside a group") << "1.000" << 3 << 0 << "v:25" << "102500" << 4 << 102500.0;
+        QTest::newRow("a paste over two digits") << "1.000" << 3 << 2 << "v:5" << "105" << 3 << 105.0;
+        QTest::newRow("a point that groups nothing") << "1.5" << 3 << 0 << "5" << "1.55" << 4 << 1.55;
+    }
+    void cifraNeiGruppi()
+    {
+        QFETCH(QString, mostrato);
+        QFETCH(int, inizio);
+        QFETCH(int, selezione);
+        QFETCH(QString, tasti);
+        QFETCH(QString, testo);
+        QFETCH(int, cursore);
+        QFETCH(double, cifra);
+        QLineEdit e;
+        CasellaNumero* n = CasellaNumero::installa(&e, RegolaNumero::Importo());
+        e.setText(mostrato);
+        if (selezione > 0)
+            e.setSelection(inizio, selezione);
+        else
+            e.setCursorPosition(inizio);
+        if (tasti.startsWith(QLatin1String("v:"))) {
+            QVERIFY(n->incolla(tasti.mid(2)));
+        } else {
+            for (const QChar k : tasti) {
+                if (k == QLatin1Char('\b'))
+                    QTest::keyClick(&e, Qt::Key_Backspace);
+                else if (k == QChar(0x7f))
+                    QTest::keyClick(&e, Qt::Key_Delete);
+                else
+                    QTest::keyClick(&e, k.toLatin1());
+            }
+        }
+        QCOMPARE(e.text(), testo);
+        QCOMPARE(e.cursorPosition(), cursore);
+        QCOMPARE(n->valore().value_or(-1), cifra);
+        QCOMPARE(m_boxes, QStringList());
+    }
+
     // A text dropped on the box goes in as a paste does, whole or not at
     // all: never cut to the box's length into a smaller figure.
     void trascinato_data()

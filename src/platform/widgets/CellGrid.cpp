@@ -170,8 +170,10 @@ public:
     // editor's Tab: the cell committed, the next one current.
     bool eventFilter(QObject* editor, QEvent* e) override
     {
-        auto* grid = static_cast<CellGrid*>(this->parent());
-        if (e->type() == QEvent::KeyPress && grid->EnterMovesNext()) {
+        // A grid being destroyed still sends its editor the focus it gives
+        // up: it is no longer a CellGrid then.
+        auto* grid = qobject_cast<CellGrid*>(this->parent());
+        if (e->type() == QEvent::KeyPress && grid && grid->EnterMovesNext()) {
             auto* k = static_cast<QKeyEvent*>(e);
             if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
                 && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {

@@ -110,11 +110,15 @@ bool ContenutoRifiutato(const std::optional<double>& qtaContenuta)
     return figure::DifettoFigura(figura, qtaContenuta, false) == figure::Difetto::Zero;
 }
 
+bool PesoPezzoRichiesto(const std::optional<double>& qtaContenuta, Misura misura)
+{
+    return misura == Misura::Contata && qtaContenuta && !ContenutoRifiutato(qtaContenuta);
+}
+
 bool PezzoSenzaPeso(const std::optional<double>& qtaContenuta, Misura misura,
                     const std::optional<double>& pesoRiferimento)
 {
-    return misura == Misura::Contata && qtaContenuta && !ContenutoRifiutato(qtaContenuta)
-        && !RiferimentoLetto(pesoRiferimento);
+    return PesoPezzoRichiesto(qtaContenuta, misura) && !RiferimentoLetto(pesoRiferimento);
 }
 
 bool NonPrezzabile(const Ingrediente& prodotto)

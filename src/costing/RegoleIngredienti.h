@@ -94,6 +94,11 @@ std::optional<double> RiferimentoLetto(const std::optional<double>& pesoRiferime
 // one purchase unit holding nothing, which no reader can price by.
 bool ContenutoRifiutato(const std::optional<double>& qtaContenuta);
 
+// Whether one piece of a product counted in `misura` needs a weight to be
+// priced: its purchase unit holds kilograms (a contained quantity the
+// column does not read as 0).
+bool PesoPezzoRichiesto(const std::optional<double>& qtaContenuta, Misura misura);
+
 // Whether one piece of a counted product (any unit but the kilogram, the
 // litre and the metre) has no weight while its purchase unit holds one: a
 // box of eggs holding 0,6 kg whose egg weighs nothing (reference weight

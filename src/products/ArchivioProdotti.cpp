@@ -1,6 +1,7 @@
 #include "products/ArchivioProdotti.h"
 
 #include "costing/UnitaRiga.h"
+#include "costing/RegoleIngredienti.h"
 #include "products/CambioUnita.h"
 
 #include "costing/Costi.h"
@@ -231,9 +232,8 @@ EsitoControllo ControllaCampiObbligatori(const SchedaProdotto& s)
     // A counted product whose purchase unit holds kilograms needs the weight
     // of one piece whatever its type: without it no piece can be priced
     // (costing::PezzoSenzaPeso), and every recipe holding it goes uncosted.
-    const std::optional<double> contiene = ValoreCasella(s.txt1[kQtaContenuta].trimmed());
-    const bool pezzoDaPesare = costing::MisuraDi(s.unitaRicetta) == costing::Misura::Contata && contiene
-        && *contiene > 0;
+    const bool pezzoDaPesare = costing::PesoPezzoRichiesto(ValoreCasella(s.txt1[kQtaContenuta].trimmed()),
+                                                           costing::MisuraDi(s.unitaRicetta));
     if (figure::ProdottoContato(s.tipo, s.unitaRicetta) || pezzoDaPesare) {
         const QString rif = s.pesoRiferimento.trimmed();
         if (rif.isEmpty())

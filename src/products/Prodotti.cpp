@@ -1,6 +1,7 @@
 #include "products/Prodotti.h"
 
 #include "costing/UnitaRiga.h"
+#include "costing/RegoleIngredienti.h"
 #include "costing/FigureArchivio.h"
 #include "services/Colonne.h"
 #include "services/Divisore.h"
@@ -892,10 +893,10 @@ void Prodotti::ImpostaRiferimento()
     // A consumable needs no weight unless it is counted and its purchase
     // unit holds kilograms (a contained quantity above 0): then the box
     // stays open, as the save asks for the weight of one piece.
-    const std::optional<double> contiene = ValoreCasella(m_txt1[kQtaContenuta]->text().trimmed());
-    const bool pezzoDaPesare = ui->cboUM->ListIndex() >= 0
-                               && costing::MisuraDi(ui->cboUM->SelectedCode()) == costing::Misura::Contata
-                               && contiene && *contiene > 0;
+    const CasellaNumero* contenuto = CasellaNumero::di(m_txt1[kQtaContenuta]);
+    const bool pezzoDaPesare = ui->cboUM->ListIndex() >= 0 && contenuto
+                               && costing::PesoPezzoRichiesto(contenuto->cifra(),
+                                                              costing::MisuraDi(ui->cboUM->SelectedCode()));
     if (ui->cboTipo->SelectedCode() == QLatin1String("140") && !pezzoDaPesare) {
         rif->clear();
         apri(rif, false);

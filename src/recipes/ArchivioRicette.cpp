@@ -211,11 +211,17 @@ void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
         const QVariant prodotto = rs.Fields(0).Value();
         const auto rigaRicetta = [&] { return costing::RecordRigaRicetta(r.testo, id); };
         const auto recordProdotto = [&] { return costing::RecordProdotto(prodotto, r.testo); };
+        r.sigla1 = ValoreCampo(rs.Fields(8));
+        r.sigla2 = ValoreCampo(rs.Fields(9));
+        r.impostaSigla(um);
+        // A quantity the archive holds no figure for is shown as none, never
+        // as a 0 the cook would take for a figure.
+        r.quantitaIgnota = true;
         passo([&] {
-            const double q = costing::NumeroDi(quantita, QStringLiteral("Quantita"), rigaRicetta).value_or(0.0);
-            r.sigla1 = ValoreCampo(rs.Fields(8));
-            r.sigla2 = ValoreCampo(rs.Fields(9));
-            r.impostaValore(q, um);
+            if (const std::optional<double> q = costing::NumeroDi(quantita, QStringLiteral("Quantita"), rigaRicetta)) {
+                r.impostaValore(*q, um);
+                r.quantitaIgnota = false;
+            }
         });
         r.letta = true;
         r.quantitaMostrata = r.quantita;
@@ -243,8 +249,8 @@ void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
                                costing::NumeroDi(rs.Fields(7).Value(), QStringLiteral("PesoRiferimento"),
                                                  recordProdotto))
                                .value_or(0.0);
-            const double q = costing::NumeroDi(quantita, QStringLiteral("Quantita"), rigaRicetta).value_or(0.0);
-            r.costo = TestoCostoRiga(q * unitario);
+            if (!r.quantitaIgnota)
+                r.costo = TestoCostoRiga(*r.valore * unitario);
         });
         nuove.append(r);
     }
@@ -756,6 +762,21 @@ public:
     int numero;
 };
 
+// Refuses the save of a row whose stored quantity, written back as read,
+// is a text that is no number: the words that named it when the recipe
+// opened (the row, its recipe, what the column holds), and that nothing
+// was saved.
+void RifiutaQuantitaIlleggibile(qint64 id, const QString& prodotto, const QVariant& quantita)
+{
+    try {
+        (void)costing::NumeroDi(quantita, QStringLiteral("Quantita"),
+                                [&] { return costing::RecordRigaRicetta(prodotto, id); });
+    } catch (const costing::NumeroNonLeggibile& e) {
+        throw costing::RicalcoloFermato(e.testoBox(), e.testoBox() + QLatin1Char('\n')
+                                                          + TestoMessaggio(costing::MsgNullaSalvato));
+    }
+}
+
 // The recipe's row of a table keyed by the recipe, ready for writing: put
 // into edit, or added with the recipe's id when there is none and there is
 // something to store (`vuota` false). A recipe without the row and with
@@ -862,6 +883,11 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const QString& nomeRicetta, const Ri
             const bool comeLetta = r.letta && r.quantita == r.quantitaMostrata;
             const QVariant quantita =
                 comeLetta ? r.quantitaLetta : QVariant(calcolo::QuantitaRiga(r, um));
+            // A text that is no number, left as read, is refused in the
+            // words that named it when the recipe opened: the row and its
+            // recipe, never a bare refusal of the column's type.
+            if (comeLetta)
+                RifiutaQuantitaIlleggibile(id, r.testo, quantita);
             if (!comeLetta || nuova)
                 ricetta::ControllaQuantitaRiga(db, nomeRicetta, r.idProdotto(), quantita);
             ingredienti.append({{QStringLiteral("Id_Prodotto"), r.idProdotto()},
@@ -998,8 +1024,27 @@ void AnnullaSalvataggio(TransazioneRiprovata& transazione, const StatoPassoFoto&
 
 void RifiutaNonPrezzabile(qint64 id, dao::Database& db)
 {
-    if (const std::optional<costing::ProdottoEscluso> escluso = costing::RicettaNonPrezzabile(id, db))
-        throw costing::RicalcoloFermato::NonPrezzabile(*escluso);
+    // The rows as just written, read as the recalculations read them (a
+    // row whose product is gone drops out of the join), asked of the one
+    // stop every recalculation asks before it writes a cost.
+    QVector<costing::Ingrediente> righe;
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT Ingredienti.Id_Prodotto, Ingredienti.Quantita FROM Ingredienti INNER JOIN Prodotti "
+                       "ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto WHERE Ingredienti.Id_Ricetta = ? "
+                       "ORDER BY Ingredienti.Posizione, Ingredienti.Id_Ingrediente"),
+        {id}, dao::dbOpenSnapshot);
+    for (; !rs.Eof(); rs.MoveNext()) {
+        costing::Ingrediente r;
+        r.idProdotto = rs.Fields(0).Value().toLongLong();
+        try {
+            r.quantita = costing::Numero(rs.Fields(1).Value());
+        } catch (const dao::DaoError&) {
+            r.leggibile = false;
+        }
+        righe.append(r);
+    }
+    rs.Close();
+    costing::RicetteDaCostare(db, {id}).Controlla(db, id, righe);
 }
 
 EsitoSalvataggio SalvaRicetta(const SchedaRicetta& s, const RigheIngredienti& righe, bool nuova, bool copia,

@@ -177,10 +177,12 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const QString& nomeRicetta, const Ri
 
 // Refuses (an ErroreDetto naming the recipe and the product) the save of
 // recipe `id`, its header and rows as just written inside the caller's
-// transaction, when a row of it, or of a base recipe its rows reach, holds
-// a product whose purchase unit holds nothing: every cost worked out from
-// it would leave that product out. The caller rolls back and shows the
-// words; nothing is stored.
+// transaction, when a row of it holds no quantity (a row left as read,
+// which the save writes back as it stands), or when a row of it, or of a
+// base recipe its rows reach, holds a product whose purchase unit holds
+// nothing: every cost worked out from it would leave that row or product
+// out. The stop every recalculation asks before it writes a cost. The
+// caller rolls back and shows the words; nothing is stored.
 void RifiutaNonPrezzabile(qint64 id, dao::Database& db);
 
 // The six tables a recipe save writes (Ricette, Classificazioni,

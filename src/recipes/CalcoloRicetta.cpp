@@ -286,6 +286,8 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
         if (trovato == archivio.prodotti.cend())
             continue;     // a product gone adds nothing; its share is its quantity
         const Prodotto& p = *trovato;
+        if (r.senzaQuantita() && out.rigaSenzaQuantita.isEmpty())
+            out.rigaSenzaQuantita = p.descrizione;
         const double pesoRiga = costing::PesoIngrediente(p.regole, q);
         const double w = Finito(pesoRiga);
         pesi[i] = w;
@@ -358,7 +360,7 @@ Risultato CalcolaRicetta(const QVector<RigaIngrediente>& righe, const Testata& t
     if (prodotti == 0)
         return out;
     const bool senzaCosto = !out.troppoGrandi.isEmpty() || !out.nonLeggibili.isEmpty()
-                            || !out.prodottoEscluso.isEmpty();
+                            || !out.prodottoEscluso.isEmpty() || !out.rigaSenzaQuantita.isEmpty();
     if (senzaCosto) {
         // What cannot be computed is shown blank and the price boxes keep
         // what they hold: no 0 that the save would store as a figure.

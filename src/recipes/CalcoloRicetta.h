@@ -140,6 +140,11 @@ struct Risultato {
     // That product's piece has no weight (its purchase unit holds some);
     // otherwise its purchase unit holds nothing.
     bool esclusoPezzo = false;
+    // The product of the first row read without a quantity
+    // (RigaIngrediente::senzaQuantita): the recipe's cost would leave the
+    // row out, so its cost and prices are left blank as for the above.
+    // Empty: none.
+    QString rigaSenzaQuantita;
     bool pesoIgnoto = false;
 };
 

@@ -358,7 +358,9 @@ EsitoRiparametra Riparametra(const QVector<RigaIngrediente>& righe, bool base, c
     QVector<Scalata> scalate;
     for (int i = 0; i < righe.size(); ++i) {
         const RigaIngrediente& r = righe[i];
-        if (r.codice.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) || !r.prodotto())
+        // A row without a quantity has none to rescale: it stays without,
+        // for the cook to type, rather than take a 0 as its figure.
+        if (r.codice.startsWith(QLatin1Char('T'), Qt::CaseInsensitive) || !r.prodotto() || r.senzaQuantita())
             continue;
         // The row's own figure, in its unit; never its shown text.
         const double q = calcolo::QuantitaRiga(r, um);

@@ -6,6 +6,7 @@
 #include "recipes/Ricette.h"
 #include "ui_Ricette.h"
 
+#include "costing/RicalcoloFermato.h"
 #include "costing/RicetteNonPrezzabili.h"
 #include "recipes/CalcoloRicetta.h"
 #include "recipes/OperazioniRicetta.h"
@@ -97,7 +98,12 @@ void Ricette::Calcoli(const QString& marca)
     // A cost column that holds no number is named by product and column; a
     // product the cost would leave out, with the recipe, in the language
     // spoken while it shows.
-    if (!r.prodottoEscluso.isEmpty())
+    if (!r.rigaSenzaQuantita.isEmpty())
+        // named as every recalculation names it when it stops on the row
+        ScriviStatoComposto([ricetta = txt1(0)->text().trimmed(), prodotto = r.rigaSenzaQuantita] {
+            return costing::RicalcoloFermato::SenzaQuantita(ricetta, prodotto).motivo();
+        }, true);
+    else if (!r.prodottoEscluso.isEmpty())
         ScriviStatoComposto([e = costing::ProdottoEscluso{txt1(0)->text().trimmed(), r.prodottoEscluso, r.esclusoPezzo}] {
             return costing::TestoCostoNonMostrato(e);
         }, true);
@@ -146,6 +152,7 @@ void Ricette::AggiornaRicettaVideo(const QString& modo)
         // The row keeps its figure; only how it is shown follows the unit,
         // also for a product no longer there (its unit as it was read).
         const bool invariata = r.letta && r.quantita == r.quantitaMostrata;
+        const bool senzaQuantita = r.senzaQuantita();
         const double q = calcolo::QuantitaRiga(r, prima);
         const auto p = prodotti.constFind(NumeroChiave(r.idProdotto()).value_or(0));
         if (p != prodotti.cend()) {
@@ -153,7 +160,11 @@ void Ricette::AggiornaRicettaVideo(const QString& modo)
             r.sigla1 = p->sigla1;
             r.sigla2 = p->sigla2;
         }
-        r.impostaValore(q, dopo);
+        // a row without a quantity still shows none
+        if (senzaQuantita)
+            r.impostaSigla(dopo);
+        else
+            r.impostaValore(q, dopo);
         // The stored quantity behind an untouched row stays what is saved.
         if (invariata)
             r.quantitaMostrata = r.quantita;

@@ -534,7 +534,9 @@ void Ricette::SSCommand2_Click(int indice)
         m_modalitaIngrediente = QStringLiteral("S");
         m_ui->cboIng->setEditText(r.testo);
         // The row's own figure, as its unit shows it; never its text.
-        m_ui->txtI->setText(vb::CStr(r.unitaRiga().mostrata(calcolo::QuantitaRiga(r, um), um)));
+        // A row without a quantity offers none to change: the cook types it.
+        m_ui->txtI->setText(r.senzaQuantita() ? QString()
+                                              : vb::CStr(r.unitaRiga().mostrata(calcolo::QuantitaRiga(r, um), um)));
         m_ui->lblUM->setText(r.sigla);
         m_ui->txtPerc->setText(r.percentuale.trimmed().isEmpty()
                                    ? QString()
@@ -717,7 +719,8 @@ void Ricette::riprezzaRighe(const QList<int>& righe)
         const double u = p == prodotti.cend() ? 0.0 : calcolo::PrezzoUnitario(p->regole);
         const double c = calcolo::QuantitaRiga(r, um) * u;
         // A product whose cost holds no number has none: blank, not 0.
-        const bool ignoto = p != prodotti.cend() && !p->nonLeggibile.isEmpty();
+        // nor has a row without a quantity
+        const bool ignoto = (p != prodotti.cend() && !p->nonLeggibile.isEmpty()) || r.senzaQuantita();
         const QString costo = ignoto ? QString() : TestoCostoRiga(c);
         if (costo != r.costo)
             m_righe.impostaCosto(i, costo);

@@ -125,9 +125,14 @@ void RigaIngrediente::impostaValore(double q, int um)
     const costing::UnitaRiga u = unitaRiga();
     valore = q;
     quantita = u.testo(q, um);
+    impostaSigla(um);
+}
+
+void RigaIngrediente::impostaSigla(int um)
+{
     // A row whose unit's symbols are not known keeps the one it shows.
     if (!sigla1.isEmpty() || !sigla2.isEmpty())
-        sigla = u.sigla(um);
+        sigla = unitaRiga().sigla(um);
 }
 
 void RigheIngredienti::impostaQuantita(int indice, double quantita, int um, const QString& testo)

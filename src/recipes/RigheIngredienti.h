@@ -44,9 +44,16 @@ struct RigaIngrediente {
     QVariant quantitaLetta;
     QString percentualeMostrata;
     QVariant percentualeLetta;
+    // The archive held no figure for the row's quantity (empty, or a text
+    // that is no number, which another tool or an older version may leave):
+    // the row shows none and the recipe has no cost until one is typed.
+    bool quantitaIgnota = false;
 
     bool prodotto() const { return tag == QLatin1String("P"); }
     bool titolo() const { return tag == QLatin1String("T"); }
+    // A product row read without a quantity and still as read: it weighs
+    // and costs nothing the recipe's cost could count.
+    bool senzaQuantita() const { return prodotto() && quantitaIgnota && quantita == quantitaMostrata; }
     // The product id of a product row: the code from its second character.
     QString idProdotto() const { return codice.mid(1); }
     // The row's unit (costing::UnitaRiga: how it is shown and stored).
@@ -56,6 +63,8 @@ struct RigaIngrediente {
     // Sets the row's quantity (in the recipe unit) and the text and symbol
     // that show it in unit mode `um`.
     void impostaValore(double quantita, int um);
+    // Only the unit symbol, as unit mode `um` shows it.
+    void impostaSigla(int um);
 };
 
 class RigheIngredienti : public QObject {

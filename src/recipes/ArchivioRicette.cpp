@@ -762,19 +762,22 @@ public:
     int numero;
 };
 
-// Refuses the save of a row whose stored quantity, written back as read,
-// is a text that is no number: the words that named it when the recipe
-// opened (the row, its recipe, what the column holds), and that nothing
-// was saved.
-void RifiutaQuantitaIlleggibile(qint64 id, const QString& prodotto, const QVariant& quantita)
+// The quantity of a row left as read, written back as it stands: a blank
+// text as the empty figure it reads as (which the column takes, and the
+// stop after the rows names). One that is no number is refused in the
+// words that named it when the recipe opened (the row, its recipe, what the
+// column holds), and that nothing was saved.
+QVariant QuantitaComeLetta(qint64 id, const QString& prodotto, const QVariant& quantita)
 {
     try {
-        (void)costing::NumeroDi(quantita, QStringLiteral("Quantita"),
-                                [&] { return costing::RecordRigaRicetta(prodotto, id); });
+        if (!costing::NumeroDi(quantita, QStringLiteral("Quantita"),
+                               [&] { return costing::RecordRigaRicetta(prodotto, id); }))
+            return QVariant();
     } catch (const costing::NumeroNonLeggibile& e) {
         throw costing::RicalcoloFermato(e.testoBox(), e.testoBox() + QLatin1Char('\n')
                                                           + TestoMessaggio(costing::MsgNullaSalvato));
     }
+    return quantita;
 }
 
 // The recipe's row of a table keyed by the recipe, ready for writing: put
@@ -881,13 +884,11 @@ QString SalvaRigheEsecuzioneFoto(qint64 id, const QString& nomeRicetta, const Ri
             // as it stands; any other (typed, or new to the recipe: a new
             // recipe's, a copy's) is held to the row's rule first.
             const bool comeLetta = r.letta && r.quantita == r.quantitaMostrata;
-            const QVariant quantita =
-                comeLetta ? r.quantitaLetta : QVariant(calcolo::QuantitaRiga(r, um));
             // A text that is no number, left as read, is refused in the
             // words that named it when the recipe opened: the row and its
             // recipe, never a bare refusal of the column's type.
-            if (comeLetta)
-                RifiutaQuantitaIlleggibile(id, r.testo, quantita);
+            const QVariant quantita = comeLetta ? QuantitaComeLetta(id, r.testo, r.quantitaLetta)
+                                                : QVariant(calcolo::QuantitaRiga(r, um));
             if (!comeLetta || nuova)
                 ricetta::ControllaQuantitaRiga(db, nomeRicetta, r.idProdotto(), quantita);
             ingredienti.append({{QStringLiteral("Id_Prodotto"), r.idProdotto()},

@@ -15,6 +15,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "support/Archivi.h"
 #include "support/Attese.h"
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
@@ -81,17 +82,18 @@ private slots:
 void TestRigaSenzaQuantita::rigaSenzaQuantita_data()
 {
     QTest::addColumn<QString>("lingua");
-    QTest::addColumn<QVariant>("quantita");     // what the butter row holds
-    QTest::newRow("empty, Italian") << "Italiano" << QVariant();
-    QTest::newRow("empty, English") << "English" << QVariant();
-    QTest::newRow("a blank text") << "Italiano" << QVariant(QStringLiteral(" "));
-    QTest::newRow("a text that is no number") << "Italiano" << QVariant(QStringLiteral("tre etti"));
+    QTest::addColumn<QString>("quantita");     // what the butter row holds, as SQL writes it
+    QTest::newRow("empty, Italian") << "Italiano" << "NULL";
+    QTest::newRow("empty, English") << "English" << "NULL";
+    QTest::newRow("a blank text") << "Italiano" << "' '";
+    QTest::newRow("a text that is no number") << "Italiano" << "'tre etti'";
+    QTest::newRow("a text that is no number, English") << "English" << "'tre etti'";
 }
 
 void TestRigaSenzaQuantita::rigaSenzaQuantita()
 {
     QFETCH(QString, lingua);
-    QFETCH(QVariant, quantita);
+    QFETCH(QString, quantita);
     Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua, QStringLiteral("Wizard=0")},
               supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
@@ -100,14 +102,17 @@ void TestRigaSenzaQuantita::rigaSenzaQuantita()
     G().DB.Execute(QStringLiteral("UPDATE Ricette SET CostoPorzione = 0.41, CostoKg = 3.51, CostoBanchetto = 0.28 "
                                   "WHERE Id_Ricetta = ?"),
                    {e.frolla}, dao::dbFailOnError);
-    G().DB.Execute(QStringLiteral("UPDATE Ingredienti SET Quantita = ? WHERE Id_Ricetta = ? AND Id_Prodotto = ?"),
-                   {quantita, e.frolla, e.burro}, dao::dbFailOnError);
-    const bool testo = quantita.isValid() && !quantita.toString().trimmed().isEmpty();
+    // (written past the data layer, which refuses a text there itself)
+    QVERIFY(supporto::EseguiGrezzo(G().DB, QStringLiteral("UPDATE Ingredienti SET Quantita = %1 WHERE Id_Ricetta = %2 "
+                                                          "AND Id_Prodotto = %3")
+                                               .arg(quantita, QString::number(e.frolla), QString::number(e.burro))));
+    const QString letta = quantita == QLatin1String("NULL") ? QString() : quantita.mid(1, quantita.size() - 2);
+    const bool testo = !letta.trimmed().isEmpty();
     const QString nominata = costing::RicalcoloFermato::SenzaQuantita(kFrolla, kBurro).motivo();
     // A text that is no number is named by what it is, as the opening names
     // it; an empty row in the words every recalculation stops with.
     const QString illeggibile =
-        costing::NumeroNonLeggibile(costing::RecordRigaRicetta(kBurro, e.frolla), QStringLiteral("Quantita"), quantita)
+        costing::NumeroNonLeggibile(costing::RecordRigaRicetta(kBurro, e.frolla), QStringLiteral("Quantita"), letta)
             .testoBox();
     const QString rifiuto = testo ? illeggibile + QLatin1Char('\n') + TestoMessaggio(costing::MsgNullaSalvato)
                                   : costing::RicalcoloFermato::SenzaQuantita(kFrolla, kBurro).testoBox();

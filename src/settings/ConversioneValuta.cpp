@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace valuta {
 
@@ -287,15 +288,15 @@ void ConvertiIncassiCoperti(dao::Database& db, double fattore)
     for (auto mese = mesi.cbegin(); mese != mesi.cend(); ++mese) {
         const int giorniMese = sheets::GiorniDelMese(mese.key().first, mese.key().second);
         QVector<QStringList> giorni(giorniMese, QStringList(sheets::kColonneServizi, QString()));
-        int totali = -1, medie = -1;
+        QList<int> totali, medie;   // (one each, unless another tool wrote more)
         for (int i : mese.value()) {
             RigaCoperti& r = righe[i];
             if (r.giorno == sheets::kGiornoTotali) {
-                totali = i;
+                totali << i;
                 continue;
             }
             if (r.giorno == sheets::kGiornoMedie) {
-                medie = i;
+                medie << i;
                 continue;
             }
             if (r.giorno < 1 || r.giorno > kGiornoCopertiUltimo)
@@ -325,17 +326,17 @@ void ConvertiIncassiCoperti(dao::Database& db, double fattore)
             r.valori[kColonnaIncassoGiorno] = TotaleCoperti(t.totaliGiorno[r.giorno - 1][1]);
             scrivi(r, incassi + QList<int>{kColonnaIncassoGiorno});
         }
-        if (totali >= 0) {
-            RigaCoperti& r = righe[totali];
+        for (int i : std::as_const(totali)) {
+            RigaCoperti& r = righe[i];
             for (int c : incassi)
                 r.valori[c] = TotaleCoperti(t.totaliMese[size_t(c)]);
             r.valori[kColonnaIncassoGiorno] = TotaleCoperti(t.totaliMese[size_t(kColonnaIncassoGiorno)]);
             scrivi(r, incassi + QList<int>{kColonnaIncassoGiorno});
         }
-        if (medie >= 0) {
+        for (int i : std::as_const(medie)) {
             // the daily average of the takings, kept beside the first
             // service's average of covers
-            RigaCoperti& r = righe[medie];
+            RigaCoperti& r = righe[i];
             const int colonna = int(colonne.indexOf(QStringLiteral("BLunch_I")));
             r.valori[colonna] = sheets::NumeroMostrato(t.etichettaMedia2);
             scrivi(r, {colonna});

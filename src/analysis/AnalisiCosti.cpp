@@ -203,14 +203,14 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
     ScriviFatturato(txt1(1), QString());
 
     widgets::CellGrid* g = Grid1();
-    // The amounts are figures of their own kind: signed, in whole units
-    // once left, read one way, named by their row's caption when refused.
+    // The amounts are figures of their own kind: signed, whole, read one
+    // way, named by their row's caption when refused.
     CelleNumero::installa(
         g,
         [](int riga, int colonna) -> std::optional<RegolaNumero> {
             if (colonna != 1 || !CellaModificabile(colonna, riga))
                 return std::nullopt;
-            return RegolaNumero::ConSegno();
+            return RegolaImporto();
         },
         [this](int riga, int) {
             const QString didascalia = m_foglio.cella(riga, 0).trimmed();

@@ -230,6 +230,11 @@ double ImportoVoce(const QString& testo)
     return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
 }
 
+RegolaNumero RegolaImporto()
+{
+    return RegolaNumero::ConSegno(false);
+}
+
 RegolaNumero RegolaFatturato()
 {
     return figure::RegolaColonna(u"AnalisiCosti", u"Fatturato");
@@ -298,14 +303,14 @@ EsitoTasto TastoCella(int colonna, int riga, const QString& testo, int k)
     } else if (k >= '0' && k <= '9') {
         nuovo = (nuovo + QChar(k)).trimmed();
     } else if (k == 44 || k == 46) {
-        // the rule of every number box, at the end of the cell's text: the
-        // decimal comma, thousands points already there kept ("1.234,50"), a
-        // separator that would change the figure refused with a word
+        // an amount follows the rule of every box of whole numbers: a
+        // separator is refused with a word, never read as decimals the
+        // cell would round away ("1.500" typed is no 2, "12,5" no 13)
         if (colonna == 0) {
             if (!nuovo.contains(QLatin1Char(',')))
                 nuovo += QLatin1Char(',');
         } else {
-            const TastoSeparatore t = DigitaSeparatore(nuovo, int(nuovo.size()), QChar(k));
+            const TastoSeparatore t = DigitaSeparatore(nuovo, int(nuovo.size()), QChar(k), RegolaImporto().decimali);
             if (t.accettato)
                 nuovo = t.testo;
             else

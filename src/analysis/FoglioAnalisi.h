@@ -106,12 +106,18 @@ QString TestoFatturato(double valore);
 // cent, with its decimals when it has any.
 QString TestoUtile(double valore);
 
+// The rule of an amount cell: whole units, with a sign. A decimal
+// separator typed there is refused in words, as in every box of whole
+// numbers, never rounded away: the sheet's rounding is for the figures
+// written by the program (a stored amount loaded, a computed total).
+RegolaNumero RegolaImporto();
+
 // ---- typing into a cell
 struct EsitoTasto {
     QString testo;            // the cell's text after the key
     bool cambiato = false;    // the text changed (Salva and Undo go on)
     bool avanza = false;      // Enter or Tab: move to the next editable cell
-    int messaggio = 0;        // a separator refused: the message that says why
+    int messaggio = 0;        // a separator refused: the message that says why (960 in an amount)
 };
 // The rule of one typed character code k on the cell (riga, colonna)
 // holding `testo`. A cell that is not editable takes nothing.

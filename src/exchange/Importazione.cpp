@@ -162,11 +162,14 @@ QString ImportazioneRicette::TestoSaltate(const QList<Saltata>& saltate)
 {
     if (saltate.isEmpty())
         return QString();
+    // one beyond those named is named too: "e altre 1" reads as no Italian
+    const qsizetype nominate =
+        saltate.size() == kRicetteSaltateNominate + 1 ? saltate.size() : qsizetype(kRicetteSaltateNominate);
     QStringList nomi;
-    for (const Saltata& s : saltate.mid(0, kRicetteSaltateNominate))
+    for (const Saltata& s : saltate.mid(0, nominate))
         nomi << TestoMessaggio(MsgRicettaSaltata).arg(ValoreMostrato(s.nome), ValoreMostrato(s.copia));
-    if (saltate.size() > kRicetteSaltateNominate)
-        nomi << TestoMessaggio(MsgAltreRicetteSaltate).arg(saltate.size() - kRicetteSaltateNominate);
+    if (saltate.size() > nominate)
+        nomi << TestoMessaggio(MsgAltreRicetteSaltate).arg(saltate.size() - nominate);
     return TestoMessaggio(MsgRicetteSaltateOggi).arg(nomi.join(QStringLiteral(", ")));
 }
 

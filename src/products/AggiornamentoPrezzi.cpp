@@ -29,12 +29,15 @@ QString TestoPrezzo(double v)
     return vb::Format(v, QStringLiteral("###,###,###,###,##0.00"));
 }
 
-// A list the final message names: the first items, the others counted.
+// A list the final message names: the first items, the others counted
+// (one beyond those named is named too: "e altri 1" reads as no Italian).
 QString PrimiNominati(const QStringList& voci)
 {
-    QStringList nomi = voci.mid(0, kPrezziLasciatiNominati);
-    if (voci.size() > kPrezziLasciatiNominati)
-        nomi << TestoMessaggio(kAltriPrezziLasciati).arg(voci.size() - kPrezziLasciatiNominati);
+    const qsizetype nominati =
+        voci.size() == kPrezziLasciatiNominati + 1 ? voci.size() : qsizetype(kPrezziLasciatiNominati);
+    QStringList nomi = voci.mid(0, nominati);
+    if (voci.size() > nominati)
+        nomi << TestoMessaggio(kAltriPrezziLasciati).arg(voci.size() - nominati);
     return nomi.join(QStringLiteral(", "));
 }
 

@@ -72,8 +72,10 @@ std::optional<RifiutoUnita> CambioUnita::Controlla(qint64 id, const UnitaProdott
         }
         rs.Close();
         if (altre >= 0) {
-            const QString testo = altre == 0
-                ? TestoMessaggio(MsgUnitaRicettaInUso)
+            // one other recipe is said in words ("e di un'altra"), more by
+            // their count
+            const QString testo = altre <= 1
+                ? TestoMessaggio(altre == 0 ? MsgUnitaRicettaInUso : MsgUnitaRicettaInUsoDue)
                       .arg(nomeProdotto(), nominata, NomeUnita(prima.ricetta), NomeUnita(dopo.ricetta))
                 : TestoMessaggio(MsgUnitaRicettaInUsoPiu)
                       .arg(nomeProdotto(), nominata, NomeUnita(prima.ricetta), NomeUnita(dopo.ricetta))
@@ -84,9 +86,10 @@ std::optional<RifiutoUnita> CambioUnita::Controlla(qint64 id, const UnitaProdott
 
     if (acquisto) {
         dao::Recordset rs = m_db.OpenRecordset(
-            QStringLiteral("SELECT ext_Giacenza FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?"), QVariantList{id},
-            dao::dbOpenSnapshot);
+            QStringLiteral("SELECT ext_Giacenza, ext_QuantitaScM FROM Prodotti_Ext WHERE ext_Id_Prodotto = ?"),
+            QVariantList{id}, dao::dbOpenSnapshot);
         const QVariant v = rs.Eof() ? QVariant() : rs.Fields(0).Value();
+        const QVariant scorta = rs.Eof() ? QVariant() : rs.Fields(1).Value();
         rs.Close();
         const double giacenza = v.isNull() ? 0.0 : v.toDouble();
         if (giacenza != 0
@@ -94,6 +97,14 @@ std::optional<RifiutoUnita> CambioUnita::Controlla(qint64 id, const UnitaProdott
             || EsisteRiga(m_db, QStringLiteral("SELECT R_Id_Prodotto FROM RettificaMov WHERE R_Id_Prodotto = ?"), {id}))
             return RifiutoUnita{TestoMessaggio(MsgUnitaAcquistoInMagazzino)
                                     .arg(nomeProdotto(), NomeUnita(prima.acquisto), F3(giacenza),
+                                         NomeUnita(dopo.acquisto)),
+                                false};
+        // the minimum stock is counted in the purchase unit too: in a new
+        // one it would read as another quantity (10 packs as 10 kg)
+        const double minima = scorta.isNull() ? 0.0 : scorta.toDouble();
+        if (minima != 0)
+            return RifiutoUnita{TestoMessaggio(MsgUnitaAcquistoScortaMinima)
+                                    .arg(nomeProdotto(), F3(minima), NomeUnita(prima.acquisto),
                                          NomeUnita(dopo.acquisto)),
                                 false};
     }

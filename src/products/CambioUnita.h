@@ -6,7 +6,7 @@
 // one (0,3 kg of butter becoming 0,3 pieces, 6 packs in stock becoming
 // 6 kg), so the change is refused while they exist: the recipe unit while a
 // recipe row holds the product, the purchase unit while it has stock,
-// movements or adjustments. Every writer of a product's units asks here:
+// movements, adjustments or a minimum stock (10 packs are no 10 kg). Every writer of a product's units asks here:
 // the product card's save and the package import.
 //
 //     CambioUnita regola(db);
@@ -23,11 +23,14 @@
 
 namespace products {
 
-// The refusals: the recipe unit under the rows of one recipe or of more,
-// the purchase unit under the stock; the card's closing words.
+// The refusals: the recipe unit under the rows of one recipe, of two, or
+// of more; the purchase unit under the stock, or under the minimum stock
+// alone; the card's closing words.
 constexpr int MsgUnitaRicettaInUso = 1169;
 constexpr int MsgUnitaRicettaInUsoPiu = 1170;
+constexpr int MsgUnitaRicettaInUsoDue = 1201;
 constexpr int MsgUnitaAcquistoInMagazzino = 1171;
+constexpr int MsgUnitaAcquistoScortaMinima = 1200;
 constexpr int MsgUnitaNonSalvata = 1172;
 
 struct UnitaProdotto {

@@ -3,20 +3,27 @@
 #include "platform/dao/jetvalues.h"
 
 #include "costing/Costi.h"
+#include "costing/FigureArchivio.h"
 #include "costing/NumeroDelRecord.h"
 #include "products/RegolePrezzo.h"
 #include "services/CasellaNumero.h"
+#include "services/ChiaveRecord.h"
 #include "services/Formato.h"
 #include "services/Impostazioni.h"
 #include "services/Messaggi.h"
 #include "services/Riprova.h"
+#include "sheets/ArchivioCoperti.h"
+#include "sheets/FigureCoperti.h"
 
 #include <sqlcipher/sqlite3.h>
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace valuta {
 
@@ -81,6 +88,64 @@ void ConvertiCelleAnalisi(dao::Database& db, double fattore)
         rs.MoveNext();
     }
     rs.Close();
+}
+
+// The covers sheet: a day's takings of each service (the second figure of
+// each pair of columns) are money typed whole; the day's takings, the
+// month's totals and the daily average are worked out from them.
+constexpr int kGiornoCopertiUltimo = 31;
+constexpr int kColonnaIncassoGiorno = sheets::kColonneValori - 1;   // TotaleI
+
+bool ColonnaIncasso(int colonna)
+{
+    return colonna < sheets::kColonneServizi && colonna % 2 == 1;
+}
+
+// One stored row of the covers sheet, its sixteen figures as read.
+struct RigaCoperti {
+    QVariant id;
+    int anno = 0, mese = 0, giorno = 0;
+    QVector<QVariant> valori;
+};
+
+QVector<RigaCoperti> LeggiRigheCoperti(dao::Database& db)
+{
+    QStringList colonne;
+    for (const QString& c : sheets::ColonneCoperti())
+        colonne << QStringLiteral("[%1]").arg(c);
+    dao::Recordset rs = db.OpenRecordset(
+        QStringLiteral("SELECT IdCoperti, Anno, Mese, Giorno, %1 FROM SchedaCoperti").arg(colonne.join(QStringLiteral(", "))),
+        dao::dbOpenSnapshot);
+    QVector<RigaCoperti> righe;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        RigaCoperti r;
+        r.id = rs.Fields(0).Value();
+        r.anno = int(NumeroChiave(rs.Fields(1).Value()).value_or(0));
+        r.mese = int(NumeroChiave(rs.Fields(2).Value()).value_or(0));
+        r.giorno = int(NumeroChiave(rs.Fields(3).Value()).value_or(0));
+        for (int c = 0; c < sheets::kColonneValori; ++c)
+            r.valori << rs.Fields(4 + c).Value();
+        righe << r;
+    }
+    rs.Close();
+    return righe;
+}
+
+// A stored figure as a number: nullopt for Null and for a value that is no
+// number (left as it is).
+std::optional<double> FiguraCoperti(const QVariant& v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
+
+// A figure worked out as the sheet stores it: Null for 0, as an empty cell.
+QVariant TotaleCoperti(double v)
+{
+    return v == 0 ? QVariant() : QVariant(v);
 }
 
 // An amount of `importo` (not 0) multiplied by `fattore` and rounded to
@@ -159,6 +224,124 @@ QString CifraConversione(double valore, int decimali)
     if (decimali > 0)
         maschera += QLatin1Char('.') + QString(decimali, QLatin1Char('0'));
     return vb::Format(valore, maschera);
+}
+
+// The covers sheet's day of `r`, as a record a refusal names.
+QString GiornoCoperti(const RigaCoperti& r)
+{
+    return TestoMessaggio(MsgGiornoCoperti).arg(r.giorno).arg(r.mese).arg(r.anno);
+}
+
+// Whether every day's takings of the covers sheet stay within their cell and
+// are not lost once multiplied by `fattore` (whole units, as typed).
+void ControllaIncassiCoperti(dao::Database& db, double fattore)
+{
+    const QStringList& colonne = sheets::ColonneCoperti();
+    for (const RigaCoperti& r : LeggiRigheCoperti(db)) {
+        if (r.giorno < 1 || r.giorno > kGiornoCopertiUltimo)
+            continue;
+        for (int c = 0; c < sheets::kColonneServizi; ++c) {
+            const std::optional<double> v = FiguraCoperti(r.valori[c]);
+            if (!ColonnaIncasso(c) || !v || *v == 0)
+                continue;
+            try {
+                ControllaImporto(*v, fattore, 0, QStringLiteral("SchedaCoperti"), colonne[c], true,
+                                 figure::RegolaColonna(u"SchedaCoperti", colonne[c]).massimo);
+            } catch (ImportoFuoriMisura& e) {
+                e.record = GiornoCoperti(r);
+                throw;
+            }
+        }
+    }
+}
+
+// The covers sheet's takings converted, in the caller's transaction: each
+// day's takings of a service rounded to whole units as the sheet takes them,
+// then the day's takings, the month's totals and the daily average worked
+// out again from them as the sheet works them out, so that the totals stay
+// the sum of the days the cook reads.
+void ConvertiIncassiCoperti(dao::Database& db, double fattore)
+{
+    const QStringList& colonne = sheets::ColonneCoperti();
+    QVector<RigaCoperti> righe = LeggiRigheCoperti(db);
+    QMap<QPair<int, int>, QList<int>> mesi;   // (year, month): its rows
+    for (int i = 0; i < righe.size(); ++i)
+        mesi[qMakePair(righe[i].anno, righe[i].mese)] << i;
+
+    auto scrivi = [&db, &colonne](const RigaCoperti& r, const QList<int>& quali) {
+        QStringList assegnazioni;
+        QVariantList parametri;
+        for (int c : quali) {
+            assegnazioni << QStringLiteral("[%1] = ?").arg(colonne[c]);
+            parametri << r.valori[c];
+        }
+        parametri << r.id;
+        db.Execute(QStringLiteral("UPDATE SchedaCoperti SET %1 WHERE IdCoperti = ?")
+                       .arg(assegnazioni.join(QStringLiteral(", "))),
+                   parametri, dao::dbFailOnError);
+    };
+    QList<int> incassi;
+    for (int c = 0; c < sheets::kColonneServizi; ++c)
+        if (ColonnaIncasso(c))
+            incassi << c;
+
+    for (auto mese = mesi.cbegin(); mese != mesi.cend(); ++mese) {
+        const int giorniMese = sheets::GiorniDelMese(mese.key().first, mese.key().second);
+        QVector<QStringList> giorni(giorniMese, QStringList(sheets::kColonneServizi, QString()));
+        QList<int> totali, medie;   // (one each, unless another tool wrote more)
+        for (int i : mese.value()) {
+            RigaCoperti& r = righe[i];
+            if (r.giorno == sheets::kGiornoTotali) {
+                totali << i;
+                continue;
+            }
+            if (r.giorno == sheets::kGiornoMedie) {
+                medie << i;
+                continue;
+            }
+            if (r.giorno < 1 || r.giorno > kGiornoCopertiUltimo)
+                continue;
+            for (int c : incassi)
+                if (const std::optional<double> v = FiguraCoperti(r.valori[c]))
+                    r.valori[c] = ArrotondaImporto(*v * fattore, 0);
+            if (r.giorno > giorniMese) {
+                // a day the sheet does not show: its own takings only
+                if (const std::optional<double> v = FiguraCoperti(r.valori[kColonnaIncassoGiorno]))
+                    r.valori[kColonnaIncassoGiorno] = ArrotondaImporto(*v * fattore, 0);
+                scrivi(r, incassi + QList<int>{kColonnaIncassoGiorno});
+                continue;
+            }
+            // the cells as the sheet shows them once loaded
+            for (int c = 0; c < sheets::kColonneServizi; ++c) {
+                const QVariant& v = r.valori[c];
+                const std::optional<double> f = FiguraCoperti(v);
+                giorni[r.giorno - 1][c] = f ? sheets::FormatoCella(*f) : v.isNull() ? QString() : v.toString();
+            }
+        }
+        const sheets::TotaliCoperti t = sheets::CalcolaTotali(giorni);
+        for (int i : mese.value()) {
+            RigaCoperti& r = righe[i];
+            if (r.giorno < 1 || r.giorno > giorniMese)
+                continue;
+            r.valori[kColonnaIncassoGiorno] = TotaleCoperti(t.totaliGiorno[r.giorno - 1][1]);
+            scrivi(r, incassi + QList<int>{kColonnaIncassoGiorno});
+        }
+        for (int i : std::as_const(totali)) {
+            RigaCoperti& r = righe[i];
+            for (int c : incassi)
+                r.valori[c] = TotaleCoperti(t.totaliMese[size_t(c)]);
+            r.valori[kColonnaIncassoGiorno] = TotaleCoperti(t.totaliMese[size_t(kColonnaIncassoGiorno)]);
+            scrivi(r, incassi + QList<int>{kColonnaIncassoGiorno});
+        }
+        for (int i : std::as_const(medie)) {
+            // the daily average of the takings, kept beside the first
+            // service's average of covers
+            RigaCoperti& r = righe[i];
+            const int colonna = int(colonne.indexOf(QStringLiteral("BLunch_I")));
+            r.valori[colonna] = sheets::NumeroMostrato(t.etichettaMedia2);
+            scrivi(r, {colonna});
+        }
+    }
 }
 
 } // namespace
@@ -285,6 +468,7 @@ void ConvertiTabelle(dao::Database db, double fattore, int decimaliBase)
         if (tabella == QLatin1String("AnalisiCosti"))
             ConvertiCelleAnalisi(db, fattore);
     }
+    ConvertiIncassiCoperti(db, fattore);
 }
 
 } // namespace
@@ -328,6 +512,8 @@ void ControllaFattore(dao::Database db, double fattore, int decimaliBase)
                              RegolaNumero().massimo);
     }
     rs.Close();
+    // the covers sheet's takings, each day's within its cell
+    ControllaIncassiCoperti(db, fattore);
 }
 
 void ConvertiImporti(dao::Workspace ws, dao::Database db, double fattore, int decimaliBase)

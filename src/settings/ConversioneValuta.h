@@ -14,6 +14,10 @@
 
 namespace valuta {
 
+// The day of the covers sheet an amount out of range lies in, as the
+// refusal names it: day, month, year.
+constexpr int MsgGiornoCoperti = 1202;
+
 // How many decimals a converted column keeps.
 enum class Precisione {
     Importo,          // the base currency's decimals
@@ -43,7 +47,9 @@ double MassimoColonna(const ColonnaImporto& c);
 
 // The stored money columns, in the order they are converted. Free-text
 // columns (the competition card's cost texts) are not among them; the cost
-// statement's amount cells, stored as digit texts, are converted apart.
+// statement's amount cells, stored as digit texts, are converted apart, and
+// so are the covers sheet's takings, whose totals and daily average are
+// worked out again from the converted days.
 const QList<ColonnaImporto>& ColonneImporti();
 
 // Decimals of a column for a base currency with `decimaliBase` decimals.

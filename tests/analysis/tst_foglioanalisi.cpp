@@ -115,12 +115,9 @@ private slots:
         QTest::addColumn<QString>("dopo");
         QTest::addColumn<bool>("cambiato");
         QTest::newRow("digits") << 2 << 1 << "" << "1234" << "1234" << true;
-        QTest::newRow("full stop becomes comma") << 2 << 1 << "12" << "." << "12," << true;
-        QTest::newRow("second comma ignored") << 2 << 1 << "12," << ".," << "12," << false;
-        QTest::newRow("decimals after thousands") << 2 << 1 << "1.234" << ",50" << "1.234,50" << true;
-        QTest::newRow("a comma after decimals ignored") << 2 << 1 << "1,234" << ",5" << "1,2345" << true;
-        QTest::newRow("one point is the decimal comma") << 2 << 1 << "" << "1.234" << "1,234" << true;
-        QTest::newRow("a point inside decimals refused") << 2 << 1 << "" << "1,5.3" << "1,53" << true;
+        // an amount is whole: a separator typed is refused (separatoreInImporto)
+        QTest::newRow("a point in an amount refused") << 2 << 1 << "12" << "." << "12" << false;
+        QTest::newRow("a comma in an amount refused") << 2 << 1 << "12" << "," << "12" << false;
         QTest::newRow("minus in empty amount") << 2 << 1 << "" << "-" << "-" << true;
         QTest::newRow("minus replaces zero") << 2 << 1 << "0" << "-" << "-" << true;
         QTest::newRow("minus after digits ignored") << 2 << 1 << "12" << "-" << "12" << false;
@@ -130,8 +127,6 @@ private slots:
         // would break its groups works on the figure without them
         QTest::newRow("a digit after thousands") << 2 << 1 << "1.000" << "50" << "100050" << true;
         QTest::newRow("backspace after thousands") << 2 << 1 << "1.000" << "\b" << "100" << true;
-        QTest::newRow("a new group after thousands") << 2 << 1 << "1.000" << ".000" << "1.000.000" << true;
-        QTest::newRow("decimals of a grouped figure") << 2 << 1 << "1.234,5" << "0" << "1.234,50" << true;
         QTest::newRow("backspace on empty") << 2 << 1 << "" << "\b" << "" << false;
         QTest::newRow("caption letters and punctuation") << 6 << 0 << "" << "Vino 2-a!" << "Vino 2-a!" << true;
         QTest::newRow("caption full stop") << 6 << 0 << "Sig" << "." << "Sig," << true;
@@ -159,6 +154,34 @@ private slots:
         }
         QCOMPARE(t, dopo);
         QCOMPARE(c, cambiato);
+    }
+
+    // An amount is typed in whole units: a point or a comma is refused with
+    // the words of every box of whole numbers, the figure left as it was
+    // (never 1,5 rounded to 2, nor 12,5 to 13). A caption takes it.
+    void separatoreInImporto_data()
+    {
+        QTest::addColumn<QString>("prima");
+        QTest::addColumn<int>("tasto");
+        QTest::newRow("a point after a digit") << "1" << int('.');
+        QTest::newRow("a comma after digits") << "1500" << int(',');
+        QTest::newRow("a point in an empty amount") << "" << int('.');
+        QTest::newRow("a point after a sign") << "-" << int('.');
+        QTest::newRow("a point after a figure in thousands") << "1.000" << int('.');
+        QTest::newRow("a comma after a figure in thousands") << "1.000" << int(',');
+    }
+    void separatoreInImporto()
+    {
+        QFETCH(QString, prima);
+        QFETCH(int, tasto);
+        const EsitoTasto e = TastoCella(1, 2, prima, tasto);
+        QCOMPARE(e.messaggio, 960);
+        QCOMPARE(e.testo, prima);
+        QVERIFY(!e.cambiato);
+        QVERIFY(!RegolaImporto().decimali);
+        const EsitoTasto didascalia = TastoCella(0, 6, prima, tasto);
+        QCOMPARE(didascalia.messaggio, 0);
+        QCOMPARE(didascalia.testo, prima.contains(QLatin1Char(',')) ? prima : prima + QLatin1Char(','));
     }
 
     void invioAvanza()

@@ -12,8 +12,10 @@
 #include "printing/ControlloReport.h"
 #include "printing/Registra.h"
 #include "settings/Registra.h"
+#include "services/Messaggi.h"
 #include "shell/Main.h"
 #include "support/AvvioProgramma.h"
+#include "support/Attese.h"
 #include "support/Digitare.h"
 #include "support/StampaPdf.h"
 
@@ -172,6 +174,78 @@ private slots:
         QCOMPARE(G().Impostazioni.DoruVaze, 16.0);
         QCOMPARE(amb.chiave("PREFERENZE", "DoruVaze"), QStringLiteral("16"));
         QCOMPARE(amb.valore(QStringLiteral("SELECT MIN(DoruVaze) FROM [_AppoggioCambi]")).toDouble(), 16.0);
+
+        G().UscitaInCorso = true;       // closed without the save questions
+        m->AreaMdi()->closeAllSubWindows();
+        G().UscitaInCorso = false;
+    }
+
+    // Amounts are whole units, from the sheet opened by its menu entry with
+    // the cook's keys: a point or a comma in an amount is refused in words
+    // naming the row, and the keys typed on behind it are dropped: the
+    // figure is never read as decimals the sheet rounds away («1.500» is no
+    // 2, «1500,75» no 1501, «12,5» no 13). The figure typed whole is shown,
+    // totalled and stored.
+    void importiInteri_data()
+    {
+        QTest::addColumn<QString>("tasti");
+        QTest::addColumn<QString>("rimasto");   // the cell once the refusal is answered
+        QTest::newRow("thousands point") << "1.500" << "1";
+        QTest::newRow("decimals of a large figure") << "1500,75" << "1500";
+        QTest::newRow("a half") << "12,5" << "12";
+        QTest::newRow("keypad point") << "12.5" << "12";
+    }
+    void importiInteri()
+    {
+        QFETCH(QString, tasti);
+        QFETCH(QString, rimasto);
+        AmbienteConfigurazione amb;
+        std::unique_ptr<Main> m = Avvia(amb, {QStringLiteral("Lingua=Italiano")});
+        QVERIFY(m);
+        QVERIFY(m->EseguiVoce(QStringLiteral("Menu_02_03")));
+        auto* w = qobject_cast<AnalisiCosti*>(Finestre().finestra(QStringLiteral("AnalisiCosti")));
+        QVERIFY(w);
+        auto* barra = w->findChild<QToolBar*>();
+        QVERIFY(barra);
+        QWidget* nuovo = barra->widgetForAction(w->Tasto(QLatin1String("Nuovo")));
+        QVERIFY(nuovo && nuovo->isEnabled());
+        QTest::mouseClick(nuovo, Qt::LeftButton);
+        QVERIFY(supporto::Assestato());
+        supporto::Digita(w->txt1(0), QStringLiteral("Trattoria estate"));
+
+        widgets::CellGrid* g = w->Grid1();
+        g->setFocus(Qt::TabFocusReason);
+        g->setActiveCell(2, 1);
+        amb.boxes.clear();
+        const bool tastierino = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("keypad"));
+        for (const QChar c : tasti)
+            QTest::keyClick(g, tastierino && c == QLatin1Char('.') ? char(Qt::Key_Period) : c.toLatin1(),
+                            tastierino ? Qt::KeypadModifier : Qt::NoModifier);
+        QVERIFY(supporto::Assestato(w));
+        QCOMPARE(amb.boxes.size(), 1);
+        QCOMPARE(amb.boxes.first().testo,
+                 TestoMessaggio(960).arg(QStringLiteral("Materie prime Acquistate (Food)")));
+        QCOMPARE(g->TextMatrix(2, 1), rimasto);
+
+        // mended: the figure typed whole
+        QTest::keyClick(g, Qt::Key_Delete);
+        QTest::keyClicks(g, QStringLiteral("1500"));
+        g->setActiveCell(3, 1);
+        QVERIFY(supporto::Assestato(w));
+        QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("1.500"));
+        QCOMPARE(g->TextMatrix(16, 2), QStringLiteral("1.500"));
+        amb.boxes.clear();
+        QWidget* salva = barra->widgetForAction(w->Tasto(QLatin1String("Salva")));
+        QVERIFY(salva && salva->isEnabled());
+        QTest::mouseClick(salva, Qt::LeftButton);
+        QVERIFY(supporto::Assestato(w));
+        QVERIFY2(amb.boxes.isEmpty(), qPrintable(amb.testi().join(QLatin1Char('|'))));
+        QVERIFY(w->AnalisiEsistente());
+        QCOMPARE(amb.valore(QStringLiteral("SELECT Valore FROM AnalisiCosti WHERE Progr = %1 AND Riga = 2 "
+                                           "AND Colonna = 1")
+                                .arg(w->ProgrCorrente()))
+                     .toString(),
+                 QStringLiteral("1500"));
 
         G().UscitaInCorso = true;       // closed without the save questions
         m->AreaMdi()->closeAllSubWindows();

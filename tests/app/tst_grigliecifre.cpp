@@ -258,8 +258,12 @@ void TestGriglieCifre::ogniGriglia()
                     // decimals the cell shows (a sheet of whole amounts shows
                     // it in whole units); a cell shorter than the input shows
                     // what it took
+                    // (a cell of whole figures that takes a sign reads the
+                    // whole figure, with the sign typed)
                     const std::optional<double> atteso =
-                        regola.segno ? i.segno : regola.decimali ? i.decimali : i.interi;
+                        regola.decimali ? (regola.segno ? i.segno : i.decimali)
+                        : regola.segno && i.segno && i.interi && *i.segno < 0 ? std::optional<double>(-*i.interi)
+                                                                              : i.interi;
                     const bool tagliato = g->CellMaxLength(r, col) > 0 && g->CellMaxLength(r, col) < i.testo.size();
                     const int virgola = int(t.indexOf(QLatin1Char(',')));
                     const int decimali = virgola < 0 ? 0 : int(t.trimmed().size()) - virgola - 1;

@@ -946,6 +946,12 @@ private slots:
         QVERIFY(!testo.contains(QStringLiteral("Ricetta %1").arg(kRicetteSaltateNominate + 1)));
         QVERIFY(testo.contains(TestoMessaggio(MsgAltreRicetteSaltate).arg(3)));
         QVERIFY(ImportazioneRicette::TestoSaltate({}).isEmpty());
+        // one beyond those named is named too, never counted as "1 more"
+        const QString undici = ImportazioneRicette::TestoSaltate(saltate.mid(0, kRicetteSaltateNominate + 1));
+        QVERIFY(undici.contains(TestoMessaggio(MsgRicettaSaltata)
+                                    .arg(QStringLiteral("Ricetta %1").arg(kRicetteSaltateNominate + 1),
+                                         QStringLiteral("Ricetta %1-oggi").arg(kRicetteSaltateNominate + 1))));
+        QVERIFY(!undici.contains(TestoMessaggio(MsgAltreRicetteSaltate).arg(1)));
     }
 
     void ricollegamentoInEntrambiGliOrdini_data()

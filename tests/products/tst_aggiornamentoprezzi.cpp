@@ -306,8 +306,19 @@ private slots:
         while (G().TestiMessaggi.size() <= kAltriPrezziLasciati)
             G().TestiMessaggi.append(QString());
         G().TestiMessaggi[kAltriPrezziLasciati] = QStringLiteral("+%1");
-        for (int i = 0; i < 12; ++i)
+        const auto altro = [&arc](int i) {
             arc.prodotto({{"Descrizione", QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'))}, {"Prezzo", 0.5}});
+        };
+        // one beyond the ten is named, never counted as "1 more"
+        for (int i = 0; i < 9; ++i)
+            altro(i);
+        box.boxes.clear();
+        box.risposte << vbYes << 1;
+        QCOMPARE(ApplicaAggiornamento(scelta("60", "", -1), arc.db()).lasciati.size(), 11);
+        QCOMPARE(box.testi().last(), QStringLiteral("M81\n\nL:<Farina 00>, <Tartufo>, <P00>, <P01>, <P02>, <P03>, "
+                                                    "<P04>, <P05>, <P06>, <P07>, <P08>"));
+        for (int i = 9; i < 12; ++i)
+            altro(i);
         box.boxes.clear();
         box.risposte << vbYes << 1;
         QCOMPARE(ApplicaAggiornamento(scelta("60", "", -1), arc.db()).lasciati.size(), 14);

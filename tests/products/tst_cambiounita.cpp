@@ -36,7 +36,15 @@ struct Burro {
         for (int i = 0; i < n; ++i)
             ricette << a.ricetta({{"Descrizione", nomi[i]}, {"Porzioni", 4}}, {{id, 0.3}});
     }
-    void giacenza(double g) { a.inserisci(QStringLiteral("Prodotti_Ext"), {{"ext_Id_Prodotto", id}, {"ext_Giacenza", g}}); }
+    void giacenza(double g, double minima = 0)
+    {
+        a.inserisci(QStringLiteral("Prodotti_Ext"),
+                    {{"ext_Id_Prodotto", id}, {"ext_Giacenza", g}, {"ext_QuantitaScM", minima}});
+    }
+    int minima()
+    {
+        return a.conta(QStringLiteral("SELECT ext_QuantitaScM FROM Prodotti_Ext WHERE ext_Id_Prodotto = %1").arg(id));
+    }
     QString unita(const char* colonna) { return a.valore(QStringLiteral("Prodotti"), QLatin1String(colonna), id).toString(); }
 };
 
@@ -48,7 +56,8 @@ private slots:
     void cardSave_data()
     {
         QTest::addColumn<int>("ricette");          // recipes whose rows hold the butter
-        QTest::addColumn<double>("giacenza");      // its stock (an extension row when not 0)
+        QTest::addColumn<double>("giacenza");      // its stock (an extension row when it or the minimum is not 0)
+        QTest::addColumn<double>("minima");        // its minimum stock
         QTest::addColumn<bool>("movimento");       // a stock movement of it
         QTest::addColumn<bool>("rettifica");       // an adjustment line of it
         QTest::addColumn<QString>("ricetta");      // the recipe unit the card is saved with
@@ -57,35 +66,51 @@ private slots:
         QTest::addColumn<QString>("fuoco");
 
         QTest::newRow("recipe unit under one recipe's row")
-            << 1 << 0.0 << false << false << "040" << "050"
+            << 1 << 0.0 << 0.0 << false << false << "040" << "050"
             << QString::fromUtf8("Il prodotto «Burro» è nelle righe della ricetta «Pasta frolla», con quantità in "
                                  "«Chilogrammo»: con l'unità di misura in ricetta «Pezzo»")
             << "cboUM";
         QTest::newRow("recipe unit under three recipes' rows")
-            << 3 << 0.0 << false << false << "040" << "050"
+            << 3 << 0.0 << 0.0 << false << false << "040" << "050"
             << QString::fromUtf8("della ricetta «Pasta frolla» e di altre 2") << "cboUM";
         QTest::newRow("purchase unit under the stock")
-            << 0 << 6.0 << false << false << "010" << "010"
+            << 0 << 6.0 << 0.0 << false << false << "010" << "010"
             << QString::fromUtf8("contati in «Confezione» (giacenza: 6,000): con l'unità d'acquisto «Chilogrammo»")
             << "cboUmAcq";
         QTest::newRow("purchase unit under movements, no stock left")
-            << 0 << 0.0 << true << false << "010" << "010" << QString::fromUtf8("«Confezione» (giacenza: 0,000)")
+            << 0 << 0.0 << 0.0 << true << false << "010" << "010" << QString::fromUtf8("«Confezione» (giacenza: 0,000)")
             << "cboUmAcq";
         QTest::newRow("purchase unit under an adjustment")
-            << 0 << 0.0 << false << true << "010" << "010" << QString::fromUtf8("«Confezione»") << "cboUmAcq";
+            << 0 << 0.0 << 0.0 << false << true << "010" << "010" << QString::fromUtf8("«Confezione»") << "cboUmAcq";
         QTest::newRow("both under both: the recipe named first")
-            << 1 << 6.0 << false << false << "040" << "010" << QString::fromUtf8("«Pasta frolla»") << "cboUM";
+            << 1 << 6.0 << 0.0 << false << false << "040" << "010" << QString::fromUtf8("«Pasta frolla»") << "cboUM";
+        QTest::newRow("recipe unit under two recipes' rows")
+            << 2 << 0.0 << 0.0 << false << false << "040" << "050"
+            << QString::fromUtf8("della ricetta «Pasta frolla» e di un'altra, con quantità in «Chilogrammo»")
+            << "cboUM";
+        // 10 packs are no 10 kg
+        QTest::newRow("purchase unit under the minimum stock alone")
+            << 0 << 0.0 << 10.0 << false << false << "010" << "010"
+            << QString::fromUtf8("Il prodotto «Burro» ha una scorta minima di 10,000 contata in «Confezione»: "
+                                 "con l'unità d'acquisto «Chilogrammo»")
+            << "cboUmAcq";
+        QTest::newRow("purchase unit under the stock and the minimum: the stock named")
+            << 0 << 6.0 << 10.0 << false << false << "010" << "010"
+            << QString::fromUtf8("(giacenza: 6,000)") << "cboUmAcq";
+        QTest::newRow("recipe unit of a product with a minimum stock")
+            << 0 << 0.0 << 10.0 << false << false << "040" << "050" << QString() << QString();
         QTest::newRow("recipe unit of a product only in stock")
-            << 0 << 6.0 << true << false << "040" << "050" << QString() << QString();
+            << 0 << 6.0 << 0.0 << true << false << "040" << "050" << QString() << QString();
         QTest::newRow("purchase unit of a product only in recipes")
-            << 2 << 0.0 << false << false << "010" << "010" << QString() << QString();
+            << 2 << 0.0 << 0.0 << false << false << "010" << "010" << QString() << QString();
         QTest::newRow("both units of a product in nothing")
-            << 0 << 0.0 << false << false << "040" << "010" << QString() << QString();
+            << 0 << 0.0 << 0.0 << false << false << "040" << "010" << QString() << QString();
     }
     void cardSave()
     {
         QFETCH(int, ricette);
         QFETCH(double, giacenza);
+        QFETCH(double, minima);
         QFETCH(bool, movimento);
         QFETCH(bool, rettifica);
         QFETCH(QString, ricetta);
@@ -95,8 +120,8 @@ private slots:
 
         Burro b;
         b.inRicette(ricette);
-        if (giacenza != 0 || movimento)
-            b.giacenza(giacenza);
+        if (giacenza != 0 || minima != 0 || movimento)
+            b.giacenza(giacenza, minima);
         if (movimento) {
             b.a.movimento(b.id, 6);
             b.a.movimento(b.id, -6);
@@ -132,7 +157,35 @@ private slots:
         QCOMPARE((QStringList{b.unita("Id_UnitaMisuraAcq"), b.unita("Id_UnitaMisura")}), prima);
         QCOMPARE(b.a.campoProdotto("Prezzo", b.id), 4.1);
         QCOMPARE(b.a.conta(QStringLiteral("SELECT Count(*) FROM Ingredienti WHERE Quantita = 0.3")), ricette);
+        QCOMPARE(b.minima(), int(minima));
         QCOMPARE(G().WS.TransactionLevel(), 0);
+    }
+
+    // The other recipes are counted in words that read in both languages:
+    // one is "un'altra", never "altre 1".
+    void altreRicette_data()
+    {
+        QTest::addColumn<int>("lingua");       // the messages' column: 1 Italian, 2 English
+        QTest::addColumn<int>("ricette");
+        QTest::addColumn<QString>("parole");
+        QTest::newRow("Italian, one more") << 1 << 2 << QString::fromUtf8("«Pasta frolla» e di un'altra, con");
+        QTest::newRow("Italian, two more") << 1 << 3 << QString::fromUtf8("«Pasta frolla» e di altre 2, con");
+        QTest::newRow("English, one more") << 2 << 2 << QString::fromUtf8("“Pasta frolla” and of one more, with");
+        QTest::newRow("English, two more") << 2 << 3 << QString::fromUtf8("“Pasta frolla” and of 2 more, with");
+    }
+    void altreRicette()
+    {
+        QFETCH(int, lingua);
+        QFETCH(int, ricette);
+        QFETCH(QString, parole);
+        Burro b;
+        G().TestiMessaggi = supporto::TestiSorgente(lingua);
+        b.inRicette(ricette);
+        const CambioUnita regola(b.a.db());
+        const std::optional<RifiutoUnita> r =
+            regola.Controlla(b.id, *regola.Unita(b.id), UnitaProdotto{QStringLiteral("050"), QStringLiteral("040")});
+        QVERIFY(r && r->ricetta);
+        QVERIFY2(r->testo.contains(parole), qPrintable(r->testo));
     }
 
     // The rule itself, as the import asks it: the rows of the recipes the

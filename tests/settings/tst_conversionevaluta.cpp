@@ -3,7 +3,10 @@
 
 #include "AmbienteConfigurazione.h"
 
+#include "services/Messaggi.h"
 #include "settings/ConversioneValuta.h"
+#include "sheets/ArchivioCoperti.h"
+#include "sheets/FigureCoperti.h"
 #include "support/ImportiArchivio.h"
 #include "support/Interrogazioni.h"
 
@@ -17,6 +20,9 @@ private slots:
     void conversione_data();
     void conversione();
     void testiEQuantitaNonConvertiti();
+    void incassiCopertiConvertiti();
+    void incassiCopertiOltreLaCella_data();
+    void incassiCopertiOltreLaCella();
     void conversioneFallitaLasciaTuttoComEra();
     void importoFuoriMisuraNonConvertito();
     void oltreLaSuaCasella_data();
@@ -184,6 +190,134 @@ void TestConversioneValuta::testiEQuantitaNonConvertiti()
     QCOMPARE(amb.valore("SELECT Porzioni FROM Ricette").toDouble(), 4.0);
     QCOMPARE(amb.valore("SELECT DoruVaze FROM Ricette").toDouble(), 30.0);
     QCOMPARE(amb.valore("SELECT CostoPorzione FROM Ricette").toDouble(), 1.0);
+}
+
+namespace {
+
+// A month of the covers sheet stored as the sheet stores it: the day rows as
+// typed (16 texts: covers and takings of each service, then the day's
+// totals), the totals row and the averages, worked out as the sheet does.
+void SalvaMeseCoperti(int anno, int mese, const QMap<int, QMap<int, QString>>& celle)
+{
+    const int giorni = sheets::GiorniDelMese(anno, mese);
+    QVector<QStringList> righe(giorni, QStringList(sheets::kColonneServizi, QString()));
+    for (auto g = celle.cbegin(); g != celle.cend(); ++g)
+        for (auto c = g->cbegin(); c != g->cend(); ++c)
+            righe[g.key() - 1][c.key()] = c.value();
+    const sheets::TotaliCoperti t = sheets::CalcolaTotali(righe);
+    sheets::DatiMeseCoperti dati;
+    for (int d = 0; d < giorni; ++d)
+        dati.giorni << righe[d] + QStringList{sheets::FormatoCella(t.totaliGiorno[d][0]),
+                                              sheets::FormatoCella(t.totaliGiorno[d][1])};
+    for (double v : t.totaliMese)
+        dati.totali << sheets::FormatoCella(v);
+    dati.giorniContati = t.etichettaGiorni;
+    dati.media1 = t.etichettaMedia1;
+    dati.media2 = t.etichettaMedia2;
+    sheets::ArchivioCoperti(G().DB).SalvaMese(anno, mese, dati);
+}
+
+} // namespace
+
+// The covers sheet's takings are money: converted with the rest, each day's
+// in whole units as the sheet takes them, and the day's takings, the month's
+// totals and the daily average worked out again from the converted days, so
+// that they stay the sum the cook reads (5 and 5 at 1,08 are 5 and 5, their
+// day 10, never 11). The covers are counts, and stay.
+void TestConversioneValuta::incassiCopertiConvertiti()
+{
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    // columns: 0 Lunch, 1 its takings, 2 BLunch, 3 its takings, 4 Dinner,
+    // 5 its takings, ... 12 Personale, 13 its takings
+    SalvaMeseCoperti(2026, 3, {{1, {{0, "40"}, {1, "1.200"}, {4, "30"}, {5, "1.001"}}},
+                               {2, {{2, "2"}, {3, "5"}, {12, "3"}, {13, "5"}}}});
+    // another month, its own totals
+    SalvaMeseCoperti(2026, 4, {{30, {{0, "12"}, {1, "480"}}}});
+    const auto cella = [&amb](int mese, int giorno, const char* colonna) {
+        return amb.valore(QStringLiteral("SELECT [%1] FROM SchedaCoperti WHERE Anno = 2026 AND Mese = %2 AND Giorno = %3")
+                              .arg(QLatin1String(colonna))
+                              .arg(mese)
+                              .arg(giorno));
+    };
+    QCOMPARE(cella(3, 32, "TotaleI").toDouble(), 2211.0);
+
+    valuta::ConvertiImporti(G().WS, G().DB, 1.08, 2);
+
+    QCOMPARE(cella(3, 1, "Lunch_I").toDouble(), 1296.0);
+    QCOMPARE(cella(3, 1, "Dinner_I").toDouble(), 1081.0);     // 1.081,08
+    QCOMPARE(cella(3, 1, "TotaleI").toDouble(), 2377.0);
+    QCOMPARE(cella(3, 2, "BLunch_I").toDouble(), 5.0);        // 5,40
+    QCOMPARE(cella(3, 2, "Personale_I").toDouble(), 5.0);
+    QCOMPARE(cella(3, 2, "TotaleI").toDouble(), 10.0);
+    QVERIFY(cella(3, 3, "TotaleI").isNull());                 // a day left empty stays empty
+    QVERIFY(cella(3, 1, "BLunch_I").isNull());
+    // the month's totals: the sum of the converted days (2.211 at 1,08 would be 2.388)
+    QCOMPARE(cella(3, 32, "Lunch_I").toDouble(), 1296.0);
+    QCOMPARE(cella(3, 32, "Dinner_I").toDouble(), 1081.0);
+    QCOMPARE(cella(3, 32, "BLunch_I").toDouble(), 5.0);
+    QCOMPARE(cella(3, 32, "TotaleI").toDouble(), 2387.0);
+    QCOMPARE(cella(3, 33, "BLunch_I").toDouble(), 1194.0);    // 2.387 over 2 days
+    // the covers, their totals and their average unchanged
+    QCOMPARE(cella(3, 1, "Lunch").toDouble(), 40.0);
+    QCOMPARE(cella(3, 1, "TotaleG").toDouble(), 70.0);
+    QCOMPARE(cella(3, 32, "TotaleG").toDouble(), 75.0);
+    QCOMPARE(cella(3, 33, "Lunch").toDouble(), 2.0);
+    QCOMPARE(cella(3, 33, "BLunch").toDouble(), 37.5);
+    QCOMPARE(cella(4, 30, "Lunch_I").toDouble(), 518.0);      // 518,40
+    QCOMPARE(cella(4, 32, "TotaleI").toDouble(), 518.0);
+    QCOMPARE(cella(4, 33, "BLunch_I").toDouble(), 518.0);
+
+    // the sheet shows the month in the new currency
+    const sheets::MeseCoperti m = sheets::ArchivioCoperti(G().DB).CaricaMese(2026, 3, 31);
+    QCOMPARE(m.giorni[0].value(1), QStringLiteral("1.296"));
+    QCOMPARE(m.giorni[0].value(15), QStringLiteral("2.377"));
+    QCOMPARE(m.media2, QStringLiteral("1.194"));
+}
+
+// A day's takings the rate would carry beyond the seven digits its cell
+// takes, or turn into nothing, stop the change before anything is written,
+// naming the day.
+void TestConversioneValuta::incassiCopertiOltreLaCella_data()
+{
+    QTest::addColumn<QString>("incasso");
+    QTest::addColumn<double>("fattore");
+    QTest::addColumn<bool>("perduto");
+    QTest::newRow("beyond the cell") << "9.500.000" << 1.08 << false;
+    QTest::newRow("rounded to nothing") << "5" << 0.05 << true;
+}
+
+void TestConversioneValuta::incassiCopertiOltreLaCella()
+{
+    QFETCH(QString, incasso);
+    QFETCH(double, fattore);
+    QFETCH(bool, perduto);
+    AmbienteConfigurazione amb;
+    amb.avvia();
+    inserisci(QStringLiteral("Menu"), {{QStringLiteral("CostoMenu"), 100.0}});
+    SalvaMeseCoperti(2026, 3, {{3, {{4, "150"}, {5, incasso}}}});
+    const QVariant prima = amb.valore("SELECT Dinner_I FROM SchedaCoperti WHERE Giorno = 3");
+
+    QString tabella, colonna, testo;
+    try {
+        valuta::ConvertiImporti(G().WS, G().DB, fattore, 2);
+    } catch (const valuta::ImportoFuoriMisura& e) {
+        tabella = e.tabella;
+        colonna = e.colonna;
+        testo = valuta::TestoFuoriMisura(e);
+    } catch (const valuta::ImportoPerduto& e) {
+        tabella = e.tabella;
+        colonna = e.colonna;
+    }
+    QCOMPARE(tabella, QStringLiteral("SchedaCoperti"));
+    QCOMPARE(colonna, QStringLiteral("Dinner_I"));
+    QCOMPARE(G().WS.TransactionLevel(), 0);
+    QCOMPARE(amb.valore("SELECT Dinner_I FROM SchedaCoperti WHERE Giorno = 3"), prima);
+    QCOMPARE(amb.valore("SELECT CostoMenu FROM Menu").toDouble(), 100.0);
+    if (!perduto) {
+        QVERIFY2(testo.contains(QString::fromUtf8("della scheda coperti del giorno 3/3/2026")), qPrintable(testo));
+        QVERIFY2(testo.contains(QStringLiteral("9.999.999")), qPrintable(testo));
+    }
 }
 
 void TestConversioneValuta::conversioneFallitaLasciaTuttoComEra()

@@ -99,24 +99,7 @@ void Visita(QWidget* w, const QStringList& passi)
                     chiave = n.Key();
             QVERIFY2(!chiave.isEmpty(), qPrintable(passo));
             MostraPagina(albero);
-            // A click on the line already selected (a menu opens with its
-            // last line selected) opens the line's name for editing a
-            // moment later, as any tree does: the test waits for that
-            // editor and closes it with Escape, as a cook who only wanted
-            // the line does. Left to open later, on a busy machine it took
-            // the focus from the box the test had clicked and was typing
-            // into, whose typed figure was then never left.
-            const bool giaScelta = albero->SelectedItem() && albero->SelectedItem().Key() == chiave;
             supporto::CliccaNodo(albero, chiave);
-            if (giaScelta) {
-                auto nomeInModifica = [albero] {
-                    QWidget* f = QApplication::focusWidget();
-                    return qobject_cast<QLineEdit*>(f) && albero->isAncestorOf(f);
-                };
-                QVERIFY2(supporto::Quando(nomeInModifica), qPrintable(passo));
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-                QVERIFY2(supporto::Quando([&] { return !nomeInModifica(); }), qPrintable(passo));
-            }
         } else if (passo == QLatin1String("ovunque")) {
             TabOvunque(w);
         } else {

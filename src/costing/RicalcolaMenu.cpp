@@ -156,21 +156,17 @@ QVector<ProdottoSenzaPrezzo> RicalcolaMenu(dao::Database db)
                 const bool allaCarta = Numero(r.grammatura) == 1;
                 if (id) {
                     const auto dati = servizi.constFind(qint64(*id));
-                    try {
-                        if (dati != servizi.constEnd())
-                            costabili.Controlla(db, qint64(*id), dati->righe);
-                        else
-                            costabili.Controlla(qint64(*id));
-                    } catch (const RicalcoloFermato& f) {
-                        throw f.NelMenu(m.descrizione);
-                    }
+                    costabili.ControllaNelMenu(db, m.descrizione, qint64(*id),
+                                               dati != servizi.constEnd() ? &dati->righe : nullptr);
                 }
                 costo = id ? servizio(qint64(*id), allaCarta) : 0;
             } else {
                 const auto p = id ? datiProdotti.constFind(qint64(*id)) : datiProdotti.constEnd();
                 if (p == datiProdotti.constEnd())
                     continue;      // the product no longer exists
-                if (!Numero(p->prezzo)) {
+                const std::optional<double> prezzo = Numero(p->prezzo);
+                ControllaProdottoNelMenu(db, m.descrizione, qint64(*id), prezzo, p->qtaContenuta);
+                if (!prezzo) {
                     // No price yet: the menu window costs the line at 0 and
                     // names the product; so does this, through its caller.
                     costo = 0;
@@ -178,11 +174,6 @@ QVector<ProdottoSenzaPrezzo> RicalcolaMenu(dao::Database db)
                         nominati.insert(qint64(*id));
                         senzaPrezzo.append({m.descrizione, NomeProdotto(db, qint64(*id))});
                     }
-                } else if (ContenutoRifiutato(Numero(p->qtaContenuta))) {
-                    // A priced product whose purchase unit holds nothing has
-                    // no cost a portion: the menu is named with it, never
-                    // costed without it nor stopped by a bare division by zero.
-                    throw RicalcoloFermato::ProdottoNelMenu(m.descrizione, NomeProdotto(db, qint64(*id)));
                 } else {
                     costo = CostoPorzioneProdotto(p->prezzo, p->qtaContenuta, p->qtaPorzione, p->unitaMisura,
                                                   p->pesoRiferimento);

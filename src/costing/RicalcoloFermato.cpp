@@ -4,6 +4,8 @@
 #include "costing/RegoleIngredienti.h"
 #include "services/Lingua.h"
 
+#include <algorithm>
+
 namespace costing {
 
 RicalcoloFermato::RicalcoloFermato(const QString& motivo, const QString& testo)
@@ -87,6 +89,86 @@ void RicetteDaCostare::Controlla(dao::Database& db, qint64 ricetta, const QVecto
         if (!r.quantita && r.leggibile)
             throw RicalcoloFermato::SenzaQuantita(NomeRicetta(db, ricetta), NomeProdotto(db, r.prodotto->idProdotto));
     Controlla(ricetta);
+}
+
+void RicetteDaCostare::ControllaNelMenu(dao::Database& db, const QString& menu, qint64 ricetta,
+                                        const QVector<RigaProdotto>* righe) const
+{
+    try {
+        if (righe)
+            Controlla(db, ricetta, *righe);
+        else
+            Controlla(ricetta);
+    } catch (const RicalcoloFermato& f) {
+        throw f.NelMenu(menu);
+    }
+}
+
+void ControllaProdottoNelMenu(dao::Database& db, const QString& menu, qint64 prodotto,
+                              const std::optional<double>& prezzo, const QVariant& qtaContenuta)
+{
+    if (prezzo && ContenutoRifiutato(Numero(qtaContenuta)))
+        throw RicalcoloFermato::ProdottoNelMenu(menu, NomeProdotto(db, prodotto));
+}
+
+std::optional<RicalcoloFermato> MenuNonCostabile(dao::Database& db, const QString& menu,
+                                                 const QVector<LineaDelMenu>& linee)
+{
+    struct Linea {
+        bool ricetta;
+        qint64 id;
+    };
+    QVector<Linea> lette;
+    QVector<qint64> ricette, prodotti;
+    for (const LineaDelMenu& l : linee) {
+        const std::optional<qint64> id = IdDa(QVariant(l.codice.trimmed()));
+        if (!id)
+            continue;          // no id: no recipe or product to cost
+        const bool ricetta = l.tipo == QLatin1String("R");
+        lette.append({ricetta, *id});
+        (ricetta ? ricette : prodotti).append(*id);
+    }
+    for (QVector<qint64>* ids : {&ricette, &prodotti}) {
+        std::sort(ids->begin(), ids->end());
+        ids->erase(std::unique(ids->begin(), ids->end()), ids->end());
+    }
+    // What the recalculation reads of them, read as it reads it.
+    TabellaProdotti prodottiRighe;
+    const QHash<qint64, ServizioRighe> servizi =
+        ricette.isEmpty() ? QHash<qint64, ServizioRighe>() : LeggiServizi(db, ricette, prodottiRighe);
+    const RicetteDaCostare costabili(db, ricette);
+    struct Prodotto {
+        std::optional<double> prezzo;
+        QVariant qtaContenuta;
+        bool leggibile = true;
+    };
+    QHash<qint64, Prodotto> datiProdotti;
+    if (!prodotti.isEmpty())
+        PerBlocchi(db, QStringLiteral("SELECT Id_Prodotto, Prezzo, QtaContenuta FROM Prodotti WHERE Id_Prodotto IN (%1)"),
+                   Varianti(prodotti), [&](const dao::Recordset& rs) {
+            Prodotto p;
+            p.qtaContenuta = rs.Fields(2).Value();
+            try {
+                p.prezzo = Numero(rs, 1);
+                Numero(p.qtaContenuta);
+            } catch (...) {
+                p.leggibile = false;
+            }
+            datiProdotti.insert(Intero(rs, 0), p);
+        });
+    try {
+        for (const Linea& l : std::as_const(lette)) {
+            if (l.ricetta) {
+                const auto dati = servizi.constFind(l.id);
+                costabili.ControllaNelMenu(db, menu, l.id, dati != servizi.cend() ? &dati->righe : nullptr);
+            } else if (const auto p = datiProdotti.constFind(l.id); p != datiProdotti.cend() && p->leggibile) {
+                ControllaProdottoNelMenu(db, menu, l.id, p->prezzo, p->qtaContenuta);
+            }
+        }
+    } catch (const RicalcoloFermato& f) {
+        return f;
+    }
+    return std::nullopt;
 }
 
 void RicetteDaCostare::Controlla(dao::Database& db, qint64 ricetta, const QVector<Ingrediente>& righe) const

@@ -76,6 +76,12 @@ public:
     void Controlla(dao::Database& db, qint64 ricetta, const QVector<Ingrediente>& righe) const;
     // Only whether its cost leaves a product out.
     void Controlla(qint64 ricetta) const;
+    // The same two for a recipe line of the menu `menu` (its description):
+    // the reason said of the menu (NelMenu). `righe` the recipe's rows,
+    // null for a recipe not there (only whether its cost leaves a product
+    // out is asked).
+    void ControllaNelMenu(dao::Database& db, const QString& menu, qint64 ricetta,
+                          const QVector<RigaProdotto>* righe) const;
 
 private:
     QHash<qint64, ProdottoEscluso> m_escluse;
@@ -83,5 +89,35 @@ private:
 
 // The name a box gives a product: its description, or its number.
 QString NomeProdotto(dao::Database& db, qint64 id);
+
+// A product line of the menu `menu`: a priced product (`prezzo` as read)
+// whose purchase unit holds nothing (`qtaContenuta` as stored, read only for
+// a priced product) has no cost a portion, so the menu has none: it stops
+// the work naming the menu and the product (ProdottoNelMenu), never costed
+// without it nor stopped by a bare division by zero. A product without a
+// price is no stop: it counts at 0 and its reader names it.
+void ControllaProdottoNelMenu(dao::Database& db, const QString& menu, qint64 prodotto,
+                              const std::optional<double>& prezzo, const QVariant& qtaContenuta);
+
+// A line of a menu as a window or the menu wizard holds it before it is
+// stored: its kind ("R" a recipe; any other a product, as Menu_Ricette.Tipo
+// reads) and the text of its recipe's or product's id.
+struct LineaDelMenu {
+    QString tipo;
+    QString codice;
+};
+
+// What would stop every recalculation from costing the banquet menu `menu`
+// (its description) holding `linee`: for the first line, in their order,
+// that stops it, the reason as the recalculation tells it (a recipe whose
+// cost would leave a product out or with a row without a quantity, a priced
+// product whose purchase unit holds nothing); nothing when every line can
+// be costed (a product without a price, a recipe or product no longer
+// there, a text that is no id, a number that cannot be read: their readers
+// count and name them). The menu window, the quote and the menu wizard ask
+// it before they show or store a cost, so none stores one the recalculation
+// would refuse. A failure of the archive reaches the caller.
+std::optional<RicalcoloFermato> MenuNonCostabile(dao::Database& db, const QString& menu,
+                                                 const QVector<LineaDelMenu>& linee);
 
 } // namespace costing

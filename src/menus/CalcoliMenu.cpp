@@ -143,6 +143,9 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
         f.esito = FigureMenu::Esito::AllaCarta;
         return f;
     }
+    // Nor a line every recalculation stops on: named as they name it.
+    if (!f.escluso)
+        f.fermo = MenuFermato(testata.descrizione, testata.tipo, righe, db);
     const double coperti = LeggiCoperti(testata.coperti);
     if (coperti == 0) {
         f.esito = FigureMenu::Esito::SenzaCoperti;
@@ -151,7 +154,7 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
     f.esito = FigureMenu::Esito::Calcolato;
     // A recipe whose cost leaves a product out gives the menu no cost: the
     // menu is named by that recipe and product, never costed without it.
-    if (f.escluso) {
+    if (f.escluso || f.fermo) {
         f.esito = FigureMenu::Esito::NonPrezzabile;
         return f;
     }
@@ -200,7 +203,7 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
                 porzione = costing::CostoPorzioneProdotto((*p)->prezzo, (*p)->qtaContenuta, (*p)->qtaPorzione,
                                                          (*p)->unitaMisura, (*p)->pesoRiferimento);
             } catch (...) {
-                // No price, or a contained quantity of 0: the line costs
+                // No price (or a number that cannot be read): the line costs
                 // nothing and the user is told which product it is.
                 porzione = 0;
                 if (!f.nonPrezzati.contains((*p)->descrizione))
@@ -246,6 +249,17 @@ std::optional<costing::ProdottoEscluso> RigaNonPrezzabile(const RigheMenu& righe
         if (righe[i].Tipo == QLatin1String("R"))
             codici << righe[i].Codice;
     return costing::PrimaNonPrezzabile(codici, db);
+}
+
+std::optional<costing::RicalcoloFermato> MenuFermato(const QString& menu, const QString& tipo, const RigheMenu& righe,
+                                                    dao::Database db)
+{
+    if (tipo.trimmed() == QLatin1String("010"))
+        return std::nullopt;
+    QVector<costing::LineaDelMenu> linee;
+    for (int i = 1; i <= righe.UBound(); ++i)
+        linee.append({righe[i].Tipo, righe[i].Codice});
+    return costing::MenuNonCostabile(db, menu, linee);
 }
 
 FigureRiga DaPrezzoFinale(double costo, double finale, double aliquota)

@@ -11,6 +11,7 @@
 // added: the figures the editor has always shown, which the engine's bulk
 // recalculation of stored menu costs does not do.
 
+#include "costing/RicalcoloFermato.h"
 #include "costing/RicetteNonPrezzabili.h"
 #include "menus/ModelloMenu.h"
 #include "platform/dao/dao.h"
@@ -42,6 +43,7 @@ struct TestataCalcoli {
     QString doruVaze;          // the food-cost box
     PrezzoFisso fisso = PrezzoFisso::Nessuno;
     QString prezzo = QString();   // the typed price's box (per cover or per menu)
+    QString descrizione = QString();   // the menu's name, as a reason not to cost it names it
 };
 
 // One row of the cost grid: per cover or for the whole menu.
@@ -58,7 +60,8 @@ struct FigureMenu {
     enum class Esito {
         AllaCarta,             // nothing is computed; the grid is blanked and greyed
         SenzaCoperti,          // no covers: nothing is computed or shown
-        // a recipe line would leave a product out (escluso): no cost or
+        // a recipe line would leave a product out (escluso), or a line
+        // stops every recalculation of the menu's cost (fermo): no cost or
         // price is computed or shown, nothing a save could store
         NonPrezzabile,
         Calcolato
@@ -77,12 +80,17 @@ struct FigureMenu {
     // food cost, or when the menu costs nothing (no food cost is meant: the
     // one the menu holds stands).
     std::optional<double> doruVaze;
-    // Product lines that cost 0 because their price cannot be computed (no
-    // price, a contained quantity of 0): their descriptions.
+    // Product lines that cost 0 because they have no price (or a number of
+    // their product cannot be read): their descriptions.
     QStringList nonPrezzati;
     // The first recipe line, in the menu's order, whose cost would leave a
     // product out, with that product (Esito::NonPrezzabile).
     std::optional<costing::ProdottoEscluso> escluso;
+    // Without such a line, what else stops every recalculation of a banquet
+    // menu's cost (MenuNonCostabile: a priced product whose purchase unit
+    // holds nothing, a recipe with a row without a quantity), told as the
+    // recalculation tells it (Esito::NonPrezzabile).
+    std::optional<costing::RicalcoloFermato> fermo;
 };
 
 // The first recipe line of `righe`, in their order, whose cost would leave
@@ -90,6 +98,13 @@ struct FigureMenu {
 // product; nothing when every line can be costed whole. A failure of the
 // archive reaches the caller.
 std::optional<costing::ProdottoEscluso> RigaNonPrezzabile(const RigheMenu& righe, dao::Database db = G().DB);
+
+// What stops every recalculation from costing the banquet menu `menu` (its
+// name) holding `righe`, as costing::MenuNonCostabile tells it; nothing for
+// an à la carte menu (type `tipo` "010"), which no recalculation costs. A
+// failure of the archive reaches the caller.
+std::optional<costing::RicalcoloFermato> MenuFermato(const QString& menu, const QString& tipo, const RigheMenu& righe,
+                                                    dao::Database db = G().DB);
 
 // The covers, VAT rate and food cost as Calcoli reads them: covers the
 // leading number of the text; the rate that number rounded to a whole one

@@ -77,7 +77,8 @@ void Menu::calcoliDa(const QString& luogo)
         // A price the cook typed is the price: the food cost follows it.
         const QLineEdit* prezzo = m_prezzoFisso == PrezzoFisso::Menu ? ui->txtPrezzoVMenu : ui->txtPrezzoVCop;
         const FigureMenu f = menus::Calcoli({TipoScelto(), copertiLetti(), TestoLetto(ui->txtIva),
-                                             TestoLetto(ui->txtDoruVaze), m_prezzoFisso, TestoLetto(prezzo)},
+                                             TestoLetto(ui->txtDoruVaze), m_prezzoFisso, TestoLetto(prezzo),
+                                             TestoLetto(m_txt1[0])},
                                             modello.righe);
         mostraFigure(f);
     });
@@ -98,6 +99,20 @@ void Menu::mostraFigure(const FigureMenu& f)
     // line, in the language spoken while it shows.
     if (f.escluso)
         ScriviStatoComposto([escluso = *f.escluso] { return costing::TestoCostoNonMostrato(escluso); }, true);
+    // So is a line every recalculation stops on (a priced product whose
+    // purchase unit holds nothing, a recipe row without a quantity), in the
+    // recalculation's words: asked again in the language switched to.
+    else if (f.fermo)
+        ScriviStatoComposto(
+            [nome = TestoLetto(m_txt1[0]), tipo = TipoScelto(), righe = modello.righe] {
+                try {
+                    const std::optional<costing::RicalcoloFermato> fermo = menus::MenuFermato(nome, tipo, righe);
+                    return fermo ? fermo->motivo() : QString();
+                } catch (...) {
+                    return QString();      // the archive is not there to ask: the words stay
+                }
+            },
+            true);
     if (f.esito == FigureMenu::Esito::AllaCarta) {
         for (int i : {2, 4, 5, 7, 12, 13, 14, 16, 17, 19, 20, 21})
             m_pnl2[i]->clear();
@@ -118,8 +133,8 @@ void Menu::mostraFigure(const FigureMenu& f)
     if (f.esito == FigureMenu::Esito::SenzaCoperti)
         return;
     if (f.esito == FigureMenu::Esito::NonPrezzabile) {
-        // No cost that leaves a product out, nor a price or a margin worked
-        // out from one; the price boxes keep what they hold.
+        // No cost that leaves a product or a row out, nor a price or a
+        // margin worked out from one; the price boxes keep what they hold.
         for (int i : {2, 4, 5, 7, 12, 13, 14, 16, 17, 19, 20, 21})
             m_pnl2[i]->clear();
         svuotaNutrienti();

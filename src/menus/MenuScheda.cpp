@@ -527,11 +527,22 @@ bool Menu::ricettePrezzabili()
     std::optional<costing::ProdottoEscluso> escluso;
     if (!Protetto(QString(), [&] { escluso = menus::RigaNonPrezzabile(modello.righe); }))
         return false;
-    if (!escluso)
+    if (escluso) {
+        // The menu would store a cost, and its lines prices, that leave the
+        // product out: nothing is written, the lines stay as the cook left
+        // them.
+        MostraBox(costing::TestoNonSalvato(*escluso), 48);
+        return false;
+    }
+    // Nor a cost every recalculation refuses (a priced product whose
+    // purchase unit holds nothing, a recipe row without a quantity): the
+    // window keeps every edit, the cook reads what to mend.
+    std::optional<costing::RicalcoloFermato> fermo;
+    if (!Protetto(QString(), [&] { fermo = menus::MenuFermato(TestoLetto(m_txt1[0]), TipoScelto(), modello.righe); }))
+        return false;
+    if (!fermo)
         return true;
-    // The menu would store a cost, and its lines prices, that leave the
-    // product out: nothing is written, the lines stay as the cook left them.
-    MostraBox(costing::TestoNonSalvato(*escluso), 48);
+    MostraBox(fermo->testoBox(), fermo->stileBox());
     return false;
 }
 

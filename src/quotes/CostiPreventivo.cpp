@@ -221,6 +221,28 @@ std::optional<costing::ProdottoEscluso> LineaNonPrezzabile(const QVector<LineaMe
     return std::nullopt;
 }
 
+std::optional<costing::RicalcoloFermato> MenuNonCostabile(const QString& idMenu, const QVector<LineaMenu>& linee,
+                                                         dao::Database db)
+{
+    QVector<costing::LineaDelMenu> righe;
+    for (const LineaMenu& l : linee)
+        if (l.tag == QLatin1String("R") || l.tag == QLatin1String("P"))
+            righe.append({l.tag, l.id});
+    if (righe.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 menu = idMenu.trimmed().toLongLong(&ok);
+    QString nome;
+    if (ok) {
+        dao::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT Descrizione FROM Menu WHERE Id_Menu = ?"),
+                                             QVariantList{menu}, dao::dbOpenSnapshot);
+        if (!rs.Eof())
+            nome = ValoreCampo(rs.Fields(0).Value());
+        rs.Close();
+    }
+    return costing::MenuNonCostabile(db, nome, righe);
+}
+
 ColonneLinea Colonne(const LineaMenu& linea, bool importiNascosti)
 {
     ColonneLinea c;

@@ -9,6 +9,7 @@
 // Serving costs of recipes and portion costs of products come from the cost
 // engine; this file only adds them up the way a quote does.
 
+#include "costing/RicalcoloFermato.h"
 #include "costing/RicetteNonPrezzabili.h"
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
@@ -82,6 +83,16 @@ QVector<LineaMenu> LeggiLineeMenu(const QString& idMenu, dao::Database db = G().
 // The first line of `linee` whose cost would leave a product out (its
 // `escluso`); nothing when every line can be costed whole.
 std::optional<costing::ProdottoEscluso> LineaNonPrezzabile(const QVector<LineaMenu>& linee);
+
+// What stops every recalculation from costing the quote's menu `idMenu`
+// with its lines `linee` (LeggiLineeMenu), as costing::MenuNonCostabile tells
+// it, the menu named by its stored description: a priced product whose
+// purchase unit holds nothing, a recipe row without a quantity (a recipe
+// whose cost would leave a product out is LineaNonPrezzabile's). The quote
+// costs any menu as a banquet, so it asks whatever the menu's kind. A
+// failure of the archive reaches the caller.
+std::optional<costing::RicalcoloFermato> MenuNonCostabile(const QString& idMenu, const QVector<LineaMenu>& linee,
+                                                         dao::Database db = G().DB);
 
 // The columns of a line in the list: "Coperti", "Gr.", "Costo Unitario",
 // "Totale". With amounts hidden the two costs are empty.

@@ -448,6 +448,7 @@ void Preventivi::apriCampi(bool aperti)
     svuotaRisultati();
     ui->ListView1->Clear();
     m_linee.clear();
+    m_fermo.reset();
     ColoreSfondo(ui->ListView1, aperti ? kBianco : kGrigio);
     ui->ListView1->setEnabled(aperti);
     ui->chk1->setChecked(false);
@@ -588,7 +589,12 @@ void Preventivi::CaricaLista(const QString& idMenu)
     widgets::KeyedList* l = ui->ListView1;
     l->Clear();
     m_linee.clear();
+    m_fermo.reset();
     m_linee = LeggiLineeMenu(idMenu);
+    // (a recipe whose cost leaves a product out is named first, in its own
+    // words)
+    if (!LineaNonPrezzabile(m_linee))
+        m_fermo = MenuNonCostabile(idMenu, m_linee);
     const bool nascosti = importiNascosti();
     QStringList senzaPrezzo;
     for (const LineaMenu& linea : m_linee) {
@@ -602,23 +608,37 @@ void Preventivi::CaricaLista(const QString& idMenu)
         if (!linea.avviso.isEmpty())
             senzaPrezzo << linea.avviso.trimmed();
     }
-    // A product whose contained quantity is 0 counts nothing: the cook is
-    // told which one.
-    if (!senzaPrezzo.isEmpty())
+    // A product that counts nothing for want of a price of a portion: the
+    // cook is told which one.
+    if (!senzaPrezzo.isEmpty() && !m_fermo)
         ScriviStato(TestoMessaggio(721) + QLatin1Char(' ') + senzaPrezzo.join(QStringLiteral(", ")), true);
     // A dish whose cost would leave a product out gives the quote no cost:
     // it is named, in the language spoken while the line shows it.
     if (const std::optional<costing::ProdottoEscluso> escluso = LineaNonPrezzabile(m_linee))
         ScriviStatoComposto([e = *escluso] { return costing::TestoCostoNonMostrato(e); }, true);
+    // So does a line every recalculation stops on (a priced product whose
+    // purchase unit holds nothing, a recipe row without a quantity), in the
+    // recalculation's words, asked again in the language switched to.
+    else if (m_fermo)
+        ScriviStatoComposto(
+            [idMenu, linee = m_linee] {
+                try {
+                    const std::optional<costing::RicalcoloFermato> fermo = MenuNonCostabile(idMenu, linee);
+                    return fermo ? fermo->motivo() : QString();
+                } catch (...) {
+                    return QString();      // the archive is not there to ask: the words stay
+                }
+            },
+            true);
 }
 
 void Preventivi::Calcoli()
 {
     if (m_linee.isEmpty())
         return;
-    // No figure worked out from a cost that leaves a product out: the
-    // captions show none, and no final price is taken from them.
-    if (LineaNonPrezzabile(m_linee)) {
+    // No figure worked out from a cost that leaves a product or a row out:
+    // the captions show none, and no final price is taken from them.
+    if (LineaNonPrezzabile(m_linee) || m_fermo) {
         for (int i = 0; i <= 16; ++i)
             lblPnl(i)->clear();
         return;
@@ -778,6 +798,14 @@ bool Preventivi::ricettePrezzabili()
         // the quote's price would stand on a cost that leaves the product
         // out: nothing is written, the card stays as typed
         widgets::outlives(this, [&] { MostraBox(costing::TestoNonSalvato(*escluso), 48); });
+        return false;
+    }
+    // nor on one every recalculation refuses
+    std::optional<costing::RicalcoloFermato> fermo;
+    if (!Protetto(QString(), [&] { fermo = MenuNonCostabile(ui->lblMenu->text(), m_linee); }))
+        return false;
+    if (fermo) {
+        widgets::outlives(this, [&] { MostraBox(fermo->testoBox(), fermo->stileBox()); });
         return false;
     }
     return true;

@@ -140,6 +140,8 @@ private:
     QTimer* m_tmrSplit = nullptr;
     ArchivioPreventivi m_archivio;
     QVector<LineaMenu> m_linee;
+    // what stops every recalculation from costing the menu of m_linee
+    std::optional<costing::RicalcoloFermato> m_fermo;
     widgets::TreeNode m_ultimoNodo;
     QString m_modalita;
     QString m_ricettaSelezionata = QStringLiteral("-1");

@@ -137,6 +137,24 @@ std::optional<costing::ProdottoEscluso> RicettaEsclusa(const DatiWizardMenu& d, 
         }
     return costing::PrimaNonPrezzabile(codici, db);
 }
+
+// What stops every recalculation from costing the new banquet menu with the
+// chosen items (a priced product whose purchase unit holds nothing, a
+// recipe row without a quantity): the menu editor refuses its save in the
+// same words. An à la carte menu, or one without a type, no recalculation
+// costs.
+std::optional<costing::RicalcoloFermato> MenuFermato(const DatiWizardMenu& d, dao::Database db)
+{
+    if (!d.tipoScelto || d.tipo == kAllaCarta)
+        return std::nullopt;
+    QVector<costing::LineaDelMenu> linee;
+    for (const QStringList& scelti : d.scelti)
+        for (const QString& elemento : scelti) {
+            const Candidato v = LeggiCandidato(elemento);
+            linee.append({v.tipo, v.id});
+        }
+    return costing::MenuNonCostabile(db, d.descrizione, linee);
+}
 } // namespace
 
 bool CopertiValidi(const QString& coperti)
@@ -173,6 +191,11 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
         if (const std::optional<costing::ProdottoEscluso> escluso = RicettaEsclusa(d, db)) {
             transazione.annulla();
             MostraBox(costing::TestoNonSalvato(*escluso), 48);
+            return esito;
+        }
+        if (const std::optional<costing::RicalcoloFermato> fermo = MenuFermato(d, db)) {
+            transazione.annulla();
+            MostraBox(fermo->testoBox(), fermo->stileBox());
             return esito;
         }
 

@@ -50,7 +50,10 @@ bool CopertiValidi(const QString& coperti);
 // (box 811 naming the first), when a chosen recipe's cost would leave a
 // product out (a priced one whose unit holds nothing, in it or in a base
 // recipe it uses: the box of costing::TestoNonSalvato naming the first such
-// recipe and the product) or the database
+// recipe and the product), when a line of a banquet menu stops every
+// recalculation of its cost (a priced product whose purchase unit holds
+// nothing, a recipe row without a quantity: the recalculation's words, as
+// the menu editor's save refuses it) or the database
 // refuses (message 17 for a duplicate value, else the critical box "#001";
 // rolled back). Costs the engine cannot compute (a product without a price,
 // an older banquet menu whose cost would pass its box, any failure of that

@@ -22,7 +22,9 @@ namespace {
 //   product "dodici": 8.00 for 2 kg, 30 g a portion: 0.12 a portion;
 //     90 kcal per 100 g;
 //   product "senzaPorzione": priced, no portion weight; 40 kcal;
-//   product "senzaPrezzo", "contenuta0": cannot be priced.
+//   product "senzaPrezzo": no price, counted at 0;
+//   product "contenuta0": priced, its purchase unit holds nothing: no menu
+//     serving it can be costed.
 struct Dati {
     ArchivioMenuProva a;
     qint64 tre = 0, carta = 0, dodici = 0, senzaPorzione = 0, senzaPrezzo = 0, contenuta0 = 0, cancellato = 0;
@@ -266,16 +268,36 @@ void TestCalcoliMenu::senzaPesi()
 
 void TestCalcoliMenu::prodottiNonPrezzati()
 {
-    // A product without a price or with a contained quantity of 0 costs 0
-    // for its line; the computation goes on and names them.
+    // A product without a price costs 0 for its line; the computation goes
+    // on and names it, once.
     Dati d;
     const FigureMenu f = Calcoli({QStringLiteral("020"), QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("30")},
-                                 Righe(d, {{"R", "tre", 10}, {"P", "senzaPrezzo", 20}, {"P", "contenuta0", 20},
-                                           {"P", "senzaPrezzo", 20}}));
+                                 Righe(d, {{"R", "tre", 10}, {"P", "senzaPrezzo", 20}, {"P", "senzaPrezzo", 20}}));
     QCOMPARE(int(f.esito), int(FigureMenu::Esito::Calcolato));
     QCOMPARE(f.CostoMenuCorrente, 30.0);
-    QCOMPARE(f.nonPrezzati, (QStringList{"Tartufo", "Vino sfuso"}));
+    QCOMPARE(f.nonPrezzati, (QStringList{"Tartufo"}));
+    QVERIFY(!f.fermo);
     QCOMPARE(f.nutrienti[0], std::optional<double>(500.0 + 10.0 + 10.0));
+
+    // A priced product whose purchase unit holds nothing has no cost a
+    // portion: the menu gets none (nothing a save could store), and the
+    // product is named with the menu as every recalculation names it, not
+    // among those without a price.
+    G().TestiMessaggi.resize(1200);
+    G().TestiMessaggi[1167] = QStringLiteral("%1 serve %2");
+    TestataCalcoli testata{QStringLiteral("020"), QStringLiteral("20"), QStringLiteral("10"), QStringLiteral("30")};
+    testata.descrizione = QStringLiteral("Cena sociale");
+    const FigureMenu g =
+        Calcoli(testata, Righe(d, {{"R", "tre", 10}, {"P", "senzaPrezzo", 20}, {"P", "contenuta0", 20}}));
+    QCOMPARE(int(g.esito), int(FigureMenu::Esito::NonPrezzabile));
+    QCOMPARE(g.CostoCopertoCorrente, 0.0);
+    QCOMPARE(g.CostoMenuCorrente, 0.0);
+    QVERIFY(g.nonPrezzati.isEmpty());
+    QVERIFY(g.fermo);
+    QCOMPARE(g.fermo->motivo(), QStringLiteral("Cena sociale serve Vino sfuso"));
+    // an à la carte menu, which no recalculation costs, is not stopped by it
+    testata.tipo = QStringLiteral("010");
+    QVERIFY(!Calcoli(testata, Righe(d, {{"P", "contenuta0", 20}})).fermo);
 }
 
 void TestCalcoliMenu::caselleDiPrezzo_data()

@@ -16,6 +16,7 @@
 #include "support/Archivi.h"
 #include "support/Attese.h"
 #include "support/MessaggiSorgente.h"
+#include "support/StatoRegistrato.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -231,7 +232,7 @@ private slots:
         Banco b(QStringLiteral(
             "INSERT INTO Preventivi (Id_Preventivo, Descrizione, AliquotaIva, PercDoruVaze, ImportoCostiFissi, "
             "CostoCoperto, Accettazione, Id_Menu, DescrizioneMenu) VALUES "
-            "(4, 'Congresso', 10, 30, 123456789.12, 1234567890.5, 0, 7, 'Buffet aziendale');"));
+            "(4, 'Congresso', 10, 30, 123456789.12, 1234567890.5, 0, 5, 'Pranzo di nozze');"));
         b.clicca(QStringLiteral("M4"));
         QCOMPARE(quotes::NumeroCampo(b.box(5)->text()), 123456789.12);
         QCOMPARE(quotes::NumeroCampo(b.box(8)->text()), 1234567890.5);
@@ -516,21 +517,21 @@ private slots:
         Banco b;
         QVERIFY(supporto::EseguiGrezzo(G().DB, QStringLiteral(
             "CREATE TRIGGER blocca BEFORE DELETE ON Preventivi BEGIN SELECT RAISE(ABORT, 'bloccato'); END")));
-        b.clicca(QStringLiteral("M3"));
+        b.clicca(QStringLiteral("M1"));
         b.a.azzera();
         b.a.risposte << vbYes;
         b.p->Delete();
         QVERIFY(b.a.boxCon(QStringLiteral("#052")));
         QCOMPARE(G().WS.TransactionLevel(), 0);
-        QVERIFY(b.p->TreeView1()->FindNode(QStringLiteral("M3")));
-        QCOMPARE(b.p->IdCaricato(), QStringLiteral("3"));
+        QVERIFY(b.p->TreeView1()->FindNode(QStringLiteral("M1")));
+        QCOMPARE(b.p->IdCaricato(), QStringLiteral("1"));
         // a later save is stored for good
-        b.scrivi(0, QStringLiteral("Battesimo Gialli"));
+        b.scrivi(0, QStringLiteral("Matrimonio Gialli"));
         QVERIFY(b.p->cmdApplica_Click());
         ChiudiArchivio();
         ApriArchivio();
-        QCOMPARE(b.valore(QStringLiteral("SELECT Descrizione FROM Preventivi WHERE Id_Preventivo = 3")).toString(),
-                 QStringLiteral("Battesimo Gialli"));
+        QCOMPARE(b.valore(QStringLiteral("SELECT Descrizione FROM Preventivi WHERE Id_Preventivo = 1")).toString(),
+                 QStringLiteral("Matrimonio Gialli"));
     }
 
     void keyFilter_data()
@@ -625,12 +626,27 @@ private slots:
         G().Impostazioni.Nascondi = 0;
     }
 
+    // Menu 7 serves oil priced 20,00 whose purchase unit holds nothing: the
+    // quote is given no cost (nor a price from one) and names the oil with
+    // the menu, as every recalculation of the menu's cost does; a product
+    // without a price still counts at 0.
     void productWithoutContainedQuantityIsNamed()
     {
         Banco b;
+        G().TestiMessaggi.resize(1200);
+        G().TestiMessaggi[1167] = QStringLiteral("%1 / %2");
+        supporto::StatoRegistrato stato;
         b.clicca(QStringLiteral("M3"));
         QCOMPARE(b.p->ListView1()->Count(), 3);
         QCOMPARE(b.p->ListView1()->Item(3).SubItem(3), QString());   // 0 in whole units
+        QCOMPARE(stato.stato.trimmed(), QStringLiteral("Buffet aziendale / Olio in latta"));
+        for (int i : {1, 3, 7, 9})
+            QVERIFY2(b.p->lblPnl(i)->text().isEmpty(), qPrintable(QString::number(i)));
+
+        G().DB.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = NULL WHERE Id_Prodotto = 9"), QVariantList{},
+                       dao::dbFailOnError);
+        b.clicca(QStringLiteral("M1"));
+        b.clicca(QStringLiteral("M3"));
         QVERIFY(!b.p->lblPnl(1)->text().isEmpty());
     }
 

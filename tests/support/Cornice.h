@@ -22,6 +22,7 @@
 #include "support/Lingue.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -277,7 +278,25 @@ inline void CliccaNodo(widgets::KeyedTree* t, const QString& chiave)
     QVERIFY2(n, qPrintable(chiave));
     widgets::TreeNode(n).EnsureVisible();
     t->scrollToItem(n.item());
+    // A tree whose names are edited in place by a click on the node already
+    // selected (the menu's composition: a menu opens with its last line
+    // selected) opens the name's editor a moment after such a click. The
+    // click is done with once that editor is there; it is closed with
+    // Escape, as by a cook who only wanted the node. Left to open later, on
+    // a busy machine it took the focus from the box the test went on to
+    // type into, whose figure was then never left.
+    const bool modificaNome = (t->editTriggers() & QAbstractItemView::SelectedClicked)
+        && (n.item()->flags() & Qt::ItemIsEditable) && t->SelectedItem() && t->SelectedItem().Key() == chiave;
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(n.item()).center());
+    if (modificaNome) {
+        auto nomeInModifica = [t] {
+            QWidget* f = QApplication::focusWidget();
+            return qobject_cast<QLineEdit*>(f) && t->isAncestorOf(f);
+        };
+        QVERIFY2(Quando(nomeInModifica), qPrintable(chiave));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY2(Quando([&] { return !nomeInModifica(); }), qPrintable(chiave));
+    }
     QVERIFY(FinitoDaSe(t->window()));
 }
 

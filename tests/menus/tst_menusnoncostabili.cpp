@@ -1,0 +1,255 @@
+// A banquet menu every recalculation of its cost refuses, met where a cook
+// meets it, after the program's own start and from the menu entries: the
+// manual's wedding menu serving a cheese whose purchase unit holds nothing
+// (a price and a contents of 0 another tool left), or serving the
+// shortcrust while a row of it holds no quantity. The menu window and the
+// quote on that menu show no cost and name the product or the row in the
+// recalculation's words; their Applica is refused in the same words,
+// nothing written and the cook's typing kept. The menu wizard refuses a new
+// menu with the same lines in the same words, nothing written.
+
+#include "costing/RicalcoloFermato.h"
+#include "services/Globali.h"
+#include "services/Messaggi.h"
+#include "support/Attese.h"
+#include "support/Cornice.h"
+#include "support/CucinaEsempio.h"
+#include "support/Digitare.h"
+#include "support/Interrogazioni.h"
+#include "support/NelDialogo.h"
+#include "support/StatoRegistrato.h"
+#include "support/WizardMenu.h"
+#include "wizards/ListeWizardMenu.h"
+#include "wizards/frmWizardMenu.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using supporto::Controllo;
+using supporto::Cornice;
+using supporto::Inserisci;
+
+const QString kPranzo = QStringLiteral("Pranzo di nozze Bianchi");
+const QString kFormaggio = QStringLiteral("Parmigiano reggiano");
+const QString kFrolla = QStringLiteral("Pasta frolla");
+const QString kZucchero = QStringLiteral("Zucchero");
+
+// What another tool left in the manual's kitchen.
+enum class Lacuna {
+    // the wedding menu also serves, among the cheeses, a cheese priced 18,00
+    // whose purchase unit holds nothing (a contents of 0)
+    ProdottoVuoto,
+    // the shortcrust's sugar row holds no quantity
+    RigaVuota,
+};
+
+void Cucina(Lacuna lacuna)
+{
+    supporto::Cucina();
+    const supporto::EsempioManuale e = supporto::CucinaManuale();
+    const qint64 formaggio =
+        Inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, Id_UnitaMisura, "
+                                 "Id_UnitaMisuraAcq, Prezzo, CostoLordo, QtaContenuta, QtaPorzione) "
+                                 "VALUES (?, '060', '030', '010', '010', 18, 18, 0, 30)"),
+                  {kFormaggio});
+    Inserisci(QStringLiteral("INSERT INTO Prodotti_Ext (ext_Id_Prodotto) VALUES (?)"), {formaggio});
+    if (lacuna == Lacuna::ProdottoVuoto)
+        Inserisci(QStringLiteral("INSERT INTO Menu_Ricette (Id_Menu, Id_Gruppo, Id_Ricetta, Descrizione, Tipo, "
+                                 "Porzioni_Coperti, GrammaturaUsata, Posizione) "
+                                 "VALUES (?, 'G080', ?, ?, 'P', 40, '2', 2)"),
+                  {e.menu, formaggio, kFormaggio});
+    else
+        G().DB.Execute(QStringLiteral("UPDATE Ingredienti SET Quantita = NULL WHERE Id_Ricetta = ? AND Id_Prodotto = "
+                                      "(SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = ?)"),
+                       {e.frolla, kZucchero}, dao::dbFailOnError);
+}
+
+// The recalculation's words for the menu `menu`: why its cost cannot be
+// worked out, as the status line says it.
+QString Motivo(Lacuna lacuna, const QString& menu)
+{
+    if (lacuna == Lacuna::ProdottoVuoto)
+        return TestoMessaggio(costing::MsgProdottoNelMenu).arg(ValoreMostrato(menu), ValoreMostrato(kFormaggio));
+    return TestoMessaggio(costing::MsgMenuNonCostabile)
+        .arg(ValoreMostrato(menu), TestoMessaggio(costing::MsgRigaSenzaQuantita)
+                                       .arg(ValoreMostrato(kFrolla), ValoreMostrato(kZucchero)));
+}
+
+// The refusal of a save: the reason, and that nothing was saved.
+QString Rifiuto(Lacuna lacuna, const QString& menu)
+{
+    return Motivo(lacuna, menu) + QLatin1Char('\n') + TestoMessaggio(costing::MsgNullaSalvato);
+}
+
+// What the archive holds of recipes, rows, products, menus and quotes (the
+// stored costs among them).
+QStringList Archivio()
+{
+    QStringList righe;
+    for (const char* tabella : {"Ricette", "Ingredienti", "Prodotti", "Menu", "Menu_Gruppi", "Menu_Ricette", "Preventivi"})
+        righe += supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabella)));
+    return righe;
+}
+
+// `casella` of `w` typed into, and Applica clicked: the boxes shown, and
+// whether the archive stayed as it stood.
+struct Esito {
+    QString box;
+    bool archivioUguale = false;
+    bool applicaAcceso = false;
+};
+
+Esito DigitaEApplica(Cornice& c, QWidget* w, const QString& casella, const QString& testo)
+{
+    Esito r;
+    auto* box = Controllo<QLineEdit>(w, casella);
+    supporto::Digita(box, testo);
+    const QStringList prima = Archivio();
+    auto* applica = Controllo<QPushButton>(w, QStringLiteral("cmdApplica"));
+    if (!applica || !applica->isEnabled())
+        return r;
+    c.amb.boxes.clear();
+    QTest::mouseClick(applica, Qt::LeftButton);
+    if (!supporto::Quando([&] { return !c.amb.testi().isEmpty() || !applica->isEnabled(); })
+        || !supporto::Assestato())
+        qWarning("the save did not end");
+    r.box = c.amb.testi().join(QLatin1Char('\n'));
+    r.archivioUguale = Archivio() == prima;
+    r.applicaAcceso = applica->isEnabled();
+    return r;
+}
+
+void Lacune()
+{
+    QTest::addColumn<Lacuna>("lacuna");
+    QTest::newRow("a cheese whose unit holds nothing") << Lacuna::ProdottoVuoto;
+    QTest::newRow("a shortcrust row without quantity") << Lacuna::RigaVuota;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Lacuna)
+
+class TestMenuNonCostabili : public QObject {
+    Q_OBJECT
+private slots:
+    void finestraMenu_data() { Lacune(); }
+    void finestraMenu();
+    void preventivo_data() { Lacune(); }
+    void preventivo();
+    void wizardMenu_data() { Lacune(); }
+    void wizardMenu();
+};
+
+// Gestione › Menu, the wedding menu clicked in its tree: no cost per cover
+// or per menu, nor a price worked out from one, and the status line names
+// the cheese or the row (not "without a price": the cheese has one); a food
+// cost typed and Applica clicked: refused in the same words, nothing
+// written (the stored costs among it), the food cost as typed.
+void TestMenuNonCostabili::finestraMenu()
+{
+    QFETCH(Lacuna, lacuna);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=0")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    Cucina(lacuna);
+
+    supporto::StatoRegistrato stato;
+    QWidget* menu = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), kPranzo);
+    QVERIFY(menu);
+    QVERIFY(supporto::Assestato(menu));
+    QCOMPARE(stato.stato.trimmed(), Motivo(lacuna, kPranzo));
+    for (const char* etichetta : {"pnl2_7", "pnl2_19", "pnl2_13", "pnl2_14"})
+        QVERIFY2(Controllo<QLabel>(menu, QLatin1String(etichetta))->text().trimmed().isEmpty(), etichetta);
+
+    const Esito r = DigitaEApplica(c, menu, QStringLiteral("txtDoruVaze"), QStringLiteral("35"));
+    QCOMPARE(r.box, Rifiuto(lacuna, kPranzo));
+    QVERIFY(r.archivioUguale);
+    QVERIFY(r.applicaAcceso);
+    QCOMPARE(Controllo<QLineEdit>(menu, QStringLiteral("txtDoruVaze"))->text(), QStringLiteral("35"));
+}
+
+// Gestione › Preventivi, the wedding's quote on that menu: no cost, no
+// selling price; the status line names the cheese or the row; a food cost
+// typed and Applica clicked: refused in the same words, nothing written.
+void TestMenuNonCostabili::preventivo()
+{
+    QFETCH(Lacuna, lacuna);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=0")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    Cucina(lacuna);
+
+    supporto::StatoRegistrato stato;
+    QWidget* preventivo = supporto::ApriDaVoce(c, QStringLiteral("Menu_02_01"), QStringLiteral("Matrimonio Bianchi"));
+    QVERIFY(preventivo);
+    QVERIFY(supporto::Assestato(preventivo));
+    QCOMPARE(stato.stato.trimmed(), Motivo(lacuna, kPranzo));
+    for (const char* etichetta : {"lblPnl_1", "lblPnl_3", "lblPnl_7", "lblPnl_9"})
+        QVERIFY2(Controllo<QLabel>(preventivo, QLatin1String(etichetta))->text().trimmed().isEmpty(), etichetta);
+
+    const Esito r = DigitaEApplica(c, preventivo, QStringLiteral("txt1_3"), QStringLiteral("35"));
+    QCOMPARE(r.box, Rifiuto(lacuna, kPranzo));
+    QVERIFY(r.archivioUguale);
+    QVERIFY(r.applicaAcceso);
+    QCOMPARE(Controllo<QLineEdit>(preventivo, QStringLiteral("txt1_3"))->text(), QStringLiteral("35"));
+}
+
+// File › Nuovo over the menu window opens the menu wizard: a banquet for 40
+// with the cheese among the cheeses, or the shortcrust among the desserts;
+// Fine is refused in the menu window's words for the new menu, nothing
+// written and no transaction left open; the wizard stays on its page with
+// the name and the dish chosen.
+void TestMenuNonCostabili::wizardMenu()
+{
+    QFETCH(Lacuna, lacuna);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("WizardMenu=1")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    Cucina(lacuna);
+    const QString nome = QStringLiteral("Rinfresco Bianchi");
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_03"));
+    QVERIFY(sw);
+    QVERIFY(supporto::Assestato(sw->widget()));
+    const QStringList prima = Archivio();
+
+    // the cheeses' page, or the desserts'
+    const int corso = lacuna == Lacuna::ProdottoVuoto ? 7 : 10;
+    const QString piatto = lacuna == Lacuna::ProdottoVuoto ? kFormaggio : kFrolla;
+    bool visto = false;
+    const auto guardia = supporto::NelDialogo(c.m.get(), QStringLiteral("frmWizardMenu"), [&](QDialog* d) {
+        visto = true;
+        auto* z = qobject_cast<frmWizardMenu*>(d);
+        QVERIFY(z);
+        supporto::BanchettoNelWizard(z, nome, QStringLiteral("40"), QStringLiteral("10"), QStringLiteral("30"));
+        if (QTest::currentTestFailed())
+            return;
+        for (int pagina = 1; pagina < wizards::kPrimaPaginaCorso + corso; ++pagina)
+            supporto::Clicca(d, "cmdAvanti");
+        supporto::ScegliNelWizard(z, corso, piatto);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(z->Lista(corso, 1)->count(), 1);
+
+        c.amb.boxes.clear();
+        supporto::Clicca(d, "cmdFine");
+        QCOMPARE(c.amb.testi(), QStringList{Rifiuto(lacuna, nome)});
+        QCOMPARE(G().WS.TransactionLevel(), 0);
+        QCOMPARE(Archivio(), prima);
+        QVERIFY(d->isVisible());
+        QCOMPARE(Controllo<QLineEdit>(d, QStringLiteral("txtDescr"))->text(), nome);
+        QCOMPARE(z->Lista(corso, 1)->count(), 1);
+        d->reject();
+    });
+    QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")) || visto);
+    QVERIFY2(visto, "the wizard did not open");
+    QVERIFY(supporto::Quando([] { return !QApplication::activeModalWidget(); }));
+    QCOMPARE(Archivio(), prima);
+}
+
+QTEST_MAIN(TestMenuNonCostabili)
+#include "tst_menusnoncostabili.moc"

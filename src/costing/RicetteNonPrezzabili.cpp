@@ -21,13 +21,16 @@ QHash<qint64, ProdottoEscluso> ProdottiVuoti(dao::Database& db, bool prezzati = 
     // The statement leaves out what the rule below cannot name, so that an
     // archive without such a product answers with no row to read: a piece
     // needs a weight only in a counted unit (the kilogram, the litre and the
-    // metre weigh themselves; a code stored with blanks around it is read
-    // and judged below).
+    // metre weigh themselves). The code is compared letter for letter, not
+    // through the column's collation, which would take an accented or
+    // superscript digit for a plain one; one with other blanks around it
+    // is read and judged below.
     static const QString sql = QStringLiteral(
         "SELECT Id_Prodotto, Descrizione, QtaContenuta, Id_UnitaMisura, PesoRiferimento "
         "FROM Prodotti WHERE %1(QtaContenuta = 0 OR (QtaContenuta > 0 "
         "AND (PesoRiferimento Is Null OR PesoRiferimento = 0) "
-        "AND (Id_UnitaMisura Is Null OR Id_UnitaMisura NOT IN ('010', '020', '030')))) ORDER BY Id_Prodotto");
+        "AND (Id_UnitaMisura Is Null OR Trim(Id_UnitaMisura) NOT IN ('010', '020', '030')))) "
+        "ORDER BY Id_Prodotto");
     static const QString soloPrezzati = sql.arg(QStringLiteral("Prezzo Is Not Null AND "));
     static const QString tutti = sql.arg(QString());
     QHash<qint64, ProdottoEscluso> vuoti;

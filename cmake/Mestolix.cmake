@@ -178,15 +178,23 @@ function(mestolix_test_tempo name secondi)
       TIMEOUT ${secondi})
 endfunction()
 
-# mestolix_bench(<source.cpp> LIBS <targets...>)
+# mestolix_bench(<source.cpp> LIBS <targets...> [SUITE_ARGS <arguments...>])
+# SUITE_ARGS: what the test suite's run adds (a filter leaving out a
+# benchmark the suite's machine cannot run).
 function(mestolix_bench source)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;SUITE_ARGS" ${ARGN})
   get_filename_component(name ${source} NAME_WE)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/bench)
   # The libraries' precompiled Qt headers: a benchmark reads the same ones.
   mestolix_use_pch(${name})
+  # The suite runs each benchmark once, at one iteration, for its own check
+  # (what it timed against what it expects): a rule changed under a
+  # benchmark's model fails the suite instead of a later timing run. The
+  # program fails when a check stopped a benchmark (bench/support/EsitoBenchmark.h).
+  add_test(NAME ${name} COMMAND ${name} --benchmark_min_time=0.000000001 ${ARG_SUITE_ARGS})
+  mestolix_test_tempo(${name} 300 QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 MESTOLIX_BENCH_UNA_VOLTA=1)
 endfunction()
 
 # Adds every listed sub-folder of the calling folder that has a CMakeLists.txt,

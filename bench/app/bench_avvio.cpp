@@ -180,7 +180,7 @@ void BM_AvvioACaldo(benchmark::State& state)
 {
     AvviiACaldo(state, I);
 }
-BENCHMARK(BM_AvvioACaldo)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AvvioACaldo)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(5));
 
 // The warm start with every caption 20,000 characters longer: the captions
 // are held to their limit as they are read, and no window, menu or toolbar
@@ -189,7 +189,7 @@ void BM_AvvioDidascalieLunghe(benchmark::State& state)
 {
     AvviiACaldo(state, IDidascalieLunghe);
 }
-BENCHMARK(BM_AvvioDidascalieLunghe)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AvvioDidascalieLunghe)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(3));
 
 // The warm start with the archive's largest texts: each is held to what
 // shows it as it is read, and the splash's line shows the start of its text.
@@ -197,7 +197,7 @@ void BM_AvvioTestiLunghi(benchmark::State& state)
 {
     AvviiACaldo(state, ITestiLunghi);
 }
-BENCHMARK(BM_AvvioTestiLunghi)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AvvioTestiLunghi)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(3));
 
 const char kFiglio[] = "--avvio-figlio";
 
@@ -278,7 +278,7 @@ void BM_AvvioDalProcesso(benchmark::State& state)
     state.counters["ms_prima_di_main"] = primaTot / n;
     state.counters["ms_splash"] = splashTot / n;
 }
-BENCHMARK(BM_AvvioDalProcesso)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AvvioDalProcesso)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(5));
 
 // The start as a user sees it: the real program under the X server DISPLAY
 // names (scripts/misura-avvio.sh starts one), on fresh settings of a new
@@ -420,7 +420,7 @@ void BM_AvvioSottoX(benchmark::State& state)
     state.counters["ms_splash_max"] = *std::max_element(splashTutti.begin(), splashTutti.end());
     state.counters["ms_pronto_max"] = *std::max_element(prontoTutti.begin(), prontoTutti.end());
 }
-BENCHMARK(BM_AvvioSottoX)->Unit(benchmark::kMillisecond)->Iterations(9)->UseRealTime();
+BENCHMARK(BM_AvvioSottoX)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(9))->UseRealTime();
 
 } // namespace
 

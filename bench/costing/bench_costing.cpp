@@ -141,18 +141,40 @@ std::optional<DatiRicettaBase> BaseM(Memoria& m, const QString& idBase)
     return b;
 }
 
+PesiServizio PesiM(const RicettaM& r)
+{
+    PesiServizio pesi;
+    pesi.porzioni = PorzioniIntere(r.porzioni);
+    pesi.pesoOttenuto = r.pesoOttenuto.value_or(0);
+    pesi.pesoPorzione = r.pesoPorzione.value_or(0);
+    pesi.pesoBanchetto = r.pesoBanchetto.value_or(0);
+    return pesi;
+}
+
+// The à la carte serving cost (kind "C"), as a menu line costs the recipe.
 double ServizioM(Memoria& m, const RicettaM& r)
 {
     QVector<Ingrediente> righe;
     righe.reserve(r.righe.size());
     for (const auto& riga : r.righe)
         righe.append(RigaM(m, riga));
-    PesiServizio pesi;
-    pesi.porzioni = PorzioniIntere(r.porzioni);
-    pesi.pesoOttenuto = r.pesoOttenuto.value_or(0);
-    pesi.pesoPorzione = r.pesoPorzione.value_or(0);
-    pesi.pesoBanchetto = r.pesoBanchetto.value_or(0);
-    return CostoServizio(righe, pesi, QStringLiteral("C"));
+    return CostoServizio(righe, PesiM(r), QStringLiteral("C"));
+}
+
+// The recipe's own à la carte portion, as the save stores its cost: at the
+// portion weight the recipe holds, or without one at the weight over the
+// portions.
+double PorzioneM(Memoria& m, const RicettaM& r)
+{
+    QVector<Ingrediente> prodotti;
+    prodotti.reserve(r.righe.size());
+    for (const auto& riga : r.righe)
+        prodotti.append(m.prodotti[riga.first].dati);
+    QVector<RigaProdotto> righe;
+    righe.reserve(r.righe.size());
+    for (int i = 0; i < r.righe.size(); ++i)
+        righe.append({&prodotti[i], r.righe[i].second, true});
+    return CostoPorzioneRicetta(righe, PesiM(r));
 }
 
 struct Conteggi {
@@ -205,7 +227,7 @@ void SalvataggioInMemoria(Memoria& m, qint64 prodotto, Conteggi* conta = nullptr
             AggiungiNutrienti(somme, i, false, b ? &*b : nullptr);
         }
         r.nutrienti = NutrientiPorzione(somme, r.porzioni);
-        const double p = ServizioM(m, r);
+        const double p = PorzioneM(m, r);
         const double pp = r.pesoPorzione.value_or(0);
         r.costoPorzione = ArrotondaBase(p);
         if (pp > 0) {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include "support/EsitoBenchmark.h"
 
 namespace {
 
@@ -198,4 +199,7 @@ BENCHMARK(BM_JoinLayer)->Arg(dao::dbOpenSnapshot)->Arg(dao::dbOpenDynaset)->Unit
 BENCHMARK(BM_JoinLayerOpen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinPlain)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return esito_bench::EseguiBenchmark(&argc, argv);
+}

@@ -19,6 +19,7 @@
 #include "support/ArchivioVuoto.h"
 
 #include <benchmark/benchmark.h>
+#include "support/EsitoBenchmark.h"
 
 #include <QApplication>
 #include <QDir>
@@ -214,9 +215,7 @@ int main(int argc, char** argv)
     for (int i = 0; i <= 1200; ++i)
         G().TestiMessaggi << QStringLiteral("(%1)").arg(i);
     B();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int esito = esito_bench::EseguiBenchmark(&argc, argv);
     ChiudiArchivio();
-    return 0;
+    return esito;
 }

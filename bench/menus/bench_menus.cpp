@@ -309,10 +309,14 @@ void BM_TastoPerc(benchmark::State& s)
     widgets::KeyedTree* t = Composizione(b.finestra);
     widgets::TreeNode linea;
     for (const widgets::TreeNode& n : t->Nodes())
-        if (n.Tag() == QLatin1String("R") && b.finestra->GetInfo(n.Key().mid(1), QStringLiteral("TIPO")) == "R") {
+        if (n.Tag() == QLatin1String("R") && b.finestra->GetInfo(n.Key(), QStringLiteral("TIPO")) == "R") {
             linea = n;
             break;
         }
+    if (!linea) {
+        s.SkipWithError("the menu shows no recipe line");
+        return;
+    }
     t->setSelectedItem(linea);
     emit t->NodeClick(linea);
     auto* perc = b.finestra->findChild<QLineEdit*>(QStringLiteral("txtPerc"));

@@ -111,7 +111,7 @@ void BM_ElencoAnteprima(benchmark::State& state)
     state.counters["pagine"] = pagine;
     state.counters["ms_prima_pagina"] = secondi * 1000.0 / double(state.iterations());
 }
-BENCHMARK(BM_ElencoAnteprima)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ElencoAnteprima)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(3));
 
 void BM_ElencoPdf(benchmark::State& state)
 {
@@ -132,7 +132,7 @@ void BM_ElencoPdf(benchmark::State& state)
         state.counters["pagine"] = c.UltimoDocumento->pageCount();
     state.counters["kB"] = QFileInfo(e.pdf).size() / 1024.0;
 }
-BENCHMARK(BM_ElencoPdf)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ElencoPdf)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(2));
 
 } // namespace
 

@@ -216,7 +216,7 @@ void BM_SchedeMenuPdf(benchmark::State& state)
         state.SkipWithError("not every card was printed");
     state.counters["ms_per_scheda"] = secondi * 1000.0 / (double(state.iterations()) * kSchede);
 }
-BENCHMARK(BM_SchedeMenuPdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SchedeMenuPdf)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(3));
 
 } // namespace
 

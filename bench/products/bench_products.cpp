@@ -116,7 +116,7 @@ void BulkUpdate5000With500Menus(benchmark::State& state)
             state.SkipWithError("not every price was updated");
     }
 }
-BENCHMARK(BulkUpdate5000With500Menus)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BulkUpdate5000With500Menus)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(3));
 
 } // namespace
 

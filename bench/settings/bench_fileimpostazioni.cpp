@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include "support/EsitoBenchmark.h"
 
 namespace {
 
@@ -134,20 +135,17 @@ static void BM_ScritturaFinestraNuova4MBRigheVuote(benchmark::State& state)
     ScritturaFinestra(state, RigheVuote(), "RICETTE");
 }
 
-BENCHMARK(BM_Avvio100000Sezioni)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_Avvio4MBRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_Riletture100000Sezioni)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_Riletture4MBRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_ScritturaChiave100000Sezioni)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_ScritturaChiave4MBRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_ScritturaFinestra4MBRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_ScritturaFinestraNuova4MBRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Avvio100000Sezioni)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(5))->UseRealTime();
+BENCHMARK(BM_Avvio4MBRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(5))->UseRealTime();
+BENCHMARK(BM_Riletture100000Sezioni)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(5))->UseRealTime();
+BENCHMARK(BM_Riletture4MBRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(5))->UseRealTime();
+BENCHMARK(BM_ScritturaChiave100000Sezioni)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(5))->UseRealTime();
+BENCHMARK(BM_ScritturaChiave4MBRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(5))->UseRealTime();
+BENCHMARK(BM_ScritturaFinestra4MBRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(5))->UseRealTime();
+BENCHMARK(BM_ScritturaFinestraNuova4MBRigheVuote)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(5))->UseRealTime();
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return esito_bench::EseguiBenchmark(&argc, argv);
 }

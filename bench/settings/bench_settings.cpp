@@ -160,9 +160,9 @@ static void BM_RipristinaDaDischetto(benchmark::State& state)
     Misura(state, Dati());
 }
 
-BENCHMARK(BM_CopiaSemplice)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_CopiaAltroBackup)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-BENCHMARK(BM_RipristinaAltroBackup)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_CopiaSemplice)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(2))->UseRealTime();
+BENCHMARK(BM_CopiaAltroBackup)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(2))->UseRealTime();
+BENCHMARK(BM_RipristinaAltroBackup)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(2))->UseRealTime();
 BENCHMARK(BM_SalvaSuDischetto)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RipristinaDaDischetto)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

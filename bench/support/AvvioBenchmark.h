@@ -3,8 +3,11 @@
 // offscreen application, boxes written to the log instead of waiting for a
 // click, and the registered benchmarks run. `fine` runs before the
 // application goes (windows a benchmark keeps must close while it exists).
+// The program fails when a benchmark's own check stopped it
+// (EsitoBenchmark.h).
 
 #include "services/Globali.h"
+#include "support/EsitoBenchmark.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -19,10 +22,8 @@ inline int AvviaBenchmark(int argc, char** argv, const std::function<void()>& fi
         qWarning("box: %s", qPrintable(testo));
         return 1;
     };
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int esito = esito_bench::EseguiBenchmark(&argc, argv);
     if (fine)
         fine();
-    return 0;
+    return esito;
 }

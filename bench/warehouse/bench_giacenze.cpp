@@ -9,6 +9,7 @@
 #include "support/ArchivioVuoto.h"
 
 #include <benchmark/benchmark.h>
+#include "support/EsitoBenchmark.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -71,15 +72,12 @@ void BM_RicalcolaGiacenze(benchmark::State& state)
     state.counters["movements"] = kMovimenti;
     state.counters["products"] = kProdotti;
 }
-BENCHMARK(BM_RicalcolaGiacenze)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RicalcolaGiacenze)->Unit(benchmark::kMillisecond)->MinTime(esito_bench::TempoMinimo(2.0));
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return esito_bench::EseguiBenchmark(&argc, argv);
 }

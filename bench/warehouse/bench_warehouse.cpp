@@ -17,6 +17,7 @@
 #include "support/ArchivioVuoto.h"
 
 #include <benchmark/benchmark.h>
+#include "support/EsitoBenchmark.h"
 
 #include <QApplication>
 #include <QFile>
@@ -136,7 +137,7 @@ void BM_SalvaScarico200Righe(benchmark::State& state)
     }
     state.counters["lines"] = kProdotti;
 }
-BENCHMARK(BM_SalvaScarico200Righe)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SalvaScarico200Righe)->Unit(benchmark::kMillisecond)->MinTime(esito_bench::TempoMinimo(2.0));
 
 void BM_RicaricaScaricoNellaFinestra(benchmark::State& state)
 {
@@ -159,7 +160,7 @@ void BM_RicaricaScaricoNellaFinestra(benchmark::State& state)
     }
     state.counters["lines"] = kProdotti;
 }
-BENCHMARK(BM_RicaricaScaricoNellaFinestra)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RicaricaScaricoNellaFinestra)->Unit(benchmark::kMillisecond)->MinTime(esito_bench::TempoMinimo(2.0));
 
 } // namespace
 

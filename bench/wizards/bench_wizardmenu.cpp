@@ -143,7 +143,7 @@ void BM_FineSessantaVoci(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FineSessantaVoci)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FineSessantaVoci)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(10));
 
 } // namespace
 

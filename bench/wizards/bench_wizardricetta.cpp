@@ -156,7 +156,7 @@ void BM_Fine30(benchmark::State& state)
     rs.Close();
     state.counters["aperta"] = b.editor->RicettaSelezionata() != QLatin1String("-1");
 }
-BENCHMARK(BM_Fine30)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Fine30)->Unit(benchmark::kMillisecond)->Iterations(esito_bench::Volte(10));
 
 } // namespace
 

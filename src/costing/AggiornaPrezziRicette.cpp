@@ -168,7 +168,7 @@ public:
             if (it->classificata && !it->inCircolo)
                 raggiunte.append(it.key());
         std::sort(raggiunte.begin(), raggiunte.end());
-        m_costabili = RicetteDaCostare(m_db, raggiunte);
+        m_costabili = RicetteDaCostareNel(m_db, raggiunte, m_salvataggio);
     }
 
     // Whether recipe `id` was read as a base recipe with a product standing

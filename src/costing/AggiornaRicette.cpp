@@ -127,7 +127,7 @@ void RicalcolaBasi(dao::Database& db, qint64 idp, ContestoSalvataggio* salvatagg
         const QVector<qint64> circolo = RicetteInCircolo(db, ids);
         // A base recipe whose cost would leave a product out, or whose row
         // has no quantity, stops the work before its figures are written.
-        const RicetteDaCostare costabili(db, ids);
+        const RicetteDaCostare costabili = RicetteDaCostareNel(db, ids, salvataggio);
         if (salvataggio)
             for (qint64 id : circolo)
                 if (!salvataggio->circolo.contains(id))
@@ -353,7 +353,7 @@ void RicalcolaRicette(dao::Database& db, qint64 idp, ContestoSalvataggio* salvat
             for (const RigaLista& ricetta : lista)
                 if (!tutte.contains(ricetta.id))
                     tutte.append(ricetta.id);
-            const RicetteDaCostare costabili(db, tutte);
+            const RicetteDaCostare costabili = RicetteDaCostareNel(db, tutte, salvataggio);
             for (const RigaLista& ricetta : lista)
                 CalcoloDi(ricetta.id, [&] {
                     RicalcolaRicetta(db, basi, memorizzati, rinviate, costabili, ricetta,

@@ -3,6 +3,11 @@
 #include "services/Globali.h"
 
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace figure {
 
@@ -380,15 +385,81 @@ bool UnitaPezzi(QStringView unita)
     return unita.trimmed() == u"040";
 }
 
+namespace {
+
+// The entries of kVoci by their table and column, both in ASCII lower case
+// and joined by a NUL (which no name holds): the first entry of a name, the
+// one a walk in order meets. The rewrites ask for a figure's rule at every
+// figure they write.
+class IndiceVoci {
+public:
+    IndiceVoci()
+    {
+        m_chiavi.reserve(std::size(kVoci));
+        for (const Voce& v : kVoci) {
+            std::string chiave;
+            Aggiungi(chiave, QLatin1StringView(v.tabella));
+            chiave += '\0';
+            Aggiungi(chiave, QLatin1StringView(v.colonna));
+            m_chiavi.push_back(std::move(chiave));
+        }
+        for (size_t i = 0; i < m_chiavi.size(); ++i)
+            m_voci.try_emplace(m_chiavi[i], &kVoci[i]);
+    }
+    // The entry of `colonna` in `tabella`; `risposta` false when a
+    // character outside ASCII (a letter of another alphabet may fold to an
+    // ASCII one) or a name longer than any leaves the answer to the walk.
+    const Voce* Cerca(QStringView tabella, QStringView colonna, bool& risposta) const
+    {
+        char testo[96];
+        size_t n = 0;
+        const auto copia = [&](QStringView parte) {
+            for (QChar c : parte) {
+                if (c.unicode() >= 0x80 || n == sizeof testo)
+                    return false;
+                testo[n++] = Minuscola(char(c.unicode()));
+            }
+            return true;
+        };
+        risposta = copia(tabella) && n < sizeof testo && (testo[n++] = '\0', copia(colonna));
+        if (!risposta)
+            return nullptr;
+        const auto it = m_voci.find(std::string_view(testo, n));
+        return it == m_voci.end() ? nullptr : it->second;
+    }
+
+private:
+    static char Minuscola(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+    static void Aggiungi(std::string& chiave, QLatin1StringView parte)
+    {
+        for (char c : parte)
+            chiave += Minuscola(c);
+    }
+    std::vector<std::string> m_chiavi;
+    std::unordered_map<std::string_view, const Voce*> m_voci;
+};
+
+Figura FiguraDellaVoce(const Voce& v)
+{
+    Figura f = v.figura;
+    if (v.valutaBase && f.regola)
+        f.regola->cifreDecimali = CifreMaschera(G().MascheraBase);
+    return f;
+}
+
+} // namespace
+
 std::optional<Figura> FiguraColonna(QStringView tabella, QStringView colonna)
 {
+    static const IndiceVoci indice;
+    bool risposta = false;
+    if (const Voce* v = indice.Cerca(tabella, colonna, risposta))
+        return FiguraDellaVoce(*v);
+    if (risposta)
+        return std::nullopt;
     for (const Voce& v : kVoci)
-        if (Uguale(tabella, v.tabella) && Uguale(colonna, v.colonna)) {
-            Figura f = v.figura;
-            if (v.valutaBase && f.regola)
-                f.regola->cifreDecimali = CifreMaschera(G().MascheraBase);
-            return f;
-        }
+        if (Uguale(tabella, v.tabella) && Uguale(colonna, v.colonna))
+            return FiguraDellaVoce(v);
     return std::nullopt;
 }
 

@@ -106,7 +106,7 @@ Ingrediente LeggiRiga(const dao::Recordset& rs, int primo, bool nutrizione)
     r.quantita = Numero(rs, primo + 1);
     r.prezzo = Numero(rs, primo + 2);
     r.qtaContenuta = Numero(rs, primo + 3);
-    r.misura = MisuraDi(TestoPulito(rs, primo + 4));
+    r.misura = MisuraLetta(rs, primo + 4);
     r.pesoRiferimento = Numero(rs, primo + 5);
     if (!nutrizione)
         return r;
@@ -231,6 +231,32 @@ QString TestoPulito(const dao::Recordset& rs, int colonna)
     return LettoDallaRiga<QString>(
         esito, [&] { return utf8.isEmpty() ? QString() : QString::fromUtf8(utf8).trimmed(); }, QString(),
         [&] { return rs.Fields(colonna).Value().toString().trimmed(); });
+}
+
+Misura MisuraLetta(const dao::Recordset& rs, int colonna)
+{
+    QByteArrayView utf8;
+    const auto esito = rs.TextAt(colonna, &utf8);
+    const auto codice = [&] {
+        for (const char c : utf8)
+            if (uchar(c) >= 0x80)
+                return MisuraDi(QString::fromUtf8(utf8));
+        // the blanks QChar::isSpace reads in ASCII
+        const auto spazio = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        qsizetype inizio = 0, fine = utf8.size();
+        while (inizio < fine && spazio(utf8[inizio]))
+            ++inizio;
+        while (fine > inizio && spazio(utf8[fine - 1]))
+            --fine;
+        const QByteArrayView c = utf8.sliced(inizio, fine - inizio);
+        if (c == "010")
+            return Misura::Chilo;
+        if (c == "020" || c == "030")
+            return Misura::Propria;
+        return Misura::Contata;
+    };
+    return LettoDallaRiga<Misura>(esito, codice, MisuraDi(QString()),
+                                  [&] { return MisuraDi(rs.Fields(colonna).Value().toString().trimmed()); });
 }
 
 namespace {
@@ -364,7 +390,7 @@ Ingrediente ProdottoLetto(const dao::Recordset& rs, bool nutrizione, Lettura let
     p.idProdotto = Intero(rs, 0);
     p.prezzo = NumeroLetto(rs, 1, lettura, p.leggibile);
     p.qtaContenuta = NumeroLetto(rs, 2, lettura, p.leggibile);
-    p.misura = MisuraDi(TestoPulito(rs, 3));
+    p.misura = MisuraLetta(rs, 3);
     p.pesoRiferimento = NumeroLetto(rs, 4, lettura, p.leggibile);
     if (nutrizione) {
         p.idBase = TestoPulito(rs, 5);

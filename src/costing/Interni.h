@@ -68,6 +68,9 @@ qint64 Intero(const dao::Recordset& rs, int colonna);
 // trimmed, the same way (no QString built for a stored text compared).
 bool TestoUguale(const dao::Recordset& rs, int colonna, QLatin1StringView testo);
 QString TestoPulito(const dao::Recordset& rs, int colonna);
+// MisuraDi(TestoPulito(rs, colonna)), without building the QString for a
+// stored code of plain ASCII.
+Misura MisuraLetta(const dao::Recordset& rs, int colonna);
 
 // The products the rules price, by id, each read once and shared by the
 // ingredient rows that hold it (a row points to its product: a product keeps
@@ -288,7 +291,20 @@ struct ContestoSalvataggio {
     LettureCondivise lette;
     // The base recipes on a circle the rewrites left as they stood.
     QVector<qint64> circolo;
+    // Whether a product of the archive, priced or not, is one no recipe
+    // unit of which could be priced (ProdottiNonPrezzabili), asked at the
+    // first check of the save: the rewrites write prices only, so the
+    // answer holds to its end.
+    std::optional<bool> prodottiNonPrezzabili;
 };
+
+class RicetteDaCostare;
+// The recipes `ricette` of one rewrite checked as RicetteDaCostare checks
+// them. Inside a product save (`salvataggio`), when no product could leave
+// a recipe's cost without it, the products are not read again: only a row
+// without a quantity is then refused.
+RicetteDaCostare RicetteDaCostareNel(dao::Database& db, const QVector<qint64>& ricette,
+                                     ContestoSalvataggio* salvataggio);
 
 // Runs the computation of recipe `ricetta`'s figures: a calculation failure
 // in it (overflow, division by zero, type mismatch) goes on naming the

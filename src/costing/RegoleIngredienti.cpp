@@ -46,10 +46,28 @@ std::optional<double> Numero(const QVariant& valore)
     case QMetaType::Short: case QMetaType::UShort:
     case QMetaType::Long: case QMetaType::ULong:
         return Finito(valore.toDouble());
-    case QMetaType::QString:
-        if (valore.toString().trimmed().isEmpty())
+    case QMetaType::QString: {
+        const QString& testo = *static_cast<const QString*>(valore.constData());
+        // A whole number written in plain digits (a menu line's weight
+        // setting, "1" or "2"), short enough to be held exactly: the figure
+        // the regional reading below gives, without its work.
+        if (!testo.isEmpty() && testo.size() <= 15) {
+            double cifre = 0;
+            bool soloCifre = true;
+            for (const QChar c : testo) {
+                if (c < u'0' || c > u'9') {
+                    soloCifre = false;
+                    break;
+                }
+                cifre = cifre * 10 + (c.unicode() - u'0');
+            }
+            if (soloCifre)
+                return cifre;
+        }
+        if (testo.trimmed().isEmpty())
             return std::nullopt;
         break;
+    }
     default:
         break;
     }

@@ -34,6 +34,7 @@ struct RigaDelMenu {
     QVariant id;
     QVariant grammatura;
     QVariant porzioni;
+    std::optional<double> numero;     // the id read as a number, once
 };
 
 struct MenuDaCostare {
@@ -81,10 +82,10 @@ QVector<ProdottoSenzaPrezzo> RicalcolaMenu(dao::Database db)
                        "FROM Menu_Ricette WHERE Id_Menu IN (%1) ORDER BY Id_MenuRicetta"),
                    Varianti(ids), [&](const dao::Recordset& rs) {
             RigaDelMenu r{rs.Fields(1).Value().toString(), rs.Fields(2).Value(), rs.Fields(3).Value(),
-                   rs.Fields(4).Value()};
-            const std::optional<double> id = Numero(r.id);
-            if (id)
-                (r.tipo == QLatin1String("R") ? ricette : prodotti).append(qint64(*id));
+                   rs.Fields(4).Value(), std::nullopt};
+            r.numero = Numero(r.id);
+            if (r.numero)
+                (r.tipo == QLatin1String("R") ? ricette : prodotti).append(qint64(*r.numero));
             menu[posizione.value(rs.Fields(0).Value().toLongLong())].righe.append(r);
         });
     }
@@ -149,7 +150,7 @@ QVector<ProdottoSenzaPrezzo> RicalcolaMenu(dao::Database db)
         };
         for (const RigaDelMenu& r : m.righe) {
             double costo;
-            const std::optional<double> id = Numero(r.id);
+            const std::optional<double>& id = r.numero;
             if (r.tipo == QLatin1String("R")) {
                 // an empty weight setting is the banquet weights, as every
                 // reader of a menu line takes it

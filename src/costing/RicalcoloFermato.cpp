@@ -75,6 +75,18 @@ RicetteDaCostare::RicetteDaCostare(dao::Database& db, const QVector<qint64>& ric
 {
 }
 
+RicetteDaCostare RicetteDaCostareNel(dao::Database& db, const QVector<qint64>& ricette,
+                                     ContestoSalvataggio* salvataggio)
+{
+    if (salvataggio && !ricette.isEmpty()) {
+        if (!salvataggio->prodottiNonPrezzabili)
+            salvataggio->prodottiNonPrezzabili = ProdottiNonPrezzabili(db);
+        if (!*salvataggio->prodottiNonPrezzabili)
+            return RicetteDaCostare();
+    }
+    return RicetteDaCostare(db, ricette);
+}
+
 void RicetteDaCostare::Controlla(qint64 ricetta) const
 {
     if (const auto e = m_escluse.constFind(ricetta); e != m_escluse.cend())

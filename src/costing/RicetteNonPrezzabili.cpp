@@ -15,14 +15,26 @@ namespace {
 // The priced products no recipe unit of which can be priced (NonPrezzabile:
 // a purchase unit holding nothing, or a piece without weight from a
 // purchase unit holding kilograms), named; the recipe is left to the caller.
-QHash<qint64, ProdottoEscluso> ProdottiVuoti(dao::Database& db)
+// With `prezzati` false, the same products priced or not.
+QHash<qint64, ProdottoEscluso> ProdottiVuoti(dao::Database& db, bool prezzati = true)
 {
+    // The statement leaves out what the rule below cannot name, so that an
+    // archive without such a product answers with no row to read: a piece
+    // needs a weight only in a counted unit (the kilogram, the litre and the
+    // metre weigh themselves). The code is compared letter for letter, not
+    // through the column's collation, which would take an accented or
+    // superscript digit for a plain one; one with other blanks around it
+    // is read and judged below.
+    static const QString sql = QStringLiteral(
+        "SELECT Id_Prodotto, Descrizione, QtaContenuta, Id_UnitaMisura, PesoRiferimento "
+        "FROM Prodotti WHERE %1(QtaContenuta = 0 OR (QtaContenuta > 0 "
+        "AND (PesoRiferimento Is Null OR PesoRiferimento = 0) "
+        "AND (Id_UnitaMisura Is Null OR Trim(Id_UnitaMisura) NOT IN ('010', '020', '030')))) "
+        "ORDER BY Id_Prodotto");
+    static const QString soloPrezzati = sql.arg(QStringLiteral("Prezzo Is Not Null AND "));
+    static const QString tutti = sql.arg(QString());
     QHash<qint64, ProdottoEscluso> vuoti;
-    dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT Id_Prodotto, Descrizione, QtaContenuta, Id_UnitaMisura, PesoRiferimento "
-                       "FROM Prodotti WHERE Prezzo Is Not Null AND (QtaContenuta = 0 OR (QtaContenuta > 0 "
-                       "AND (PesoRiferimento Is Null OR PesoRiferimento = 0))) ORDER BY Id_Prodotto"),
-        dao::dbOpenSnapshot);
+    dao::Recordset rs = db.OpenRecordset(prezzati ? soloPrezzati : tutti, dao::dbOpenForwardOnly);
     for (; !rs.Eof(); rs.MoveNext()) {
         Ingrediente p;
         try {
@@ -32,7 +44,7 @@ QHash<qint64, ProdottoEscluso> ProdottiVuoti(dao::Database& db)
         } catch (...) {
             continue;      // no number: the readers name it as such
         }
-        p.misura = MisuraDi(TestoPulito(rs, 3));
+        p.misura = MisuraLetta(rs, 3);
         if (!NonPrezzabile(p))
             continue;
         const qint64 id = Intero(rs, 0);
@@ -121,6 +133,11 @@ QString TestoNonSalvato(const ProdottoEscluso& escluso)
 {
     return TestoMessaggio(escluso.pezzoSenzaPeso ? MsgNonSalvatoPezzo : MsgProdottoNonPrezzabile)
         .arg(ValoreMostrato(escluso.ricetta), ValoreMostrato(escluso.prodotto));
+}
+
+bool ProdottiNonPrezzabili(dao::Database db)
+{
+    return !ProdottiVuoti(db, false).isEmpty();
 }
 
 QHash<qint64, ProdottoEscluso> RicetteNonPrezzabili(const QVector<qint64>& ricette, dao::Database db)

@@ -44,6 +44,14 @@ constexpr int MsgNonSalvatoPezzo = 1157;
 QString TestoCostoNonMostrato(const ProdottoEscluso& escluso);
 QString TestoNonSalvato(const ProdottoEscluso& escluso);
 
+// Whether any product of the archive, priced or not, is one no recipe unit
+// of which could be priced were it priced: its purchase unit holds nothing,
+// or its counted piece has no weight. When none is, no recipe's cost can
+// leave a product out, whatever prices are written, until a product's
+// contents, unit or reference weight change: a piece of work that writes
+// only prices (a product save's rewrites) asks once.
+bool ProdottiNonPrezzabili(dao::Database db = G().DB);
+
 // For each of `ricette` whose cost would leave a product out, the names
 // above; the others are absent. Reads the products such a unit holds
 // nothing of first: an archive without any answers with one statement.

@@ -414,10 +414,11 @@ void TestTestiLunghi::carattereNulloIncollato()
             if (schede->widget(i)->isAncestorOf(descrizione))
                 schede->setCurrentIndex(i);
     QTRY_VERIFY_WITH_TIMEOUT(descrizione->isVisible(), supporto::Attesa());
-    descrizione->setFocus();
+    descrizione->setFocus(Qt::TabFocusReason);
     descrizione->selectAll();
     QApplication::clipboard()->setText(nome + QChar(0) + QStringLiteral(" fresco"));
-    QTest::keyClick(descrizione, Qt::Key_V, Qt::ControlModifier);
+    // by the Edit menu's Incolla, as the cook pastes
+    c.comando(QStringLiteral("Menu_07_05"));
     QTRY_VERIFY_WITH_TIMEOUT(descrizione->text().contains(QChar(0)), supporto::Attesa());
     auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
     QVERIFY(applica && applica->isEnabled());

@@ -1,7 +1,10 @@
 #pragma once
 // The recipe import: a package unpacked into the work folder is checked and
 // merged into the archive in one transaction. Recipes and products are
-// matched by description; package ids never become ids of this archive.
+// matched by description; package ids never become ids of this archive. A
+// description that several recipes, or several products, of this archive
+// bear refuses the package before anything is written: which of them the
+// package means cannot be told.
 //
 //     archiviozip::Esito e = DecomprimiPacchetto(file, codice);
 //     ImportazioneRicette i(sovrascrivi);

@@ -99,6 +99,16 @@ struct UnitaRifiutata : std::runtime_error, ErroreDetto {
     }
 };
 
+// A name of the package that several records of this archive bear:
+// refused, the name and how many named.
+struct NomeCondiviso : std::runtime_error, ErroreDetto {
+    NomeCondiviso(int messaggio, const QString& nome, qsizetype quanti)
+        : std::runtime_error("name borne by several records")
+        , ErroreDetto(TestoMessaggio(messaggio).arg(ValoreMostrato(nome)).arg(quanti))
+    {
+    }
+};
+
 // A package whose base recipes would hold themselves: refused, with the
 // text naming them.
 struct PacchettoInCircolo : std::exception {
@@ -260,6 +270,10 @@ int ImportazioneRicette::ImportaRicette()
             MostraStato(QString(), false);
             return 0;
         }
+        const QDate oggi = QDate::currentDate();
+        // A name of the package that several records here bear is refused
+        // before the question and before anything is written.
+        ControllaNomi(pacchetto, ricette, oggi);
         clessidra.reset();
         if (Messaggio(QStringLiteral("081"), vbTrue) != vbYes) {
             chiudi();
@@ -275,7 +289,6 @@ int ImportazioneRicette::ImportaRicette()
         // The recipes whose rows this import writes whole: their rows read
         // in the units the package gives its products.
         QSet<qint64> scritte;
-        const QDate oggi = QDate::currentDate();
         const int indiceVino = int(colonne.indexOf(QStringLiteral("VinoConsigliato"))) + 2;
         for (const QVariantList& r : ricette) {
             ++m_esaminate;
@@ -288,13 +301,11 @@ int ImportazioneRicette::ImportaRicette()
 
             // A dated copy of this recipe is already here: skipped, and
             // named in the last box with the copy that made it so.
-            if (const QList<NomeTrovato> copie = RicetteDiNome(NomeDatato(nome, oggi)); !copie.isEmpty()) {
-                m_saltate.append({nome, copie.first().nome});
+            if (const std::optional<NomeTrovato> copia = RicettaDiNome(NomeDatato(nome, oggi))) {
+                m_saltate.append({nome, copia->nome});
                 continue;
             }
-            const QList<NomeTrovato> omonime = RicetteDiNome(nome);
-            const std::optional<NomeTrovato> trovata =
-                omonime.isEmpty() ? std::nullopt : std::optional<NomeTrovato>(omonime.first());
+            const std::optional<NomeTrovato> trovata = RicettaDiNome(nome);
 
             QVariantList valori = r.mid(2);
             // The wine names this archive's product when the package carries
@@ -376,8 +387,7 @@ int ImportazioneRicette::ImportaRicette()
             const auto classe = PrimaRiga(pacchetto,
                 QStringLiteral("SELECT Id_Portata FROM Classificazioni WHERE Id_Ricetta = ? ORDER BY Id_Classificazione"),
                 {idPacchetto});
-            if (classe && classe->value(0).toString() == QLatin1String("200")
-                && ProdottiDiNome(nome).isEmpty()) {
+            if (classe && classe->value(0).toString() == QLatin1String("200") && !ProdottoDiNome(nome)) {
                 const QStringList colonneProdotto = ColonneProdotto();
                 const auto base = PrimaRiga(pacchetto,
                     QStringLiteral("SELECT Id_Prodotto, %1 FROM Prodotti WHERE Id_Base = ? ORDER BY Id_Prodotto")
@@ -399,17 +409,16 @@ int ImportazioneRicette::ImportaRicette()
             }
         }
 
-        // Relinking: every marked product to the recipe of its description
-        // (the last by id when several bear it).
+        // Relinking: every marked product to the recipe of its description.
         const QList<QVariantList> marcati = Righe(m_archivio,
             QStringLiteral("SELECT Id_Prodotto, Descrizione FROM Prodotti WHERE Id_Base = 'X' ORDER BY Id_Prodotto"), {});
         for (const QVariantList& m : marcati) {
-            const QList<NomeTrovato> ricette = RicetteDiNome(ValoreCampo(m.value(1)));
-            if (ricette.isEmpty())
+            const std::optional<NomeTrovato> base = RicettaDiNome(ValoreCampo(m.value(1)));
+            if (!base)
                 continue;
             Esegui(QStringLiteral("UPDATE Prodotti SET Id_Base = ? WHERE Id_Prodotto = ?"),
-                   {QString::number(ricette.last().chiave), m.value(0)});
-            toccate.append(ricette.last().chiave);
+                   {QString::number(base->chiave), m.value(0)});
+            toccate.append(base->chiave);
         }
 
         // A product's units rewritten under figures stored in them (rows of
@@ -529,13 +538,13 @@ qint64 ImportazioneRicette::ProdottoLocale(dao::Database& pacchetto, qint64 idPa
         valori[indiceBase] = QStringLiteral("X");
 
     qint64 id = 0;
-    const QList<NomeTrovato> omonimi = ProdottiDiNome(descrizione.toString());
-    const auto locale = omonimi.isEmpty()
+    const std::optional<NomeTrovato> omonimo = ProdottoDiNome(descrizione.toString());
+    const auto locale = !omonimo
         ? std::nullopt
         : PrimaRiga(m_archivio,
                     QStringLiteral("SELECT Id_Prodotto, %1 FROM Prodotti WHERE Id_Prodotto = ?")
                         .arg(colonne.join(QStringLiteral(", "))),
-                    {omonimi.first().chiave});
+                    {omonimo->chiave});
     // A package without a price never empties this archive's one; a new
     // product without one is stored at 0, as the cost engine reads it.
     const int indicePrezzo = int(colonne.indexOf(QStringLiteral("Prezzo")));
@@ -583,16 +592,79 @@ qint64 ImportazioneRicette::ProdottoLocale(dao::Database& pacchetto, qint64 idPa
     return id;
 }
 
-QList<NomeTrovato> ImportazioneRicette::RicetteDiNome(const QString& nome)
+namespace {
+
+// The one record of `tabella` bearing `nome`, or none; several refuse.
+std::optional<NomeTrovato> UnicoDiNome(dao::Database& archivio, const QString& tabella, const QString& chiave,
+                                       int messaggio, const QString& nome)
 {
-    return CercaNome(m_archivio, QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"), QStringLiteral("Descrizione"),
-                     nome);
+    const QList<NomeTrovato> trovati = CercaNome(archivio, tabella, chiave, QStringLiteral("Descrizione"), nome);
+    if (trovati.size() > 1)
+        throw NomeCondiviso(messaggio, NomeArchivio(nome), trovati.size());
+    return trovati.isEmpty() ? std::nullopt : std::optional<NomeTrovato>(trovati.first());
 }
 
-QList<NomeTrovato> ImportazioneRicette::ProdottiDiNome(const QString& nome)
+} // namespace
+
+std::optional<NomeTrovato> ImportazioneRicette::RicettaDiNome(const QString& nome)
 {
-    return CercaNome(m_archivio, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"),
-                     QStringLiteral("Descrizione"), nome);
+    return UnicoDiNome(m_archivio, QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"), MsgRicetteOmonime, nome);
+}
+
+std::optional<NomeTrovato> ImportazioneRicette::ProdottoDiNome(const QString& nome)
+{
+    return UnicoDiNome(m_archivio, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"), MsgProdottiOmonimi, nome);
+}
+
+void ImportazioneRicette::ControllaNomi(dao::Database& pacchetto, const QList<QVariantList>& ricette,
+                                       const QDate& oggi)
+{
+    const int indiceVino = int(ColonneRicetta().indexOf(QStringLiteral("VinoConsigliato"))) + 2;
+    // The package's products the import maps, each once: whether it stands
+    // for a base recipe, and whether this archive holds one of its name.
+    QSet<qint64> visti;
+    QStringList marcati;
+    auto prodotto = [&](const QVariantList& p) {
+        if (visti.contains(p.value(0).toLongLong()))
+            return;
+        visti.insert(p.value(0).toLongLong());
+        const QString descrizione = p.value(1).toString();
+        const bool qui = ProdottoDiNome(descrizione).has_value();
+        // marked for the relinking: a new product, or one rewritten
+        if (!Vuoto(p.value(2)) && (m_sovrascrivi || !qui))
+            marcati << descrizione;
+    };
+    for (const QVariantList& r : ricette) {
+        const qint64 idPacchetto = r.value(0).toLongLong();
+        const QString nome = NomeArchivio(r.value(1).toString());
+        if (RicettaDiNome(NomeDatato(nome, oggi)))
+            continue;
+        const std::optional<NomeTrovato> trovata = RicettaDiNome(nome);
+        if (!r.value(indiceVino).isNull())
+            for (const QVariantList& p : Righe(pacchetto,
+                     QStringLiteral("SELECT Id_Prodotto, Descrizione, Id_Base FROM Prodotti WHERE Id_Prodotto = ?"),
+                     {r.value(indiceVino)}))
+                prodotto(p);
+        for (const QVariantList& p : Righe(pacchetto,
+                 QStringLiteral("SELECT Prodotti.Id_Prodotto, Prodotti.Descrizione, Prodotti.Id_Base "
+                                "FROM Ingredienti INNER JOIN Prodotti ON Ingredienti.Id_Prodotto = Prodotti.Id_Prodotto "
+                                "WHERE Ingredienti.Id_Ricetta = ? ORDER BY Ingredienti.Id_Ingrediente"),
+                 {idPacchetto}))
+            prodotto(p);
+        // a base recipe's own product, by the name the recipe takes here
+        const auto classe = PrimaRiga(pacchetto,
+            QStringLiteral("SELECT Id_Portata FROM Classificazioni WHERE Id_Ricetta = ? ORDER BY Id_Classificazione"),
+            {idPacchetto});
+        if (classe && classe->value(0).toString() == QLatin1String("200"))
+            ProdottoDiNome(!trovata ? nome : m_sovrascrivi ? trovata->nome : NomeDatato(NomeArchivio(trovata->nome), oggi));
+    }
+    // The relinking: the products this import marks, and those an earlier
+    // one left marked.
+    for (const QVariantList& m : Righe(m_archivio,
+             QStringLiteral("SELECT Descrizione FROM Prodotti WHERE Id_Base = 'X' ORDER BY Id_Prodotto"), {}))
+        marcati << ValoreCampo(m.value(0));
+    for (const QString& m : marcati)
+        RicettaDiNome(m);
 }
 
 void ImportazioneRicette::CopiaDipendenti(dao::Database& pacchetto, const QString& tabella, qint64 idPacchetto,

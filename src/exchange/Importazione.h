@@ -1,7 +1,10 @@
 #pragma once
 // The recipe import: a package unpacked into the work folder is checked and
 // merged into the archive in one transaction. Recipes and products are
-// matched by description; package ids never become ids of this archive.
+// matched by description; package ids never become ids of this archive. A
+// description that several recipes, or several products, of this archive
+// bear refuses the package before anything is written: which of them the
+// package means cannot be told.
 //
 //     archiviozip::Esito e = DecomprimiPacchetto(file, codice);
 //     ImportazioneRicette i(sovrascrivi);
@@ -21,12 +24,14 @@
 #include "services/Globali.h"
 #include "services/NomiArchivio.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace scambio {
 
@@ -52,6 +57,10 @@ constexpr int MsgAltreRicetteSaltate = 1140;
 // either refusal (1173) after the product rule's own (products::CambioUnita).
 constexpr int MsgUnitaPacchetto = 1173;
 constexpr int MsgRigheAltraUnita = 1174;
+// A name of the package that more than one recipe (1182) or product (1183)
+// of this archive bears: the name and how many.
+constexpr int MsgRicetteOmonime = 1182;
+constexpr int MsgProdottiOmonimi = 1183;
 // The most skipped recipes the box names one by one.
 inline constexpr int kRicetteSaltateNominate = 10;
 
@@ -97,9 +106,17 @@ private:
 
     void Importa(dao::Database& pacchetto);
     qint64 ProdottoLocale(dao::Database& pacchetto, qint64 idPacchetto);
-    // The archive's recipes and products of that name, under the names' rule.
-    QList<NomeTrovato> RicetteDiNome(const QString& nome);
-    QList<NomeTrovato> ProdottiDiNome(const QString& nome);
+    // The archive's one recipe or product of that name, under the names'
+    // rule; none when no record bears it. Every lookup by name of the
+    // import asks these: a name that more than one record of the kind
+    // bears refuses the import, naming the name and how many bear it, for
+    // the package cannot say which of them it means.
+    std::optional<NomeTrovato> RicettaDiNome(const QString& nome);
+    std::optional<NomeTrovato> ProdottoDiNome(const QString& nome);
+    // Before anything is written: every name the import will look up, as
+    // it will look it up, asked once; a name more than one record bears
+    // refuses the package here.
+    void ControllaNomi(dao::Database& pacchetto, const QList<QVariantList>& ricette, const QDate& oggi);
     void CopiaDipendenti(dao::Database& pacchetto, const QString& tabella, qint64 idPacchetto, qint64 idRicetta,
                          bool sostituisci);
     void Fotografia(qint64 idRicetta);

@@ -15,6 +15,7 @@
 #include "services/Impostazioni.h"
 #include "services/Manutenzione.h"
 #include "services/Messaggi.h"
+#include "services/TestoColonna.h"
 
 #include <sqlcipher/sqlite3.h>
 
@@ -29,7 +30,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace scambio {
 
@@ -155,8 +155,8 @@ QStringList Colonna(sqlite3* db, const QString& sql, bool* ok)
 // The characters of a text as the program reads it, counted over all its
 // bytes: the engine's own length() stops at the first NUL (and counts a
 // malformed sequence as one character), so a text holding one would pass
-// any size. -1 for a text holding a NUL, which nothing the program writes
-// has.
+// any size. -1 for a text no text column takes (CaratteriColonna, the rule
+// a box's save asks too).
 const char kFunzioneCaratteri[] = "mx_caratteri_pacchetto";
 
 void CaratteriPacchetto(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -167,18 +167,9 @@ void CaratteriPacchetto(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_int64(ctx, 0);
         return;
     }
-    if (std::memchr(testo, 0, size_t(byte))) {
-        sqlite3_result_int64(ctx, -1);
-        return;
-    }
-    // As the program decodes it: one character a code point, one a byte of
-    // a malformed sequence.
-    const QString letto = QString::fromUtf8(testo, byte);
-    qint64 caratteri = letto.size();
-    for (const QChar c : letto)
-        if (c.isLowSurrogate())
-            --caratteri;
-    sqlite3_result_int64(ctx, caratteri);
+    // As the program decodes it, every byte: a NUL stays one, a byte of a
+    // malformed sequence is one character.
+    sqlite3_result_int64(ctx, CaratteriColonna(QString::fromUtf8(testo, byte)));
 }
 
 // The condition a value of a column of that Jet type and size breaks. With

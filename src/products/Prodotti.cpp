@@ -1372,11 +1372,11 @@ bool Prodotti::SaveProdotto()
     if (m_modoScheda.isEmpty() && !copia)
         return !ui->cmdApplica->isEnabled();
     // A text longer than its column (an older archive's, another tool's) is
-    // not written in part: the box is named, to be shortened.
-    if (QWidget* lunga = limite::CasellaOltreLimite(this)) {
-        limite::SegnalaOltreLimite(lunga);
+    // not written in part, nor one holding a character the archive's texts
+    // take nowhere (a pasted NUL, which the product's package would be
+    // refused for): the box is named, to be mended.
+    if (!limite::CaselleDaSalvare(this))
         return false;
-    }
     // A box holding no number, or a figure no product has (a negative price,
     // a discount above 100 %), is refused by its caption before anything is
     // written, the card kept as typed.

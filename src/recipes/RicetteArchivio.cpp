@@ -669,11 +669,11 @@ bool Ricette::ControllaCaselleNumeriche(const SchedaRicetta& s)
 bool Ricette::SaveRicetta()
 {
     // A text longer than its column or the memo (an older archive's, another
-    // tool's) is not written in part: the box is named, to be shortened.
-    if (QWidget* lunga = limite::CasellaOltreLimite(this)) {
-        limite::SegnalaOltreLimite(lunga);
+    // tool's) is not written in part, nor one holding a character the
+    // archive's texts take nowhere (a pasted NUL, which the recipe's package
+    // would be refused for): the box is named, to be mended.
+    if (!limite::CaselleDaSalvare(this))
         return false;
-    }
     if (!ControllaCampiObbligatori())
         return false;
     const bool nuova = m_modalitaRicetta == QLatin1String("~INS~");

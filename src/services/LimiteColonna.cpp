@@ -6,6 +6,7 @@
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "services/StatoMessaggio.h"
+#include "services/TestoColonna.h"
 
 #include "platform/dao/dao.h"
 
@@ -298,11 +299,11 @@ QString NomeCasella(const QWidget* casella)
     return casella->objectName();
 }
 
-void SegnalaOltreLimite(QWidget* casella)
+namespace {
+
+// The tab pages `casella` lies on come forward.
+void PagineAvanti(QWidget* casella)
 {
-    if (!casella)
-        return;
-    // the tab pages it lies on come forward
     for (QWidget* w = casella; w && !w->isWindow(); w = w->parentWidget()) {
         QWidget* pila = w->parentWidget();
         if (pila && qobject_cast<QStackedWidget*>(pila))
@@ -310,6 +311,43 @@ void SegnalaOltreLimite(QWidget* casella)
                 if (const int n = schede->indexOf(w); n >= 0)
                     schede->setCurrentIndex(n);
     }
+}
+
+// The whole text of a bound box.
+QString TestoCasella(const QWidget* casella)
+{
+    if (auto* le = qobject_cast<const QLineEdit*>(casella))
+        return le->text();
+    const QTextDocument* d = Documento(casella);
+    return d ? d->toPlainText() : QString();
+}
+
+} // namespace
+
+bool CaselleDaSalvare(QWidget* finestra)
+{
+    if (!finestra)
+        return true;
+    if (QWidget* lunga = CasellaOltreLimite(finestra)) {
+        SegnalaOltreLimite(lunga);
+        return false;
+    }
+    for (QWidget* w : finestra->findChildren<QWidget*>()) {
+        if (!w->property(kProprieta).isValid() || TestoAmmesso(TestoCasella(w)))
+            continue;
+        PagineAvanti(w);
+        MostraBox(TestoMessaggio(MsgTestoNonAmmesso).arg(NomeCasella(w)), 48);
+        w->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void SegnalaOltreLimite(QWidget* casella)
+{
+    if (!casella)
+        return;
+    PagineAvanti(casella);
     const int massimo = casella->property(kProprieta).toInt();
     const QVariant caricata = casella->property(kLunghezzaCaricata);
     const int lunghezza = caricata.isValid() ? caricata.toInt() : massimo + Eccesso(casella);

@@ -77,6 +77,12 @@ QString NomeCasella(const QWidget* casella);
 // forward) and takes the focus.
 void SegnalaOltreLimite(QWidget* casella);
 
+// Before a save of `finestra`: a bound box whose text goes beyond its limit
+// (SegnalaOltreLimite), or holds a character no text column takes
+// (TestoAmmesso: a NUL pasted from another program), is named in a box, shown
+// and given the focus; false then, and nothing is to be written.
+bool CaselleDaSalvare(QWidget* finestra);
+
 // A loaded text as a box shows it: whole up to kMassimoTestoMostrato
 // characters, its start beyond that.
 QString TestoMostrato(const QString& testo);

@@ -8,6 +8,7 @@
 #include "services/Messaggi.h"
 #include "services/NomiArchivio.h"
 #include "services/Riprova.h"
+#include "services/TestoColonna.h"
 #include "wizards/RegoleCaselle.h"
 #include "wizards/RigheWizard.h"
 
@@ -43,6 +44,12 @@ RifiutoWizard ControllaWizard(const DatiWizard& d, const RigheIngredienti& righe
         return rifiuto(manca(e.descrizione), 0, QStringLiteral("txtDescr"));
     if (!VerificaNomeRicetta(d.descrizione))
         return rifiuto(QStringLiteral("10"), 0, QStringLiteral("txtDescr"));
+    // a name the recipe's own package would be refused for (a pasted NUL)
+    if (!TestoAmmesso(d.descrizione)) {
+        RifiutoWizard r = rifiuto(QString(), 0, QStringLiteral("txtDescr"));
+        r.testo = TestoMessaggio(MsgTestoNonAmmesso).arg(e.descrizione.trimmed());
+        return r;
+    }
     // What the boxes would refuse is refused here too, in their words.
     auto rifiutoCasella = [&](const QString& testo, const RegolaNumero& regola, const QString& etichetta,
                               int pagina, const QString& controllo) -> std::optional<RifiutoWizard> {

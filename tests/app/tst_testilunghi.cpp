@@ -15,6 +15,7 @@
 #include "services/FileShell.h"
 #include "services/LimiteColonna.h"
 #include "services/Messaggi.h"
+#include "services/TestoColonna.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,6 +76,8 @@ private slots:
     void schedaLunga();
     void metodoIncollatoDalMenu_data();
     void metodoIncollatoDalMenu();
+    void carattereNulloIncollato_data();
+    void carattereNulloIncollato();
 };
 
 // A megabyte pasted into the notes pad, by Ctrl+V (at the cursor) or by the
@@ -354,6 +357,77 @@ void TestTestiLunghi::metodoIncollatoDalMenu()
     QTRY_COMPARE_WITH_TIMEOUT(testo->toPlainText().size(), kMassimoTestoMemo, supporto::Attesa());
     QVERIFY(testo->toPlainText().startsWith(QStringLiteral("Montare")));
     QCOMPARE(box.testi(), QStringList{TestoMessaggio(947)});
+}
+
+
+// A NUL pasted from another program into a product's or a recipe's name:
+// Applica refuses it naming the box, in the language spoken, and nothing is
+// written (the program's own package of the record would be refused for it).
+void TestTestiLunghi::carattereNulloIncollato_data()
+{
+    QTest::addColumn<QString>("voce");
+    QTest::addColumn<QString>("tabella");
+    QTest::addColumn<QString>("nomeCasella");
+    QTest::addColumn<QString>("lingua");
+    QTest::newRow("product name") << "Menu_06_01" << "Prodotti" << "Descrizione" << "Italiano";
+    QTest::newRow("product name, English") << "Menu_06_01" << "Prodotti" << "Description" << "English";
+    QTest::newRow("recipe name") << "Menu_06_02" << "Ricette" << "Descrizione" << "Italiano";
+}
+
+void TestTestiLunghi::carattereNulloIncollato()
+{
+    QFETCH(QString, voce);
+    QFETCH(QString, tabella);
+    QFETCH(QString, nomeCasella);
+    QFETCH(QString, lingua);
+
+    Cornice c(supporto::PreferenzeInLingua(lingua), Partenza::Programma);
+    QVERIFY(c.m);
+    RegistroBox box;
+    const QString nome = QStringLiteral("Burro");
+    const qint64 prodotto = c.inserisci(QStringLiteral("INSERT INTO Prodotti (Descrizione, Id_Tipo, Id_SottoTipo, "
+                                                       "Id_UnitaMisura, Id_UnitaMisuraAcq, QtaContenuta, Prezzo) "
+                                                       "VALUES (?, '010', '010', '010', '010', 1, 4.5)"),
+                                        {nome});
+    if (tabella == QLatin1String("Ricette")) {
+        const qint64 ricetta = c.inserisci(QStringLiteral("INSERT INTO Ricette (Descrizione, Porzioni) VALUES (?, 8)"),
+                                           {nome});
+        c.inserisci(QStringLiteral("INSERT INTO Classificazioni (Id_Ricetta, Id_Portata, Id_Categoria, Id_Stagione) "
+                                   "VALUES (?, '160', '010', '010')"),
+                    {ricetta});
+        c.inserisci(QStringLiteral("INSERT INTO Ingredienti (Id_Ricetta, Id_Prodotto, Quantita, Posizione) "
+                                   "VALUES (?, ?, 0.25, 1)"),
+                    {ricetta, prodotto});
+    }
+    const QString sql = QStringLiteral("SELECT Descrizione FROM %1").arg(tabella);
+
+    QMdiSubWindow* sw = c.comando(voce);
+    QVERIFY(sw);
+    QWidget* w = sw->widget();
+    ApriDalAlbero(w, nome);
+    QApplication::processEvents();
+    auto* descrizione = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
+    QVERIFY(descrizione);
+    QTRY_COMPARE_WITH_TIMEOUT(descrizione->text(), nome, supporto::Attesa());
+    if (auto* schede = w->findChild<QTabWidget*>(QStringLiteral("SSTab1")))
+        for (int i = 0; i < schede->count(); ++i)
+            if (schede->widget(i)->isAncestorOf(descrizione))
+                schede->setCurrentIndex(i);
+    QTRY_VERIFY_WITH_TIMEOUT(descrizione->isVisible(), supporto::Attesa());
+    descrizione->setFocus(Qt::TabFocusReason);
+    descrizione->selectAll();
+    QApplication::clipboard()->setText(nome + QChar(0) + QStringLiteral(" fresco"));
+    // by the Edit menu's Incolla, as the cook pastes
+    c.comando(QStringLiteral("Menu_07_05"));
+    QTRY_VERIFY_WITH_TIMEOUT(descrizione->text().contains(QChar(0)), supporto::Attesa());
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    QVERIFY(applica && applica->isEnabled());
+    QTest::mouseClick(applica, Qt::LeftButton);
+
+    QCOMPARE(box.testi(), QStringList{TestoMessaggio(MsgTestoNonAmmesso).arg(nomeCasella)});
+    QVERIFY(applica->isEnabled());
+    QCOMPARE(Leggi(sql), nome);
+    QCOMPARE(Leggi(QStringLiteral("SELECT Count(*) FROM %1").arg(tabella)), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestTestiLunghi)

@@ -20,6 +20,8 @@
 #include "support/Attese.h"
 
 #include "services/Lingua.h"
+#include "services/NomiArchivio.h"
+#include "services/Impostazioni.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -1281,6 +1283,132 @@ private slots:
         QVERIFY2(dopo == prima, qPrintable(PrimaDifferenza(prima, dopo)));
         QCOMPARE(b->conta("SELECT Count(*) FROM Ingredienti WHERE Id_Ricetta = ? AND Id_Prodotto = ?", {piatto, base}), 1);
         QCOMPARE(b->valore("SELECT Id_Base FROM Prodotti WHERE Id_Prodotto = ?", {base}).toString(), QString::number(fondo));
+    }
+
+    // Names this archive gives more than one record of a kind (the card's
+    // «Copia», a recipe's copy renamed back): same letters, another case, a
+    // trailing blank. A package name answering to them is refused in words
+    // naming it and how many bear it, before anything is written, in either
+    // mode; the archive's file is byte for byte as it was. With one record
+    // of the name the import goes on, matching that record. "collegamento":
+    // the package carries the base recipe's product but not the recipe, so
+    // only the relinking of the product rewritten looks the name up.
+    void nomiDiPiuRecord_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("altro");        // the other record's name, from the package's
+        QTest::addColumn<bool>("doppio");          // the package's own name borne too
+        QTest::addColumn<bool>("sovrascrivi");
+        QTest::addColumn<QString>("lingua");
+        QTest::addColumn<int>("rifiuto");          // the message, 0 for an import
+        const QList<std::pair<const char*, int>> tipi{
+            {"prodotto", MsgProdottiOmonimi}, {"ricetta", MsgRicetteOmonime}, {"base", MsgRicetteOmonime},
+            {"collegamento", MsgRicetteOmonime}};
+        const QList<std::pair<const char*, QString>> altri{
+            {"stesse lettere", QStringLiteral("%1")}, {"altre maiuscole", QStringLiteral("!%1")},
+            {"spazio in coda", QStringLiteral("%1 ")}};
+        for (const auto& [tipo, messaggio] : tipi)
+            for (const auto& [come, altro] : altri)
+                for (bool sovrascrivi : {true, false}) {
+                    const char* modo = sovrascrivi ? "Sovrascrivi" : "Aggiungi";
+                    // an untouched product needs no relinking when not overwritten
+                    const int atteso = QLatin1String(tipo) == QLatin1String("collegamento") && !sovrascrivi ? 0 : messaggio;
+                    QTest::addRow("%s, %s, %s", tipo, come, modo)
+                        << tipo << altro << true << sovrascrivi << "Italiano" << atteso;
+                }
+        QTest::newRow("ricetta, English") << "ricetta" << "!%1" << true << true << "English" << int(MsgRicetteOmonime);
+        QTest::newRow("prodotto, English") << "prodotto" << "%1 " << true << false << "English" << int(MsgProdottiOmonimi);
+        for (const char* tipo : {"prodotto", "ricetta", "base", "collegamento"})
+            for (bool sovrascrivi : {true, false})
+                QTest::addRow("%s, uno solo, %s", tipo, sovrascrivi ? "Sovrascrivi" : "Aggiungi")
+                    << tipo << "!%1 " << false << sovrascrivi << "Italiano" << 0;
+    }
+    void nomiDiPiuRecord()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, altro);
+        QFETCH(bool, doppio);
+        QFETCH(bool, sovrascrivi);
+        QFETCH(QString, lingua);
+        QFETCH(int, rifiuto);
+        pacchettoPiccolo();
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        const QString nome = tipo == "prodotto" ? "Sale" : tipo == "ricetta" ? "Pasta" : "Ragù";
+        // "!" asks for the name in another case
+        QString secondo = altro.arg(nome);
+        if (secondo.startsWith('!'))
+            secondo = secondo.mid(1).toUpper();
+        const QString tabella = tipo == "prodotto" ? "Prodotti" : "Ricette";
+        if (tipo == "prodotto") {
+            const qint64 olio = b->prodotto({{"Descrizione", "Olio"}, {"Prezzo", 7.0}});
+            QList<QPair<qint64, double>> righe{{olio, 0.1}};
+            if (doppio)
+                righe.append({b->prodotto({{"Descrizione", nome}, {"Prezzo", 4.5}}), 0.02});
+            righe.append({b->prodotto({{"Descrizione", secondo}, {"Prezzo", 6.0}}), 0.03});
+            b->ricetta({{"Descrizione", "Brodo"}}, righe);
+        } else if (tipo == "ricetta") {
+            if (doppio)
+                b->ricetta({{"Descrizione", nome}, {"Porzioni", 4.0}});
+            b->ricetta({{"Descrizione", secondo}, {"Porzioni", 20.0}, {"Chef", "Altro"}});
+        } else {
+            // the base recipe with the product standing for it, and its
+            // copy renamed back (its own product named otherwise)
+            if (doppio)
+                b->ricetta({{"Descrizione", nome}}, {}, "200");
+            const qint64 copia = b->ricetta({{"Descrizione", secondo}}, {}, "200");
+            b->db().Execute("UPDATE Prodotti SET Descrizione = 'Ragù della copia' WHERE Id_Base = ?",
+                            {QString::number(copia)});
+            if (tipo == "collegamento")
+                ModificaPacchetto("DELETE FROM Ricette WHERE Descrizione = 'Ragù'");
+        }
+        auto quanti = [&] {
+            int n = 0;
+            dao::Recordset rs = b->db().OpenRecordset(QStringLiteral("SELECT Descrizione FROM %1").arg(tabella),
+                                                      QVariantList{}, dao::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext())
+                n += StessoNome(rs.Fields(0).Value().toString(), nome) ? 1 : 0;
+            return n;
+        };
+        const int prima = quanti();
+        QCOMPARE(prima, doppio ? 2 : 1);
+        const QStringList righePrima = b->tabelle();
+        auto file = [] {
+            QFile f(PercorsoDatabase());
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                               : QByteArray();
+        };
+        const QByteArray impronta = file();
+        QVERIFY(!impronta.isEmpty());
+
+        G().Impostazioni.Lingua = lingua;
+        CaricaMessaggi();
+        b->azzera();
+        ImportazioneRicette i(sovrascrivi);
+        const int esito = i.ImportaRicette();
+        const QStringList testi = b->testi();
+        G().Impostazioni.Lingua = QStringLiteral("Italiano");
+        CaricaMessaggi();
+        if (rifiuto) {
+            QCOMPARE(esito, int(ImportazioneRicette::kImportazioneNonEseguita));
+            // the one box, no question before it
+            QCOMPARE(testi.size(), 1);
+            G().Impostazioni.Lingua = lingua;
+            CaricaMessaggi();
+            const QString atteso = TestoMessaggio(221) + TestoMessaggio(rifiuto).arg(nome).arg(2);
+            G().Impostazioni.Lingua = QStringLiteral("Italiano");
+            CaricaMessaggi();
+            QCOMPARE(testi.first(), atteso);
+            QCOMPARE(b->tabelle(), righePrima);
+            QCOMPARE(file(), impronta);
+            QCOMPARE(b->fileImmagini(BancoScambio::Destinazione), QStringList());
+        } else {
+            QCOMPARE(esito, tipo == "collegamento" ? 1 : 2);
+            QVERIFY2(testi.last().startsWith(TestoMessaggio(220)), qPrintable(testi.join(" / ")));
+            // the one record of the name is the one matched: none added
+            QCOMPARE(quanti(), prima);
+            if (tipo == "ricetta" && !sovrascrivi)
+                QCOMPARE(b->conta("SELECT Count(*) FROM Ricette WHERE Descrizione LIKE 'PASTA-*'"), 1);
+        }
     }
 
     void cascataFallitaAnnullaTutto()

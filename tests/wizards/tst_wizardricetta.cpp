@@ -7,6 +7,7 @@
 #include "costing/NumeroDelRecord.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "services/TestoColonna.h"
 #include "wizards/RigheWizard.h"
 #include "wizards/SalvaWizard.h"
 
@@ -425,6 +426,9 @@ void TestWizardRicetta::controlli_data()
     QTest::newRow("complete") << "" << "" << "" << -1 << "";
     QTest::newRow("no name") << "nome=" << "002Descrizione" << "" << 0 << "txtDescr";
     QTest::newRow("name in use, other case") << "nome=ALFA" << "10" << "" << 0 << "txtDescr";
+    // a NUL pasted from another program: the recipe's package would be refused for it
+    QTest::newRow("name with a NUL") << QStringLiteral("nome=Be") + QChar(0) + QStringLiteral("ta") << ""
+                                     << QStringLiteral("%1:Descrizione").arg(MsgTestoNonAmmesso) << 0 << "txtDescr";
     QTest::newRow("no portions") << "porzioni=" << "002Porzioni" << "" << 0 << "txtNumPorz";
     QTest::newRow("base recipe without portions") << "base=1;porzioni=" << "" << "" << -1 << "";
     QTest::newRow("base recipe with portions out of range") << "base=1;porzioni=1000" << "" << "" << -1 << "";

@@ -482,14 +482,15 @@ private slots:
     }
 
     // A text dropped on the box goes in as a paste does, whole or not at
-    // all: never cut to the box's length into a smaller figure.
+    // all: never cut to the box's length into a smaller figure, and what
+    // does not fit is refused in words.
     void trascinato_data()
     {
         QTest::addColumn<QString>("testo");
         QTest::addColumn<QString>("atteso");
         QTest::addColumn<bool>("rifiutato");   // refused by the box's name
         QTest::newRow("a figure") << "25" << "25" << false;
-        QTest::newRow("longer than the box") << "1000" << "" << false;
+        QTest::newRow("longer than the box") << "1000" << "" << true;
         QTest::newRow("a sign") << "-5" << "" << true;
         QTest::newRow("a word") << "1e3" << "" << true;
     }

@@ -186,9 +186,9 @@ const Voce kVoci[] = {
     // a quantity of stock keeps three decimals, on the card and on a
     // receipt's line alike
     {"Movimenti", "M_Quantita", Casella(Mostrata(3))},
-    // a movement's total cost, typed on the card (shown with three
-    // decimals) or worked out on a receipt's line, holds what a price holds
-    {"Movimenti", "M_CostoTotale", Casella(Mostrata(3))},
+    // a movement's total cost, typed on the card or worked out on a
+    // receipt's line, holds what a price holds
+    {"Movimenti", "M_CostoTotale", Casella(Importo())},
     // a receipt's line types the unit cost
     {"Movimenti", "M_CostoUnitario", Casella(Importo())},
     {"Movimenti", "M_Qta_Usata", SenzaCasella},

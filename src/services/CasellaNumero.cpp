@@ -433,10 +433,9 @@ bool CasellaNumero::tasto(QKeyEvent* k)
         // (SciogliGruppi): "1.000" and a 5 at its end is 10005
         const int inizio = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
         const int fine = box->hasSelectedText() ? inizio + int(box->selectedText().size()) : inizio;
-        // A digit the box cannot take (one decimal more than its rule
-        // takes, one character more than it holds) is refused in words:
-        // the box would otherwise drop it unseen, or keep a figure it
-        // shows and stores as another.
+        // A digit one decimal more than the box's rule takes is refused in
+        // words: the box would otherwise keep a figure it shows and stores
+        // as another.
         QString risultato = box->text();
         int da = inizio;
         int a = fine;
@@ -446,7 +445,9 @@ bool CasellaNumero::tasto(QKeyEvent* k)
             a = g->fine;
         }
         risultato.replace(da, a - da, QString(c));
-        if (RifiutaScrittura(box, risultato))
+        // (a digit past the box's length stays the box's own to drop: the
+        // cook sees it not appear as it is typed)
+        if (risultato.size() <= box->maxLength() && RifiutaScrittura(box, risultato))
             return true;
         SciogliGruppiInCasella(box, inizio, fine, QString(c));
     }

@@ -15,8 +15,8 @@
 //     partner figures recomputed from it, the figure costed and the figure
 //     stored are one;
 //   - its decimals and its length: a key or a paste that would leave more
-//     decimals than its rule takes, or more characters than the box
-//     holds, is refused in words, never rounded or cut;
+//     decimals than its rule takes, or a paste longer than the box holds,
+//     is refused in words, never rounded or cut;
 //   - its range: a value no kitchen has (a negative weight, a discount above
 //     100 %, a figure too large to show or to convert into another currency)
 //     is refused with one box naming the caption beside it (957, 964), the

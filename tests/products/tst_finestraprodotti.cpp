@@ -539,10 +539,6 @@ private slots:
             t.txt(casella)->selectAll();
             QTest::keyClicks(t.txt(casella), QStringLiteral("99999999999999"));
             QCOMPARE(t.txt(casella)->text(), QStringLiteral("9999999999"));
-            // the key past the box's length refused in words, the keys
-            // behind it with it
-            QTRY_COMPARE_WITH_TIMEOUT(t.box.conta(), 1, supporto::Attesa());
-            t.box.azzera();
             // beyond the most a price holds, wherever it is typed: refused,
             // nothing stored
             QVERIFY(!t.w->cmdApplica_Click());

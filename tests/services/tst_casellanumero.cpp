@@ -578,10 +578,6 @@ private slots:
         QTest::newRow("1.234.567,5 pasted into ten") << 3 << 10 << "20,195" << "v:1.234.567,5" << "20,195"
                                                      << lunga + "1.234.567,5»";
         QTest::newRow("999999999 pasted into ten") << 3 << 10 << "20,195" << "v:999999999" << "999999999" << "";
-        QTest::newRow("an eleventh character typed") << 3 << 10 << "" << "99999999999" << "9999999999"
-                                                     << lunga + "99999999999»";
-        QTest::newRow("a comma typed into a full box")
-            << -1 << 4 << "1234" << "c2:," << "1234" << "«Prezzo» prende al massimo 4 caratteri: «12,34»";
     }
     void oltreLaCasella()
     {

@@ -24,7 +24,16 @@ struct Voce {
 // The rules the boxes share.
 RegolaNumero Intero(double massimo = MassimoCifra) { return RegolaNumero::Intero(massimo); }
 RegolaNumero Importo() { return RegolaNumero::Importo(); }
-RegolaNumero Segno() { return RegolaNumero::ConSegno(); }
+// A figure the window shows with `cifre` decimals: its box takes as many,
+// and refuses one more in words, so that what is typed is what is stored
+// and shown again.
+RegolaNumero Mostrata(int cifre) { return RegolaNumero::Importo(cifre); }
+RegolaNumero Segno(int cifre = -1)
+{
+    RegolaNumero r = RegolaNumero::ConSegno();
+    r.cifreDecimali = cifre;
+    return r;
+}
 RegolaNumero Quota() { return RegolaNumero::Percentuale(); }
 
 // A recipe's final weight in grams: none, or at least a gram (a 0 stored by
@@ -48,9 +57,10 @@ RegolaNumero Ricarico()
 // The discount the card works out from the net price and the gross cost: a
 // share of the gross cost either way, never above the whole price, never a
 // surcharge beyond it.
-RegolaNumero Sconto()
+RegolaNumero Sconto(int cifre)
 {
     RegolaNumero r = RegolaNumero::ConSegno();
+    r.cifreDecimali = cifre;
     r.minimo = -100;
     r.massimo = 100;
     return r;
@@ -89,8 +99,9 @@ const Voce kVoci[] = {
     {"Ricette", "CostoPorzione", Casella(Importo())},
     {"Ricette", "CostoKg", Casella(Importo())},
     {"Ricette", "CostoBanchetto", Casella(Importo())},
-    {"Ricette", "PrezzoV", Casella(Importo())},
-    {"Ricette", "PrezzoVPorzione", Casella(Importo())},
+    // the selling prices the window types and shows with two decimals
+    {"Ricette", "PrezzoV", Casella(Mostrata(2))},
+    {"Ricette", "PrezzoVPorzione", Casella(Mostrata(2))},
     {"Ricette", "PrezzoVBanchetto", Casella(Importo())},
     {"Ricette", "Ricarico", Casella(Ricarico())},
     // A food cost above 100 is a price below the cost, stored as worked out.
@@ -130,12 +141,14 @@ const Voce kVoci[] = {
     {"Prodotti", "Id_Prodotto", SenzaCasella},
     // One purchase unit's contents divides its price in every recipe and
     // list: a 0 prices nothing. The box keeps three decimals.
-    {"Prodotti", "QtaContenuta", Casella(Importo(), 3, Zero::Rifiutata)},
+    {"Prodotti", "QtaContenuta", Casella(Mostrata(3), 3, Zero::Rifiutata)},
     // A price (net, gross, selling) holds up to the largest figure a box
     // takes, wherever it is typed (the card, the bulk price update) or
     // worked out (the card's partners, a recipe's costs, a menu's), so that
     // every box and print shows it whole.
-    {"Prodotti", "Prezzo", Casella(Importo())},
+    // The card shows its amounts (net, gross, selling price, discount,
+    // stock) with three decimals: its boxes take as many.
+    {"Prodotti", "Prezzo", Casella(Mostrata(3))},
     // The weight of one piece (a litre, a metre) of a counted product: its
     // kilograms in every recipe and list. The card stores none for a product
     // that needs none (weighed, or of type "140") and refuses a 0 for one that
@@ -152,9 +165,9 @@ const Voce kVoci[] = {
     {"Prodotti", "Iva", Casella(Quota())},
     // a selling price under cost makes a negative markup
     {"Prodotti", "Ricarico", Casella(Segno())},
-    {"Prodotti", "PrezzoV", Casella(Importo())},
-    {"Prodotti", "CostoLordo", Casella(Importo())},
-    {"Prodotti", "PercSconto", Casella(Sconto())},
+    {"Prodotti", "PrezzoV", Casella(Mostrata(3))},
+    {"Prodotti", "CostoLordo", Casella(Mostrata(3))},
+    {"Prodotti", "PercSconto", Casella(Sconto(3))},
     {"Prodotti", "GrassiSaturi", Casella(Importo())},
     {"Prodotti", "GrassiMonoinsaturi", Casella(Importo())},
     {"Prodotti", "GrassiPolinsaturi", Casella(Importo())},
@@ -166,8 +179,8 @@ const Voce kVoci[] = {
     {"Prodotti_Ext", "ext_Id_Prodotto", SenzaCasella},
     {"Prodotti_Ext", "ext_CodFornitore", SenzaCasella},
     // the stock goes below zero when more is issued than was received
-    {"Prodotti_Ext", "ext_Giacenza", Casella(Segno())},
-    {"Prodotti_Ext", "ext_QuantitaScM", Casella(Importo())},
+    {"Prodotti_Ext", "ext_Giacenza", Casella(Segno(3))},
+    {"Prodotti_Ext", "ext_QuantitaScM", Casella(Mostrata(3))},
 
     // A stock movement typed on the card.
     {"Movimenti", "M_Id_Movimento", SenzaCasella},
@@ -175,7 +188,9 @@ const Voce kVoci[] = {
     {"Movimenti", "M_Id_Carico", SenzaCasella},
     {"Movimenti", "M_Id_Rettifica", SenzaCasella},
     {"Movimenti", "M_CodFornitore", SenzaCasella},
-    {"Movimenti", "M_Quantita", Casella(Importo())},
+    // a quantity of stock keeps three decimals, on the card and on a
+    // receipt's line alike
+    {"Movimenti", "M_Quantita", Casella(Mostrata(3))},
     // a movement's total cost, typed on the card or worked out on a
     // receipt's line, holds what a price holds
     {"Movimenti", "M_CostoTotale", Casella(Importo())},

@@ -331,17 +331,9 @@ EsitoTasto FiltraTasti(int indice, const QString& testo, bool tutto, QChar tasto
     // an empty box, so a figure the card shows can be typed back as it is.
     if ((indice == kRicarico || indice == kGiacenza) && tasto == QLatin1Char('-') && t.isEmpty())
         e.accetta = true;
-    if (e.accetta && importo && t.contains(QLatin1Char(','))) {
-        const int decimali = int(t.size() - t.indexOf(QLatin1Char(',')) - 1);
-        // the decimals the stored figure keeps, where it keeps a number of
-        // them; else the three the card shows (a price left shows "0,900",
-        // and a figure the card shows can be typed back as it is)
-        const std::optional<figure::Figura> f = figure::FiguraColonna(TabellaCasella(indice), ColonnaCasella(indice));
-        const int massimo = f && f->decimali >= 0 ? f->decimali : 3;
-        // no digit past them, wherever the caret stands
-        if (decimali >= massimo)
-            e.accetta = false;
-    }
+    // The decimals a box takes are its number box's rule (the column's,
+    // the three the card shows its amounts with), which refuses one more in
+    // words before this filter sees the key.
     return e;
 }
 

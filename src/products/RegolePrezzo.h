@@ -75,7 +75,8 @@ bool ImpostaVendita(int indice);
 bool ImpostaAcquisto(int indice);
 
 // The key filter of the card's boxes. `tutto` is true when the whole text is
-// selected. Enter, Backspace and "/" are not passed here.
+// selected. Enter, Backspace and "/" are not passed here. The decimals a
+// box takes are its number box's to judge (RegolaNumero::cifreDecimali).
 struct EsitoTasto {
     bool svuota = false;        // the box is emptied first
     bool accetta = true;        // the key goes in...

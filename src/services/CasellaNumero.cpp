@@ -78,14 +78,6 @@ std::optional<QString> TastiDigitati(QString testo, int cursore, const QString& 
     return testo;
 }
 
-// Half away from zero, as the money format rounds.
-double RoundCurrency(double v, int cifre)
-{
-    const double f = std::pow(10.0, cifre);
-    const double r = std::round(v * f) / f;
-    return std::isfinite(r) ? r : v;
-}
-
 } // namespace
 
 QAction* AzioneIncolla(const QMenu* menu)
@@ -220,6 +212,31 @@ QString CasellaNumero::NomeCasella(const QLineEdit* casella)
     return c ? c->nome() : DidascaliaAccanto(casella);
 }
 
+std::optional<QString> CasellaNumero::RifiutoScrittura(const QLineEdit* casella, const QString& risultato)
+{
+    if (!casella)
+        return std::nullopt;
+    if (risultato.size() > casella->maxLength()) {
+        const QString testo = TestoMessaggio(MsgOltreCasella);
+        return testo.isEmpty() ? testo
+                               : testo.arg(NomeCasella(casella), QString::number(casella->maxLength()),
+                                           risultato.trimmed());
+    }
+    if (const CasellaNumero* c = di(casella); c && c->regola().decimali && c->regola().cifreDecimali >= 0
+                                              && DecimaliScritti(risultato) > c->regola().cifreDecimali)
+        return RifiutoDecimali(c->nome(), risultato, c->regola()).value_or(QString());
+    return std::nullopt;
+}
+
+bool CasellaNumero::RifiutaScrittura(QLineEdit* casella, const QString& risultato)
+{
+    const std::optional<QString> parole = RifiutoScrittura(casella, risultato);
+    if (!parole)
+        return false;
+    BoxDallaCasella(casella, [testo = *parole] { MostraBox(testo, 48); });
+    return true;
+}
+
 QString CasellaNumero::messaggioRifiuto() const
 {
     if (!m_casella)
@@ -349,8 +366,10 @@ bool CasellaNumero::incolla(const QString& testo)
         if (letto && letto != NumeroDigitato(senzaPunto))
             risultato.replace(QLatin1Char('.'), QLatin1Char(','));
     }
-    if (risultato.size() > m_casella->maxLength())
-        return false;
+    // a figure longer than the box holds, or with more decimals than it
+    // takes, goes in neither cut nor rounded: it is refused in words
+    if (const std::optional<QString> parole = RifiutoScrittura(m_casella, risultato))
+        return rifiuta(*parole);
     if (!sciolti && risultato == base.left(inizio) + pulito + base.mid(inizio)) {
         m_casella->insert(pulito);
     } else {
@@ -414,6 +433,22 @@ bool CasellaNumero::tasto(QKeyEvent* k)
         // (SciogliGruppi): "1.000" and a 5 at its end is 10005
         const int inizio = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
         const int fine = box->hasSelectedText() ? inizio + int(box->selectedText().size()) : inizio;
+        // A digit one decimal more than the box's rule takes is refused in
+        // words: the box would otherwise keep a figure it shows and stores
+        // as another.
+        QString risultato = box->text();
+        int da = inizio;
+        int a = fine;
+        if (const std::optional<GruppiSciolti> g = SciogliGruppi(risultato, inizio, fine, QString(c))) {
+            risultato = g->testo;
+            da = g->inizio;
+            a = g->fine;
+        }
+        risultato.replace(da, a - da, QString(c));
+        // (a digit past the box's length stays the box's own to drop: the
+        // cook sees it not appear as it is typed)
+        if (risultato.size() <= box->maxLength() && RifiutaScrittura(box, risultato))
+            return true;
         SciogliGruppiInCasella(box, inizio, fine, QString(c));
     }
     if (box->isReadOnly() || m_tastiFinestra)
@@ -479,19 +514,6 @@ bool CasellaNumero::eventFilter(QObject* o, QEvent* e)
         if (k->matches(QKeySequence::Paste)) {
             e->accept();
             return true;
-        }
-    }
-    if (e->type() == QEvent::FocusOut && m_regola.cifreDecimali >= 0 && !m_casella->isReadOnly()
-        && FuocoLasciato(m_casella, e)) {
-        if (const std::optional<double> v = valore()) {
-            const double arrotondato = RoundCurrency(*v, m_regola.cifreDecimali);
-            if (arrotondato != *v) {
-                const QString testo = QLocale(QLocale::Italian, QLocale::Italy)
-                                          .toString(arrotondato, 'f', m_regola.cifreDecimali);
-                // as an edit of the user's: the box's partners follow it
-                m_casella->selectAll();
-                m_casella->insert(testo);
-            }
         }
     }
     return QObject::eventFilter(o, e);

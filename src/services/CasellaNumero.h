@@ -14,6 +14,9 @@
 //   - its reading: NumeroDigitato of its text, so that the figure shown, the
 //     partner figures recomputed from it, the figure costed and the figure
 //     stored are one;
+//   - its decimals and its length: a key or a paste that would leave more
+//     decimals than its rule takes, or a paste longer than the box holds,
+//     is refused in words, never rounded or cut;
 //   - its range: a value no kitchen has (a negative weight, a discount above
 //     100 %, a figure too large to show or to convert into another currency)
 //     is refused with one box naming the caption beside it (957, 964), the
@@ -39,6 +42,8 @@ class QWidget;
 // A piece pasted into a figure already in a box that reads as another
 // figure than the same keys typed there.
 constexpr int MsgIncollaAmbiguo = 1175;
+// A key or a paste that would leave more characters than a box holds.
+constexpr int MsgOltreCasella = 1195;
 
 class CasellaNumero : public QObject {
     Q_OBJECT
@@ -98,6 +103,16 @@ public:
 
     // The caption the box is named by (no "&", no trailing ":").
     QString nome() const;
+    // The refusal of the text `risultato` a key or a paste would leave in
+    // `casella`: more characters than the box holds (1195), or, in a number
+    // box, more decimals than its rule takes (RifiutoDecimali); nullopt when
+    // it goes in; empty words where the message table lacks them,
+    // the text refused all the same. What a box cannot take is said, never
+    // cut or rounded.
+    static std::optional<QString> RifiutoScrittura(const QLineEdit* casella, const QString& risultato);
+    // RifiutoScrittura shown about `casella` (BoxDallaCasella); true when
+    // there was one.
+    static bool RifiutaScrittura(QLineEdit* casella, const QString& risultato);
     // The name of any one-line box a figure is typed into: a number box's
     // own, else the caption beside it.
     static QString NomeCasella(const QLineEdit* casella);

@@ -574,6 +574,10 @@ void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali, const Q
     }
     if (t.testo.size() > casella->maxLength())
         return;   // the box is full: the key goes nowhere, as a digit's would
+    // a separator that would leave more decimals than a number box takes
+    // is refused in words
+    if (CasellaNumero::RifiutaScrittura(casella, t.testo))
+        return;
     casella->selectAll();
     casella->insert(t.testo);
     casella->setCursorPosition(t.cursore);

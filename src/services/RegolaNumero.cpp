@@ -94,6 +94,35 @@ std::optional<QString> RifiutoTesto(const QString& didascalia, const QString& te
     return MessaggioRifiuto(PulisciDidascalia(didascalia), testo, regola);
 }
 
+int DecimaliScritti(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    const qsizetype virgola = t.indexOf(QLatin1Char(','));
+    if (virgola < 0)
+        return 0;
+    qsizetype fine = virgola + 1;
+    while (fine < t.size() && t.at(fine).isDigit())
+        ++fine;
+    while (fine > virgola + 1 && t.at(fine - 1) == QLatin1Char('0'))
+        --fine;
+    return int(fine - virgola - 1);
+}
+
+std::optional<QString> RifiutoDecimali(const QString& nome, const QString& testo, const RegolaNumero& regola)
+{
+    if (!regola.decimali || regola.cifreDecimali < 0)
+        return std::nullopt;
+    if (DecimaliScritti(testo) <= regola.cifreDecimali)
+        return std::nullopt;
+    // a box of whole amounts (a currency without decimals) says so
+    const QString parole = TestoMessaggio(regola.cifreDecimali == 0 ? 960 : MsgDecimaliCasella);
+    if (parole.isEmpty())
+        return parole;   // refused all the same, without the words
+    if (regola.cifreDecimali == 0)
+        return parole.arg(PulisciDidascalia(nome));
+    return parole.arg(PulisciDidascalia(nome), QString::number(regola.cifreDecimali), testo.trimmed());
+}
+
 QString RifiutoCalcolato(const QString& casella, const QString& testo, const RegolaNumero& regola,
                          const QStringList& origini)
 {

@@ -19,10 +19,10 @@ struct RegolaNumero {
     bool segno = false;              // takes a sign in front
     double minimo = 0;
     double massimo = MassimoCifra;
-    // The decimals the figure is stored with (a money amount: the base
-    // currency's), -1 for as typed. A figure typed with more is shown
-    // rounded to them when the box is left, so that what is costed is
-    // what is stored.
+    // The decimals the box takes, those it shows the figure with (a money
+    // amount: the base currency's), -1 for as many as typed. A figure typed
+    // or pasted with more is refused in words (RifiutoDecimali), never
+    // rounded: what is typed is what is costed, stored and shown again.
     int cifreDecimali = -1;
     // The figure cannot be left out (a row's quantity): its refusal asks for
     // a figure, never offers the empty box.
@@ -97,6 +97,19 @@ QString RifiutoCalcolato(const QString& casella, const QString& testo, const Reg
 // refusal (957, 964).
 std::optional<QString> RifiutoDoruVaze(const QString& didascalia, const QString& testo,
                                        const QString& prezzo = QString());
+
+// The refusal of a figure with more decimals than its box takes.
+constexpr int MsgDecimaliCasella = 1194;
+
+// The decimals a box's text holds after its decimal comma, the zeros that
+// end it aside ("12,340" holds two): the decimals of the figure it reads as.
+int DecimaliScritti(const QString& testo);
+
+// The refusal (1194) of `testo` in the box named `nome` whose rule takes
+// fewer decimals than the text holds; nullopt when the rule takes them (or
+// takes as many as typed). A rule of whole figures is the separators' to
+// refuse (960).
+std::optional<QString> RifiutoDecimali(const QString& nome, const QString& testo, const RegolaNumero& regola);
 
 // A figure written plainly, as a number box reads it back: a decimal comma,
 // no thousands points, never an exponent (3E-05 is no figure to a box).

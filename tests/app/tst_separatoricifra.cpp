@@ -92,7 +92,9 @@ void TestSeparatoriCifra::dopoLaCifra_data()
     const int prezzo = int(Dove::PrezzoProdotto);
     const int costo = int(Dove::CostoCarico);
     // the card's price shown with three decimals, retyped at its end
-    QTest::newRow("card price 1,000 and 1,10") << prezzo << 1.0 << "1,000" << "" << "1,10" << "1,000" << true << 1.0;
+    // (a fourth decimal typed there is refused in its own words, as every
+    // box's decimals are)
+    QTest::newRow("card price 1,000 and ,10") << prezzo << 1.0 << "1,000" << "" << ",10" << "1,000" << true << 1.0;
     QTest::newRow("card price 1,000 and a comma") << prezzo << 1.0 << "1,000" << "" << "," << "1,000" << true << 1.0;
     QTest::newRow("card price 0,800 and a comma") << prezzo << 0.8 << "0,800" << "" << "," << "0,800" << true << 0.8;
     QTest::newRow("card price 0,800 and a point") << prezzo << 0.8 << "0,800" << "" << "." << "0,800" << true << 0.8;

@@ -140,13 +140,13 @@ private slots:
         r("a second comma in a rate", kIva, "1,5", false, ",", false, false, ",", true);
         r("a point over a selected price", kPrezzo, "9,60", true, ".", false, false, ".", true);
         r("a point in the barcode", kCodiceBarre, "80", false, ".", false, false, ".", true);
-        r("price: fourth decimal refused", kPrezzo, "1.234,567", false, "8", false, false, "8");
+        r("price: a fourth decimal left to its number box", kPrezzo, "1.234,567", false, "8", false, true, "8");
         r("price: a third decimal, as the card shows it", kPrezzo, "1,23", false, "4", false, true, "4");
         r("price: second decimal taken", kPrezzo, "12,3", false, "4", false, true, "4");
-        r("contents: fourth decimal refused", kQtaContenuta, "1,234", false, "5", false, false, "5");
-        r("movement cost: decimals after thousands", kCostoTotale, "1.500,000", false, "1", false, false, "1");
+        r("contents: a fourth decimal left to its number box", kQtaContenuta, "1,234", false, "5", false, true, "5");
+        r("movement cost: decimals after thousands left to its box", kCostoTotale, "1.500,000", false, "1", false, true, "1");
         r("contents: third decimal taken", kQtaContenuta, "1,23", false, "4", false, true, "4");
-        r("movement cost: a fourth decimal refused", kCostoTotale, "5,000", false, "1", false, false, "1");
+        r("movement cost: a fourth decimal left to its box", kCostoTotale, "5,000", false, "1", false, true, "1");
         r("letter refused in an amount", kQuantita, "1", false, "a", false, false, "a");
         r("letter refused in a percentage", kSconto, "", false, "x", false, false, "x");
         r("percentage has no decimal limit", kCostoLordo, "12,3456", false, "7", false, true, "7");

@@ -34,11 +34,14 @@ private slots:
     void initTestCase()
     {
         // the two refusals, as the archive's message table gives them
-        QStringList testi(1100);
+        QStringList testi(1200);
         testi[957] = QStringLiteral("Il valore di «%1» non è un numero.");
         testi[964] = QStringLiteral("Il valore di «%1» è fuori dai limiti: da %2 a %3.");
         testi[1015] = QStringLiteral("Il valore di %1, calcolato da %2, sarebbe %3 (al massimo %4).");
         testi[1017] = QStringLiteral("«%1»");
+        testi[960] = QStringLiteral("«%1» accetta solo numeri interi.");
+        testi[MsgDecimaliCasella] = QStringLiteral("«%1» prende al massimo %2 decimali: «%3» non è stato scritto.");
+        testi[MsgOltreCasella] = QStringLiteral("«%1» prende al massimo %2 caratteri: «%3» non ci sta.");
         G().TestiMessaggi = testi;
     }
     void init()
@@ -479,14 +482,15 @@ private slots:
     }
 
     // A text dropped on the box goes in as a paste does, whole or not at
-    // all: never cut to the box's length into a smaller figure.
+    // all: never cut to the box's length into a smaller figure, and what
+    // does not fit is refused in words.
     void trascinato_data()
     {
         QTest::addColumn<QString>("testo");
         QTest::addColumn<QString>("atteso");
         QTest::addColumn<bool>("rifiutato");   // refused by the box's name
         QTest::newRow("a figure") << "25" << "25" << false;
-        QTest::newRow("longer than the box") << "1000" << "" << false;
+        QTest::newRow("longer than the box") << "1000" << "" << true;
         QTest::newRow("a sign") << "-5" << "" << true;
         QTest::newRow("a word") << "1e3" << "" << true;
     }
@@ -545,24 +549,78 @@ private slots:
         QVERIFY(m_boxes.first().contains(QStringLiteral("Costo")));
     }
 
-    // An amount kept with the currency's decimals shows them once left.
-    void decimaliDellaValuta()
+    // A box takes the decimals it shows, and as many characters as it
+    // holds: a key or a paste beyond them is refused in words naming the
+    // box, the figure left as it was, never rounded or cut when the box is
+    // left.
+    void oltreLaCasella_data()
     {
+        QTest::addColumn<int>("cifre");       // the decimals the box takes, -1 as typed
+        QTest::addColumn<int>("lunghezza");   // the characters it holds
+        QTest::addColumn<QString>("prima");   // the box's text, the caret at its end
+        QTest::addColumn<QString>("tasti");   // "v:" a paste over the whole text, "c2:" keys after two characters
+        QTest::addColumn<QString>("dopo");
+        QTest::addColumn<QString>("rifiuto"); // "" none; else the start of the words
+        const QString decimali = QStringLiteral("«Prezzo» prende al massimo 2 decimali: «");
+        const QString lunga = QStringLiteral("«Prezzo» prende al massimo 10 caratteri: «");
+        QTest::newRow("a third decimal typed") << 2 << 32767 << "" << "999,999" << "999,99" << decimali + "999,999»";
+        QTest::newRow("12,345 typed") << 2 << 32767 << "" << "12,345" << "12,34" << decimali + "12,345»";
+        QTest::newRow("two decimals typed") << 2 << 32767 << "" << "12,34" << "12,34" << "";
+        QTest::newRow("a zero after them") << 2 << 32767 << "" << "12,340" << "12,340" << "";
+        QTest::newRow("a comma typed leaving three") << 2 << 32767 << "12345" << "c2:," << "12345" << decimali + "12,345»";
+        QTest::newRow("12,345 pasted") << 2 << 32767 << "7" << "v:12,345" << "7" << decimali + "12,345»";
+        QTest::newRow("0.125 pasted, a lone point") << 2 << 32767 << "7" << "v:0.125" << "7" << decimali + "0,125»";
+        QTest::newRow("as many as typed") << -1 << 32767 << "" << "12,3456" << "12,3456" << "";
+        QTest::newRow("three on the card") << 3 << 32767 << "" << "6,8877" << "6,887"
+                                           << "«Prezzo» prende al massimo 3 decimali: «6,8877»";
+        QTest::newRow("999.999.999 pasted into ten") << 3 << 10 << "20,195" << "v:999.999.999" << "20,195"
+                                                     << lunga + "999.999.999»";
+        QTest::newRow("1.234.567,5 pasted into ten") << 3 << 10 << "20,195" << "v:1.234.567,5" << "20,195"
+                                                     << lunga + "1.234.567,5»";
+        QTest::newRow("999999999 pasted into ten") << 3 << 10 << "20,195" << "v:999999999" << "999999999" << "";
+    }
+    void oltreLaCasella()
+    {
+        QFETCH(int, cifre);
+        QFETCH(int, lunghezza);
+        QFETCH(QString, prima);
+        QFETCH(QString, tasti);
+        QFETCH(QString, dopo);
+        QFETCH(QString, rifiuto);
         QWidget w;
         auto* l = new QVBoxLayout(&w);
         auto* e = new QLineEdit(&w);
         auto* altra = new QLineEdit(&w);
         l->addWidget(e);
         l->addWidget(altra);
-        CasellaNumero::installa(e, RegolaNumero::Importo(2));
+        e->setMaxLength(lunghezza);
+        CasellaNumero::installa(e, RegolaNumero::Importo(cifre), [] { return QStringLiteral("Prezzo"); });
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QApplication::setActiveWindow(&w);
         e->setFocus();
-        QTest::keyClicks(e, QStringLiteral("1.234"));
-        QCOMPARE(e->text(), QStringLiteral("1,234"));
+        e->setText(prima);
+        e->end(false);
+        if (tasti.startsWith(QLatin1String("v:"))) {
+            QGuiApplication::clipboard()->setText(tasti.mid(2));
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        } else if (tasti.startsWith(QLatin1String("c2:"))) {
+            // keys typed after the second character
+            e->setCursorPosition(2);
+            QTest::keyClicks(e, tasti.mid(3));
+        } else {
+            QTest::keyClicks(e, tasti);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_boxes.size(), rifiuto.isEmpty() ? 0 : 1, supporto::Attesa());
+        QCOMPARE(e->text(), dopo);
+        if (!rifiuto.isEmpty())
+            QVERIFY2(m_boxes.first().startsWith(rifiuto), qPrintable(m_boxes.first()));
+        // left, the box keeps the figure as it stands: nothing rounded away
         altra->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE_WITH_TIMEOUT(e->text(), QStringLiteral("1,23"), supporto::Attesa());
+        QTRY_VERIFY_WITH_TIMEOUT(altra->hasFocus(), supporto::Attesa());
+        QCOMPARE(e->text(), dopo);
+        QCOMPARE(m_boxes.size(), rifiuto.isEmpty() ? 0 : 1);
     }
 };
 

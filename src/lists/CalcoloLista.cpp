@@ -27,6 +27,13 @@ constexpr int MessaggioPesoDiUno = 971;
 constexpr int MessaggioCostoIgnoto = 976;
 // The message entry naming the products left out for an incomplete card.
 constexpr int MessaggioIncompleti = 949;
+// A row whose cost is not known says so in its cost column, and a total
+// that leaves such rows out says it beside its figure.
+constexpr int MessaggioNonCostato = 1205;
+constexpr int MessaggioTotaleParziale = 1206;
+// The products counted in pieces without the weight of one while their
+// purchase unit holds kilograms, in the words the recipes use for them.
+constexpr int MessaggioPezziSenzaPeso = 1207;
 
 QString NomeTabella(Variante v)
 {
@@ -133,7 +140,7 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
     EsitoLista esito;
     const bool scarico = par.variante == Variante::Scarico;
     const QString cancella = QStringLiteral("DELETE FROM ") + TabellaLavoro(par.variante);
-    QStringList nonContabili, incompleti;
+    QStringList nonContabili, pezziSenzaPeso, incompleti;
     try {
         // 1. Explosion.
         ArchivioLista archivio(db, scarico);
@@ -163,7 +170,9 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
                 prezzi << Prezza(r.quantita, par.scopo, p.datiPrezzo(par.scopo, r.tipo),
                                  archivio.unita(unita), par.mascheraBase);
                 interi.insert(r.idProdotto, prezzi.back().interi);
-                if (prezzi.back().nonContabile) {
+                if (prezzi.back().pezzoSenzaPeso) {
+                    pezziSenzaPeso << r.descrizioneP;
+                } else if (prezzi.back().nonContabile) {
                     // What is missing is the weight of one unit the recipe
                     // counts it in: a litre of oil, a piece of egg.
                     const UnitaMisura* ur = archivio.unita(p.unita);
@@ -196,6 +205,7 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
                              fSigla = rs.Fields(QStringLiteral("SiglaUM")),
                              fCosto = rs.Fields(QStringLiteral("Costo"));
             double totale = 0;
+            bool parziale = false;
             QString tipoPrecedente;
             esito.righe.reserve(rs.RecordCount());
             for (; !rs.Eof(); rs.MoveNext()) {
@@ -213,9 +223,13 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
                 riga.colonne << vb::Format(fQuantitaAcq.Value(), decimali ? QStringLiteral("###,##0.000")
                                                                           : QStringLiteral("###,##0"));
                 riga.colonne << sigla;
-                if (par.nascondiImporti || costo.isNull()) {
-                    // A cost that is not known shows none, never a 0.
+                if (par.nascondiImporti) {
                     riga.colonne << QString() << QString();
+                } else if (costo.isNull()) {
+                    // A cost that is not known is said to be so, never a 0
+                    // nor a blank that reads as nothing to pay.
+                    riga.colonne << TestoMessaggio(MessaggioNonCostato) << QString();
+                    parziale = true;
                 } else {
                     riga.colonne << FormattaNumero(costo, mascheraCosto)
                                  << FormattaNumero(CalcolaImporto(costo, par.fattoreCambio),
@@ -233,6 +247,11 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
                 esito.totale = FormattaNumero(totale, par.mascheraBase);
                 esito.totaleControvalore =
                     FormattaNumero(CalcolaImporto(totale, par.fattoreCambio), par.mascheraControvalore);
+                // A total without the rows of unknown cost is not the whole.
+                if (parziale) {
+                    esito.totale = TestoMessaggio(MessaggioTotaleParziale).arg(esito.totale);
+                    esito.totaleControvalore = TestoMessaggio(MessaggioTotaleParziale).arg(esito.totaleControvalore);
+                }
             }
             esito.coperti = vb::Format(esplosione.totaleCoperti(), QStringLiteral("###,###"));
         }
@@ -247,6 +266,8 @@ EsitoLista CalcolaLista(ParametriLista& par, dao::Database db)
     }
     if (!esito.errore && !incompleti.isEmpty())
         MostraBox(TestoMessaggio(MessaggioIncompleti) + incompleti.join(QStringLiteral(", ")) + QLatin1Char('.'), 48);
+    if (esito.sospensione.codice == 0 && !esito.errore && !pezziSenzaPeso.isEmpty())
+        MostraBox(TestoMessaggio(MessaggioPezziSenzaPeso).arg(pezziSenzaPeso.join(QStringLiteral(", "))), 48);
     if (esito.sospensione.codice != 0)
         MostraSospensione(esito.sospensione);
     else if (!esito.errore && !nonContabili.isEmpty())

@@ -81,8 +81,10 @@ Prezzo Prezza(double totale, Scopo scopo, const DatiPrezzo& dati, const UnitaMis
     if (dati.prezzo
         && costing::PezzoSenzaPeso(dati.qtaContenuta,
                                    costing::MisuraDi(dati.unitaRicetta.isEmpty() ? dati.unita : dati.unitaRicetta),
-                                   dati.pesoRiferimento))
+                                   dati.pesoRiferimento)) {
+        p.pezzoSenzaPeso = true;
         return NonContabile(p);
+    }
 
     if (dati.senzaPeso && dati.tipo != QLatin1String("140")) {
         const QString& ricetta = dati.unitaRicetta.isEmpty() ? dati.unita : dati.unitaRicetta;

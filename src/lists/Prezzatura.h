@@ -62,6 +62,9 @@ struct Prezzo {
     // cost is not known: the work table holds none and the totals leave
     // the row out.
     bool nonContabile = false;
+    // Of those, a piece without weight whose purchase unit holds kilograms
+    // (costing::PezzoSenzaPeso): named in the words the recipes use.
+    bool pezzoSenzaPeso = false;
 };
 
 // Units 010, 020 and 030: a kilogram, a litre, a metre and their like,

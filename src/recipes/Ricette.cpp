@@ -10,6 +10,7 @@
 #include "services/Lingua.h"
 #include "services/AlberoDettaglio.h"
 #include "services/Colonne.h"
+#include "services/SigleUnita.h"
 #include "services/Divisore.h"
 #include "services/SchedeRighe.h"
 #include "services/Globali.h"
@@ -667,6 +668,8 @@ void Ricette::ImpostaColonneIngredienti()
     const int designate[] = {1000 / TwipsPerPixel, 400 / TwipsPerPixel, 1300 / TwipsPerPixel, 1100 / TwipsPerPixel};
     for (int c = 2; c <= 5; ++c)
         l->SetColumnWidth(c, designate[c - 2]);
+    // every unit's symbol whole (a pack's «Conf» is wider than the design)
+    ColonnaSigle(l, 2);
     // a common product's name whole beside the figures: the card is never
     // narrower than that (the tree beside it gives way)
     const QFontMetrics fm = l->fontMetrics();

@@ -8,6 +8,7 @@
 #include "services/Messaggi.h"
 #include "services/Multilingua.h"
 #include "services/Passo.h"
+#include "services/SigleUnita.h"
 #include "services/StatoMessaggio.h"
 #include "shell/Main.h"
 
@@ -38,6 +39,7 @@ VisualRicetta::VisualRicetta(QWidget* parent)
     lista->AddColumn(QStringLiteral("UM"), 45, Qt::AlignLeft);
     lista->AddColumn(QStringLiteral("Costo"), 70, Qt::AlignRight);
     lista->setRootIsDecorated(false);
+    ColonnaSigle(lista, 2);
 
     procedura(proc::IdRicetta, [this](const QVariantList& a) {
         if (!a.isEmpty())

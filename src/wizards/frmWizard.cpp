@@ -25,6 +25,7 @@
 #include "services/Multilingua.h"
 #include "services/Passo.h"
 #include "services/Riprova.h"
+#include "services/SigleUnita.h"
 #include "services/StatoMessaggio.h"
 #include "shell/Main.h"
 #include "shell/Titoli.h"
@@ -176,6 +177,8 @@ void frmWizard::impostaColonne()
     l->AddColumn(QStringLiteral("UM"), 180 / TwipsPerPixel + 15, Qt::AlignLeft);
     l->AddColumn(QStringLiteral("Costo"), 580 / TwipsPerPixel + 20, Qt::AlignRight);
     l->AddColumn(QStringLiteral("CodUm"), 0, Qt::AlignLeft);
+    // every unit's symbol whole (a pack's «Conf» is wider than the design)
+    ColonnaSigle(l, 2);
     // the ingredient's name takes what the figures leave
     colonne::Riempi(l, 0, 2400 / TwipsPerPixel);
     // The product is picked by its name, the quantity is a short figure:

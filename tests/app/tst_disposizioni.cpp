@@ -1023,7 +1023,8 @@ void TestDisposizioni::ricetta()
     int figure = 0, tutte = lista->columnWidth(0);
     for (int col = 1; col < lista->columnCount(); ++col) {
         const int serve = qMax(designate[col - 1], lista->header()->sectionSizeHint(col));
-        figure += qMin(lista->columnWidth(col), serve);
+        // (the unit's column as wide as the widest symbol of the units table)
+        figure += col == 2 ? lista->columnWidth(col) : qMin(lista->columnWidth(col), serve);
         tutte += lista->columnWidth(col);
     }
     const int spazio = lista->viewport()->width() - figure;

@@ -146,8 +146,9 @@ void TestListeCifreRifiutate::dalleListe()
     // 20 eggs: without the weight of one, no count of boxes.
     const QStringList uova = supporto::ScegliDalAlbero(c, spesa, kColazione);
     QCOMPARE(uova.size(), 1);
-    QVERIFY2(uova.first().startsWith(TestoMessaggio(928)) && uova.first().contains(kUova), qPrintable(uova.first()));
-    QTRY_COMPARE_WITH_TIMEOUT(Righe(spesa), QStringList{kUova + QStringLiteral("||")}, supporto::Attesa());
+    QCOMPARE(uova.first(), TestoMessaggio(1207).arg(kUova));
+    QTRY_COMPARE_WITH_TIMEOUT(Righe(spesa), QStringList{kUova + QStringLiteral("||") + TestoMessaggio(1205)},
+                              supporto::Attesa());
     QVERIFY(Letto(QStringLiteral("SELECT QuantitaAcq FROM [x rptSpesamenu]")).isNull());
     QVERIFY(Letto(QStringLiteral("SELECT Costo FROM [x rptSpesamenu]")).isNull());
     supporto::ChiudiFinestra(spesa);
@@ -170,9 +171,9 @@ void TestListeCifreRifiutate::dalleListe()
     // the eggs are named there too, never six boxes.
     const QStringList scatole = supporto::ScegliDalAlbero(c, scarico, kColazione);
     QCOMPARE(scatole.size(), 1);
-    QVERIFY2(scatole.first().startsWith(TestoMessaggio(928)) && scatole.first().contains(kUova),
-             qPrintable(scatole.first()));
-    QTRY_COMPARE_WITH_TIMEOUT(Righe(scarico), QStringList{kUova + QStringLiteral("||")}, supporto::Attesa());
+    QCOMPARE(scatole.first(), TestoMessaggio(1207).arg(kUova));
+    QTRY_COMPARE_WITH_TIMEOUT(Righe(scarico), QStringList{kUova + QStringLiteral("||") + TestoMessaggio(1205)},
+                              supporto::Attesa());
     QVERIFY(Letto(QStringLiteral("SELECT QuantitaAcq FROM [x rptScaricoMenu]")).isNull());
 }
 

@@ -492,7 +492,7 @@ void TestUnitaListe::litroAlChiloSenzaPeso()
                      qPrintable(r.join(QLatin1Char('|'))));
     // printed in the unit it is bought in, with no quantity
     const QString acquistata = stampata(QStringLiteral("acquisto.pdf"));
-    QVERIFY2(acquistata.endsWith(QLatin1Char(' ') + elenco), qPrintable(acquistata));
+    QVERIFY2(acquistata.endsWith(QLatin1Char(' ') + elenco + QStringLiteral(" non calcolato")), qPrintable(acquistata));
     for (const char* unitaMai : {" gr", " ml", "500", "0,5"})
         QVERIFY2(!(QLatin1Char(' ') + acquistata).contains(QLatin1String(unitaMai)), qPrintable(acquistata));
     sw->close();

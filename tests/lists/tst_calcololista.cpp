@@ -402,35 +402,40 @@ private slots:
         QTest::addColumn<int>("scopo");
         QTest::addColumn<QStringList>("riga");
         QTest::addColumn<bool>("nominato");
+        // the words naming them: a piece without weight from a purchase
+        // unit holding kilograms in the recipes' words, any other row
+        // without a quantity by the weight it lacks
+        QTest::addColumn<QString>("parole");
         const QStringList trenta{"Uova", "30", "NR", "7,500"};
         const QVariant no;
-        QTest::newRow("a pezzi, acquisto") << no << "040" << no << 0 << trenta << false;
-        QTest::newRow("a pezzi, consumo") << no << "040" << no << 1 << trenta << false;
-        QTest::newRow("peso 0, acquisto") << QVariant(0) << "040" << no << 0 << trenta << false;
-        QTest::newRow("peso 0, consumo") << QVariant(0) << "040" << no << 1 << trenta << false;
-        QTest::newRow("comprate a chili, consumo") << no << "010" << no << 1 << trenta << false;
-        // No quantity, and no cost: the row shows neither, never a 0.
+        QTest::newRow("a pezzi, acquisto") << no << "040" << no << 0 << trenta << false << QString();
+        QTest::newRow("a pezzi, consumo") << no << "040" << no << 1 << trenta << false << QString();
+        QTest::newRow("peso 0, acquisto") << QVariant(0) << "040" << no << 0 << trenta << false << QString();
+        QTest::newRow("peso 0, consumo") << QVariant(0) << "040" << no << 1 << trenta << false << QString();
+        QTest::newRow("comprate a chili, consumo") << no << "010" << no << 1 << trenta << false << QString();
+        // No quantity, and no cost: the row shows no figure, never a 0,
+        // its cost said not to be known.
         QTest::newRow("comprate a chili, acquisto")
-            << no << "010" << no << 0 << QStringList{"Uova", "", "Kg", ""} << true;
+            << no << "010" << no << 0 << QStringList{"Uova", "", "Kg", "<1205>"} << true << QStringLiteral("<928>Uova (<971> NR). <976>");
         QTest::newRow("comprate a scatole, acquisto")
-            << no << "050" << no << 0 << QStringList{"Uova", "", "Conf", ""} << true;
-        QTest::newRow("comprate a scatole, consumo") << no << "050" << no << 1 << trenta << false;
+            << no << "050" << no << 0 << QStringList{"Uova", "", "Conf", "<1205>"} << true << QStringLiteral("<928>Uova (<971> NR). <976>");
+        QTest::newRow("comprate a scatole, consumo") << no << "050" << no << 1 << trenta << false << QString();
         // A box holds kilograms (0,36 kg, six eggs of 60 g), never a count
         // of eggs: without the weight of one egg, empty or 0, no number of
         // boxes can be given, and the list names the eggs.
         QTest::newRow("scatole di 0,36 kg, acquisto")
-            << no << "050" << QVariant(0.36) << 0 << QStringList{"Uova", "", "Conf", ""} << true;
+            << no << "050" << QVariant(0.36) << 0 << QStringList{"Uova", "", "Conf", "<1205>"} << true << QStringLiteral("<1207:Uova>");
         QTest::newRow("scatole di 0,36 kg, peso 0, acquisto")
-            << QVariant(0) << "050" << QVariant(0.36) << 0 << QStringList{"Uova", "", "Conf", ""} << true;
+            << QVariant(0) << "050" << QVariant(0.36) << 0 << QStringList{"Uova", "", "Conf", "<1205>"} << true << QStringLiteral("<1207:Uova>");
         // Nor what one egg costs: the recipes never price it as a kilogram
         // (0,25 for a box of 0,36 kg read as 0,69 an egg), and the issue
         // list names it and leaves it out as they do.
         QTest::newRow("scatole di 0,36 kg, consumo")
-            << no << "050" << QVariant(0.36) << 1 << QStringList{"Uova", "", "NR", ""} << true;
+            << no << "050" << QVariant(0.36) << 1 << QStringList{"Uova", "", "NR", "<1205>"} << true << QStringLiteral("<1207:Uova>");
         QTest::newRow("scatole di 0,36 kg, peso 0, consumo")
-            << QVariant(0) << "050" << QVariant(0.36) << 1 << QStringList{"Uova", "", "NR", ""} << true;
+            << QVariant(0) << "050" << QVariant(0.36) << 1 << QStringList{"Uova", "", "NR", "<1205>"} << true << QStringLiteral("<1207:Uova>");
         QTest::newRow("a pezzi di 0,36 kg, consumo")
-            << no << "040" << QVariant(0.36) << 1 << QStringList{"Uova", "", "NR", ""} << true;
+            << no << "040" << QVariant(0.36) << 1 << QStringList{"Uova", "", "NR", "<1205>"} << true << QStringLiteral("<1207:Uova>");
     }
     void uovaSenzaPeso()
     {
@@ -440,6 +445,7 @@ private slots:
         QFETCH(int, scopo);
         QFETCH(QStringList, riga);
         QFETCH(bool, nominato);
+        QFETCH(QString, parole);
         ArchivioListe a;
         const qint64 farina = a.articolo(QStringLiteral("Farina"), {{"Prezzo", 1.0}});
         const qint64 uova = a.articolo(QStringLiteral("Uova"), {{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", acquisto},
@@ -455,11 +461,13 @@ private slots:
         QCOMPARE(e.righe[0].colonne[1], QStringLiteral("Farina"));   // the other rows as ever
         if (nominato) {
             // Named, and the total said to leave its cost out: 2,5 kg of
-            // flour at 1,00 (0,5 kg for 10 portions, 50 covers) is all of it.
+            // flour at 1,00 (0,5 kg for 10 portions, 50 covers) is all of
+            // it, and says it is not the whole.
             QCOMPARE(a.boxes.size(), 1);
-            QCOMPARE(a.boxes[0].testo, QStringLiteral("<928>Uova (<971> NR). <976>"));
+            QCOMPARE(a.boxes[0].testo, parole);
             QCOMPARE(e.righe[1].colonne[5], QString());
-            QCOMPARE(e.totale, QStringLiteral("2,50"));
+            QCOMPARE(e.totale, QStringLiteral("<1206:2,50>"));
+            QCOMPARE(e.totaleControvalore, QStringLiteral("<1206:5,00>"));
         } else {
             QCOMPARE(a.boxes.size(), 0);
         }

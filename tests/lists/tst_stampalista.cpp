@@ -151,7 +151,8 @@ private slots:
 
     // Eggs counted by the piece and bought in boxes, without the weight of
     // one nor the eggs a box holds: the list cannot say how many boxes nor
-    // what they cost. Their row prints neither (never "0,000" and "0,00"),
+    // what they cost. Their row prints neither (never "0,000" and "0,00")
+    // and says the cost is not worked out,
     // the totals leave it out and say so; bread, whose cost is known, is
     // the whole total.
     void costoIgnotoInBianco()
@@ -163,10 +164,11 @@ private slots:
         const qint64 m = a.menu({{"Descrizione", "Colazione"}, {"Id_TipoMenu", "020"}, {"Coperti", 50}},
                                 {{"R", r, 0, "1"}, {"P", a.pane, 0, "1"}});
         const EsitoLista e = a.calcolaMenu(m);
-        QCOMPARE(e.totale, QStringLiteral("15,00"));       // 5 kg of bread at 3,00
+        // 5 kg of bread at 3,00, said to leave the eggs out
+        QCOMPARE(e.totale, QStringLiteral("<1206:15,00>"));
         const QStringList righe = a.stampa();
         const QString testo = righe.join('\n');
-        QVERIFY2(righe.contains(QStringLiteral("Uova fresche Formaggi Conf")), qPrintable(testo));
+        QVERIFY2(righe.contains(QStringLiteral("Uova fresche Formaggi Conf non calcolato")), qPrintable(testo));
         // the type's total says it too
         QVERIFY2(righe.contains(QStringLiteral("Totale Latticini (esclusi i prodotti senza costo noto) 15,00")),
                  qPrintable(testo));

@@ -125,8 +125,9 @@ struct Cornice {
         m.reset();
     }
 
-    // Runs a menu command; the window it made active, once the command's
-    // window is the active one and done with what it does on opening.
+    // Runs a menu command; the window it opened (or, when it opened none,
+    // the one it made active), once the command's window is the active one
+    // and done with what it does on opening.
     QMdiSubWindow* comando(const QString& voce)
     {
         QAction* a = m->Voce(voce);
@@ -151,7 +152,9 @@ struct Cornice {
         if (nuova && !Quando([area, nuova] { return area->activeSubWindow() == nuova; }))
             qWarning("the window %s opened was not made active", qPrintable(voce));
         Assestato(m.get());
-        return area->activeSubWindow();
+        // The window opened is the command's, whichever is active once the
+        // frame settled (another window may take the focus back meanwhile).
+        return nuova ? nuova : area->activeSubWindow();
     }
 
     // The working window named `nome` once the frame has made it the active

@@ -115,7 +115,11 @@ inline void ChiudiFinestra(QWidget* w)
     QVERIFY(Assestato());
 }
 
-// Applica clicked: the save done, without a word to the cook.
+// Applica clicked: the save done, without a word to the cook, and what the
+// window does on its own after it done too (the record read again, the
+// cursor put in its name half a second later, which makes the window the
+// active one again): on a loaded machine that moment may otherwise fall
+// when the test has gone on to another window.
 inline void SalvataInSilenzio(Cornice& c, QWidget* w)
 {
     auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
@@ -123,6 +127,7 @@ inline void SalvataInSilenzio(Cornice& c, QWidget* w)
     c.amb.boxes.clear();
     QTest::mouseClick(applica, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!applica->isEnabled(), supporto::Attesa());
+    QVERIFY(FinitoDaSe(w));
     QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
 }
 

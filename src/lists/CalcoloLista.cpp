@@ -29,11 +29,11 @@ constexpr int MessaggioCostoIgnoto = 976;
 constexpr int MessaggioIncompleti = 949;
 // A row whose cost is not known says so in its cost column, and a total
 // that leaves such rows out says it beside its figure.
-constexpr int MessaggioNonCostato = 1205;
-constexpr int MessaggioTotaleParziale = 1206;
+constexpr int MessaggioNonCostato = 1190;
+constexpr int MessaggioTotaleParziale = 1191;
 // The products counted in pieces without the weight of one while their
 // purchase unit holds kilograms, in the words the recipes use for them.
-constexpr int MessaggioPezziSenzaPeso = 1207;
+constexpr int MessaggioPezziSenzaPeso = 1192;
 
 QString NomeTabella(Variante v)
 {

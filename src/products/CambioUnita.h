@@ -28,9 +28,9 @@ namespace products {
 // alone; the card's closing words.
 constexpr int MsgUnitaRicettaInUso = 1169;
 constexpr int MsgUnitaRicettaInUsoPiu = 1170;
-constexpr int MsgUnitaRicettaInUsoDue = 1201;
+constexpr int MsgUnitaRicettaInUsoDue = 1188;
 constexpr int MsgUnitaAcquistoInMagazzino = 1171;
-constexpr int MsgUnitaAcquistoScortaMinima = 1200;
+constexpr int MsgUnitaAcquistoScortaMinima = 1187;
 constexpr int MsgUnitaNonSalvata = 1172;
 
 struct UnitaProdotto {

@@ -43,7 +43,7 @@ class QWidget;
 // figure than the same keys typed there.
 constexpr int MsgIncollaAmbiguo = 1175;
 // A key or a paste that would leave more characters than a box holds.
-constexpr int MsgOltreCasella = 1195;
+constexpr int MsgOltreCasella = 1186;
 
 class CasellaNumero : public QObject {
     Q_OBJECT
@@ -104,7 +104,7 @@ public:
     // The caption the box is named by (no "&", no trailing ":").
     QString nome() const;
     // The refusal of the text `risultato` a key or a paste would leave in
-    // `casella`: more characters than the box holds (1195), or, in a number
+    // `casella`: more characters than the box holds (1186), or, in a number
     // box, more decimals than its rule takes (RifiutoDecimali); nullopt when
     // it goes in; empty words where the message table lacks them,
     // the text refused all the same. What a box cannot take is said, never

@@ -99,13 +99,13 @@ std::optional<QString> RifiutoDoruVaze(const QString& didascalia, const QString&
                                        const QString& prezzo = QString());
 
 // The refusal of a figure with more decimals than its box takes.
-constexpr int MsgDecimaliCasella = 1194;
+constexpr int MsgDecimaliCasella = 1185;
 
 // The decimals a box's text holds after its decimal comma, the zeros that
 // end it aside ("12,340" holds two): the decimals of the figure it reads as.
 int DecimaliScritti(const QString& testo);
 
-// The refusal (1194) of `testo` in the box named `nome` whose rule takes
+// The refusal (1185) of `testo` in the box named `nome` whose rule takes
 // fewer decimals than the text holds; nullopt when the rule takes them (or
 // takes as many as typed). A rule of whole figures is the separators' to
 // refuse (960).

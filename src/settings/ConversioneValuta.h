@@ -16,7 +16,7 @@ namespace valuta {
 
 // The day of the covers sheet an amount out of range lies in, as the
 // refusal names it: day, month, year.
-constexpr int MsgGiornoCoperti = 1202;
+constexpr int MsgGiornoCoperti = 1189;
 
 // How many decimals a converted column keeps.
 enum class Precisione {

@@ -146,8 +146,8 @@ void TestListeCifreRifiutate::dalleListe()
     // 20 eggs: without the weight of one, no count of boxes.
     const QStringList uova = supporto::ScegliDalAlbero(c, spesa, kColazione);
     QCOMPARE(uova.size(), 1);
-    QCOMPARE(uova.first(), TestoMessaggio(1207).arg(kUova));
-    QTRY_COMPARE_WITH_TIMEOUT(Righe(spesa), QStringList{kUova + QStringLiteral("||") + TestoMessaggio(1205)},
+    QCOMPARE(uova.first(), TestoMessaggio(1192).arg(kUova));
+    QTRY_COMPARE_WITH_TIMEOUT(Righe(spesa), QStringList{kUova + QStringLiteral("||") + TestoMessaggio(1190)},
                               supporto::Attesa());
     QVERIFY(Letto(QStringLiteral("SELECT QuantitaAcq FROM [x rptSpesamenu]")).isNull());
     QVERIFY(Letto(QStringLiteral("SELECT Costo FROM [x rptSpesamenu]")).isNull());
@@ -171,8 +171,8 @@ void TestListeCifreRifiutate::dalleListe()
     // the eggs are named there too, never six boxes.
     const QStringList scatole = supporto::ScegliDalAlbero(c, scarico, kColazione);
     QCOMPARE(scatole.size(), 1);
-    QCOMPARE(scatole.first(), TestoMessaggio(1207).arg(kUova));
-    QTRY_COMPARE_WITH_TIMEOUT(Righe(scarico), QStringList{kUova + QStringLiteral("||") + TestoMessaggio(1205)},
+    QCOMPARE(scatole.first(), TestoMessaggio(1192).arg(kUova));
+    QTRY_COMPARE_WITH_TIMEOUT(Righe(scarico), QStringList{kUova + QStringLiteral("||") + TestoMessaggio(1190)},
                               supporto::Attesa());
     QVERIFY(Letto(QStringLiteral("SELECT QuantitaAcq FROM [x rptScaricoMenu]")).isNull());
 }

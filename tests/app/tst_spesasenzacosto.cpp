@@ -104,13 +104,13 @@ void TestSpesaSenzaCosto::uovaSenzaPeso()
     QCOMPARE(Riga(spesa, QStringLiteral("Farina 00")).value(2), farina);
 
     // The eggs named in the words the recipes use for them, once.
-    const QString parole = TestoMessaggio(1207).arg(QStringLiteral("Uova"));
+    const QString parole = TestoMessaggio(1192).arg(QStringLiteral("Uova"));
     QVERIFY2(boxes.count(parole) == 1, qPrintable(boxes.join(u'\n')));
 
     // Their row: no figure, its cost said not to be known.
     const QStringList uova = Riga(spesa, QStringLiteral("Uova"));
     QCOMPARE(uova.value(1), QString());
-    QCOMPARE(uova.value(3), TestoMessaggio(1205));
+    QCOMPARE(uova.value(3), TestoMessaggio(1190));
     QCOMPARE(uova.value(4), QString());
     // the other rows with their costs, and the totals of them said partial
     double somma = 0;
@@ -120,8 +120,8 @@ void TestSpesaSenzaCosto::uovaSenzaPeso()
         somma += *costo;
     }
     const QString totale = Etichetta(spesa, "lblPnl_0");
-    QCOMPARE(totale, TestoMessaggio(1206).arg(FormattaNumero(somma, G().MascheraBase)));
-    QCOMPARE(Etichetta(spesa, "lblPnl_1"), TestoMessaggio(1206).arg(FormattaNumero(
+    QCOMPARE(totale, TestoMessaggio(1191).arg(FormattaNumero(somma, G().MascheraBase)));
+    QCOMPARE(Etichetta(spesa, "lblPnl_1"), TestoMessaggio(1191).arg(FormattaNumero(
                                                 CalcolaImporto(somma, G().FattoreCambio), G().MascheraControvalore)));
 
     // The print: the eggs' row and every total say it.

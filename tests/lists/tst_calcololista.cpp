@@ -416,26 +416,26 @@ private slots:
         // No quantity, and no cost: the row shows no figure, never a 0,
         // its cost said not to be known.
         QTest::newRow("comprate a chili, acquisto")
-            << no << "010" << no << 0 << QStringList{"Uova", "", "Kg", "<1205>"} << true << QStringLiteral("<928>Uova (<971> NR). <976>");
+            << no << "010" << no << 0 << QStringList{"Uova", "", "Kg", "<1190>"} << true << QStringLiteral("<928>Uova (<971> NR). <976>");
         QTest::newRow("comprate a scatole, acquisto")
-            << no << "050" << no << 0 << QStringList{"Uova", "", "Conf", "<1205>"} << true << QStringLiteral("<928>Uova (<971> NR). <976>");
+            << no << "050" << no << 0 << QStringList{"Uova", "", "Conf", "<1190>"} << true << QStringLiteral("<928>Uova (<971> NR). <976>");
         QTest::newRow("comprate a scatole, consumo") << no << "050" << no << 1 << trenta << false << QString();
         // A box holds kilograms (0,36 kg, six eggs of 60 g), never a count
         // of eggs: without the weight of one egg, empty or 0, no number of
         // boxes can be given, and the list names the eggs.
         QTest::newRow("scatole di 0,36 kg, acquisto")
-            << no << "050" << QVariant(0.36) << 0 << QStringList{"Uova", "", "Conf", "<1205>"} << true << QStringLiteral("<1207:Uova>");
+            << no << "050" << QVariant(0.36) << 0 << QStringList{"Uova", "", "Conf", "<1190>"} << true << QStringLiteral("<1192:Uova>");
         QTest::newRow("scatole di 0,36 kg, peso 0, acquisto")
-            << QVariant(0) << "050" << QVariant(0.36) << 0 << QStringList{"Uova", "", "Conf", "<1205>"} << true << QStringLiteral("<1207:Uova>");
+            << QVariant(0) << "050" << QVariant(0.36) << 0 << QStringList{"Uova", "", "Conf", "<1190>"} << true << QStringLiteral("<1192:Uova>");
         // Nor what one egg costs: the recipes never price it as a kilogram
         // (0,25 for a box of 0,36 kg read as 0,69 an egg), and the issue
         // list names it and leaves it out as they do.
         QTest::newRow("scatole di 0,36 kg, consumo")
-            << no << "050" << QVariant(0.36) << 1 << QStringList{"Uova", "", "NR", "<1205>"} << true << QStringLiteral("<1207:Uova>");
+            << no << "050" << QVariant(0.36) << 1 << QStringList{"Uova", "", "NR", "<1190>"} << true << QStringLiteral("<1192:Uova>");
         QTest::newRow("scatole di 0,36 kg, peso 0, consumo")
-            << QVariant(0) << "050" << QVariant(0.36) << 1 << QStringList{"Uova", "", "NR", "<1205>"} << true << QStringLiteral("<1207:Uova>");
+            << QVariant(0) << "050" << QVariant(0.36) << 1 << QStringList{"Uova", "", "NR", "<1190>"} << true << QStringLiteral("<1192:Uova>");
         QTest::newRow("a pezzi di 0,36 kg, consumo")
-            << no << "040" << QVariant(0.36) << 1 << QStringList{"Uova", "", "NR", "<1205>"} << true << QStringLiteral("<1207:Uova>");
+            << no << "040" << QVariant(0.36) << 1 << QStringList{"Uova", "", "NR", "<1190>"} << true << QStringLiteral("<1192:Uova>");
     }
     void uovaSenzaPeso()
     {
@@ -466,8 +466,8 @@ private slots:
             QCOMPARE(a.boxes.size(), 1);
             QCOMPARE(a.boxes[0].testo, parole);
             QCOMPARE(e.righe[1].colonne[5], QString());
-            QCOMPARE(e.totale, QStringLiteral("<1206:2,50>"));
-            QCOMPARE(e.totaleControvalore, QStringLiteral("<1206:5,00>"));
+            QCOMPARE(e.totale, QStringLiteral("<1191:2,50>"));
+            QCOMPARE(e.totaleControvalore, QStringLiteral("<1191:5,00>"));
         } else {
             QCOMPARE(a.boxes.size(), 0);
         }

@@ -165,7 +165,7 @@ private slots:
                                 {{"R", r, 0, "1"}, {"P", a.pane, 0, "1"}});
         const EsitoLista e = a.calcolaMenu(m);
         // 5 kg of bread at 3,00, said to leave the eggs out
-        QCOMPARE(e.totale, QStringLiteral("<1206:15,00>"));
+        QCOMPARE(e.totale, QStringLiteral("<1191:15,00>"));
         const QStringList righe = a.stampa();
         const QString testo = righe.join('\n');
         QVERIFY2(righe.contains(QStringLiteral("Uova fresche Formaggi Conf non calcolato")), qPrintable(testo));

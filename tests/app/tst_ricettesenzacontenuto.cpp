@@ -103,40 +103,6 @@ struct Cucina {
     }
 };
 
-// What the archive holds of recipes, rows, products, menus and quotes.
-QStringList Archivio()
-{
-    QStringList righe;
-    for (const char* tabella : {"Ricette", "Ingredienti", "Prodotti", "Menu", "Menu_Gruppi", "Menu_Ricette", "Preventivi"})
-        righe += supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabella)));
-    return righe;
-}
-
-// Applica clicked on `w`: the boxes it showed, whether the archive stayed
-// as it stood and whether Applica stayed on, for the edits to be saved once
-// mended.
-struct Rifiuto {
-    QString box;
-    bool archivioUguale = false;
-    bool applicaAcceso = false;
-};
-
-Rifiuto Applica(Cornice& c, QWidget* w)
-{
-    Rifiuto r;
-    const QStringList prima = Archivio();
-    auto* applica = Controllo<QPushButton>(w, QStringLiteral("cmdApplica"));
-    if (!applica || !applica->isEnabled())
-        return r;
-    c.amb.boxes.clear();
-    QTest::mouseClick(applica, Qt::LeftButton);
-    supporto::Assestato();
-    r.box = c.amb.testi().join(QLatin1Char('\n'));
-    r.archivioUguale = Archivio() == prima;
-    r.applicaAcceso = applica->isEnabled();
-    return r;
-}
-
 // The search window from its menu entry, on the tab `scheda` clicked (1
 // recipes, 2 menus); null when it did not come up there.
 QWidget* Ricerca(Cornice& c, int scheda)
@@ -205,7 +171,7 @@ void TestRicetteSenzaContenuto::applicaRicetta()
     QVERIFY(banchetto);
     supporto::Digita(banchetto, QStringLiteral("95"));
 
-    const Rifiuto r = Applica(c, w);
+    const supporto::EsitoApplica r = supporto::Applica(c, w);
     QCOMPARE(r.box, costing::TestoNonSalvato({ricetta, kBurro}));
     QVERIFY2(r.box.contains(virgolette), qPrintable(r.box));
     QVERIFY(r.archivioUguale);
@@ -311,7 +277,7 @@ void TestRicetteSenzaContenuto::pezzoSenzaPeso()
 
     auto* banchetto = Controllo<QLineEdit>(w, QStringLiteral("txt1_5"));
     supporto::Digita(banchetto, QStringLiteral("95"));
-    const Rifiuto r = Applica(c, w);
+    const supporto::EsitoApplica r = supporto::Applica(c, w);
     QCOMPARE(r.box, costing::TestoNonSalvato(escluso));
     QVERIFY(r.archivioUguale);
     QVERIFY(r.applicaAcceso);
@@ -348,7 +314,7 @@ void TestRicetteSenzaContenuto::menuEPreventivo()
             QVERIFY2(Controllo<QLabel>(menu, QLatin1String(etichetta))->text().trimmed().isEmpty(), etichetta);
         auto* doruVaze = Controllo<QLineEdit>(menu, QStringLiteral("txtDoruVaze"));
         supporto::Digita(doruVaze, QStringLiteral("35"));
-        const Rifiuto r = Applica(c, menu);
+        const supporto::EsitoApplica r = supporto::Applica(c, menu);
         QCOMPARE(r.box, rifiuto);
         QVERIFY(r.archivioUguale);
         QVERIFY(r.applicaAcceso);
@@ -366,7 +332,7 @@ void TestRicetteSenzaContenuto::menuEPreventivo()
         QVERIFY2(Controllo<QLabel>(preventivo, QLatin1String(etichetta))->text().trimmed().isEmpty(), etichetta);
     auto* doruVaze = Controllo<QLineEdit>(preventivo, QStringLiteral("txt1_3"));
     supporto::Digita(doruVaze, QStringLiteral("35"));
-    const Rifiuto r = Applica(c, preventivo);
+    const supporto::EsitoApplica r = supporto::Applica(c, preventivo);
     QCOMPARE(r.box, rifiuto);
     QVERIFY(r.archivioUguale);
     QVERIFY(r.applicaAcceso);
@@ -392,7 +358,7 @@ void TestRicetteSenzaContenuto::menuAllaCarta()
     QCOMPARE(stato.stato.trimmed(), costing::TestoCostoNonMostrato({kFrolla, kBurro}));
     auto* nome = Controllo<QLineEdit>(menu, QStringLiteral("txt1_0"));
     supporto::Digita(nome, QStringLiteral("Carta d'inverno"));
-    const Rifiuto r = Applica(c, menu);
+    const supporto::EsitoApplica r = supporto::Applica(c, menu);
     QCOMPARE(r.box, costing::TestoNonSalvato({kFrolla, kBurro}));
     QVERIFY(r.archivioUguale);
     QVERIFY(r.applicaAcceso);
@@ -412,7 +378,7 @@ void TestRicetteSenzaContenuto::wizardMenu()
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_03"));
     QVERIFY(sw);
     QVERIFY(supporto::Assestato(sw->widget()));
-    const QStringList prima = Archivio();
+    const QStringList prima = supporto::ArchivioCosti();
 
     bool visto = false;
     const auto guardia = supporto::NelDialogo(c.m.get(), QStringLiteral("frmWizardMenu"), [&](QDialog* d) {
@@ -434,7 +400,7 @@ void TestRicetteSenzaContenuto::wizardMenu()
         supporto::Clicca(d, "cmdFine");
         QCOMPARE(c.amb.testi(), QStringList{costing::TestoNonSalvato({kTorta, kBurro})});
         QCOMPARE(G().WS.TransactionLevel(), 0);
-        QCOMPARE(Archivio(), prima);
+        QCOMPARE(supporto::ArchivioCosti(), prima);
         QVERIFY(d->isVisible());
         QCOMPARE(descrizione->text(), nome);
         QCOMPARE(z->Lista(kDessert, 1)->count(), 1);
@@ -443,7 +409,7 @@ void TestRicetteSenzaContenuto::wizardMenu()
     QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")) || visto);
     QVERIFY2(visto, "the wizard did not open");
     QVERIFY(supporto::Quando([] { return !QApplication::activeModalWidget(); }));
-    QCOMPARE(Archivio(), prima);
+    QCOMPARE(supporto::ArchivioCosti(), prima);
 }
 
 // The bulk price update from its menu entry, every price raised by a tenth:
@@ -456,7 +422,7 @@ void TestRicetteSenzaContenuto::aggiornamentoPrezzi()
     Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=0")}, supporto::Partenza::Programma);
     QVERIFY(c.m && c.m->isEnabled());
     const Cucina k;
-    const QStringList prima = Archivio();
+    const QStringList prima = supporto::ArchivioCosti();
 
     const std::optional<QStringList> aggiornamento = supporto::AggiornaPrezziDalMenu(c, QStringLiteral("10"));
     QVERIFY(aggiornamento);
@@ -469,7 +435,7 @@ void TestRicetteSenzaContenuto::aggiornamentoPrezzi()
     QCOMPARE(parole.last(), motivo + QStringLiteral("\n\n") + TestoMessaggio(210));
     for (const QString& nome : {kPranzo, kTorta, kBurro})
         QVERIFY2(parole.last().contains(nome), qPrintable(parole.last()));
-    QCOMPARE(Archivio(), prima);
+    QCOMPARE(supporto::ArchivioCosti(), prima);
 }
 
 void TestRicetteSenzaContenuto::prezzoFarina_data()
@@ -504,7 +470,7 @@ void TestRicetteSenzaContenuto::prezzoFarina()
     QVERIFY(prezzo);
     supporto::Digita(prezzo, QStringLiteral("1,1"));
 
-    const Rifiuto r = Applica(c, w);
+    const supporto::EsitoApplica r = supporto::Applica(c, w);
     QCOMPARE(r.box, senzaQuantita ? costing::RicalcoloFermato::SenzaQuantita(kFrolla, kBurro).testoBox()
                                   : costing::TestoNonSalvato({kFrolla, kBurro}));
     for (const QString& nome : {kFrolla, kBurro})

@@ -539,10 +539,9 @@ void TestMenuRighe::rigaNuovaAllaCarta()
     QCOMPARE(r->Finale, 22.0);
 }
 
-// A line's final price typed with more decimals than the base currency
-// keeps is rounded to them as the box is left, and the line stores and
-// prices what the box shows: 0,001 showed 0,00 while the line kept a food
-// cost of thousands of per cent.
+// A line's final price takes the decimals of the base currency: a third
+// one is refused in words, never rounded away, and the line stores and
+// prices what the box shows; 0,00 is no price.
 void TestMenuRighe::prezzoOltreIDecimali()
 {
     Banco b;
@@ -552,6 +551,10 @@ void TestMenuRighe::prezzoOltreIDecimali()
     fin->setFocus();
     fin->selectAll();
     QTest::keyClicks(fin, QStringLiteral("16,504"));
+    // the third decimal is refused in words, not rounded away
+    QTRY_COMPARE(b.box.conta(), 1);
+    // the refusal answered: the box takes keys again once the loop has turned
+    QVERIFY(supporto::Assestato());
     b.casella("txtCp")->setFocus();
     const RigaMenu* r = b.w->modello.righe.Riga(QStringLiteral("R%1").arg(b.risotto));
     QVERIFY(r);
@@ -563,12 +566,12 @@ void TestMenuRighe::prezzoOltreIDecimali()
 
     fin->setFocus();
     fin->selectAll();
-    QTest::keyClicks(fin, QStringLiteral("0,001"));
+    QTest::keyClicks(fin, QStringLiteral("0,00"));
     b.casella("txtCp")->setFocus();
     r = b.w->modello.righe.Riga(QStringLiteral("R%1").arg(b.risotto));
     QVERIFY(r);
-    // 0,001 is 0,00 in the currency: no price, so no food cost, and the
-    // line sells at cost, 3,30 with its VAT, as a line at 0 % does
+    // 0,00 is no price, so no food cost, and the line sells at cost, 3,30
+    // with its VAT, as a line at 0 % does
     QCOMPARE(r->Perc, 0.0);
     QCOMPARE(r->Finale, 3.3);
     QCOMPARE(fin->text(), QStringLiteral("3,30"));

@@ -88,42 +88,12 @@ QString Rifiuto(Lacuna lacuna, const QString& menu)
     return Motivo(lacuna, menu) + QLatin1Char('\n') + TestoMessaggio(costing::MsgNullaSalvato);
 }
 
-// What the archive holds of recipes, rows, products, menus and quotes (the
-// stored costs among them).
-QStringList Archivio()
-{
-    QStringList righe;
-    for (const char* tabella : {"Ricette", "Ingredienti", "Prodotti", "Menu", "Menu_Gruppi", "Menu_Ricette", "Preventivi"})
-        righe += supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabella)));
-    return righe;
-}
-
 // `casella` of `w` typed into, and Applica clicked: the boxes shown, and
 // whether the archive stayed as it stood.
-struct Esito {
-    QString box;
-    bool archivioUguale = false;
-    bool applicaAcceso = false;
-};
-
-Esito DigitaEApplica(Cornice& c, QWidget* w, const QString& casella, const QString& testo)
+supporto::EsitoApplica DigitaEApplica(Cornice& c, QWidget* w, const QString& casella, const QString& testo)
 {
-    Esito r;
-    auto* box = Controllo<QLineEdit>(w, casella);
-    supporto::Digita(box, testo);
-    const QStringList prima = Archivio();
-    auto* applica = Controllo<QPushButton>(w, QStringLiteral("cmdApplica"));
-    if (!applica || !applica->isEnabled())
-        return r;
-    c.amb.boxes.clear();
-    QTest::mouseClick(applica, Qt::LeftButton);
-    if (!supporto::Quando([&] { return !c.amb.testi().isEmpty() || !applica->isEnabled(); })
-        || !supporto::Assestato())
-        qWarning("the save did not end");
-    r.box = c.amb.testi().join(QLatin1Char('\n'));
-    r.archivioUguale = Archivio() == prima;
-    r.applicaAcceso = applica->isEnabled();
-    return r;
+    supporto::Digita(Controllo<QLineEdit>(w, casella), testo);
+    return supporto::Applica(c, w);
 }
 
 void Lacune()
@@ -168,7 +138,7 @@ void TestMenuNonCostabili::finestraMenu()
     for (const char* etichetta : {"pnl2_7", "pnl2_19", "pnl2_13", "pnl2_14"})
         QVERIFY2(Controllo<QLabel>(menu, QLatin1String(etichetta))->text().trimmed().isEmpty(), etichetta);
 
-    const Esito r = DigitaEApplica(c, menu, QStringLiteral("txtDoruVaze"), QStringLiteral("35"));
+    const supporto::EsitoApplica r = DigitaEApplica(c, menu, QStringLiteral("txtDoruVaze"), QStringLiteral("35"));
     QCOMPARE(r.box, Rifiuto(lacuna, kPranzo));
     QVERIFY(r.archivioUguale);
     QVERIFY(r.applicaAcceso);
@@ -193,7 +163,7 @@ void TestMenuNonCostabili::preventivo()
     for (const char* etichetta : {"lblPnl_1", "lblPnl_3", "lblPnl_7", "lblPnl_9"})
         QVERIFY2(Controllo<QLabel>(preventivo, QLatin1String(etichetta))->text().trimmed().isEmpty(), etichetta);
 
-    const Esito r = DigitaEApplica(c, preventivo, QStringLiteral("txt1_3"), QStringLiteral("35"));
+    const supporto::EsitoApplica r = DigitaEApplica(c, preventivo, QStringLiteral("txt1_3"), QStringLiteral("35"));
     QCOMPARE(r.box, Rifiuto(lacuna, kPranzo));
     QVERIFY(r.archivioUguale);
     QVERIFY(r.applicaAcceso);
@@ -215,7 +185,7 @@ void TestMenuNonCostabili::wizardMenu()
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_06_03"));
     QVERIFY(sw);
     QVERIFY(supporto::Assestato(sw->widget()));
-    const QStringList prima = Archivio();
+    const QStringList prima = supporto::ArchivioCosti();
 
     // the cheeses' page, or the desserts'
     const int corso = lacuna == Lacuna::ProdottoVuoto ? 7 : 10;
@@ -239,7 +209,7 @@ void TestMenuNonCostabili::wizardMenu()
         supporto::Clicca(d, "cmdFine");
         QCOMPARE(c.amb.testi(), QStringList{Rifiuto(lacuna, nome)});
         QCOMPARE(G().WS.TransactionLevel(), 0);
-        QCOMPARE(Archivio(), prima);
+        QCOMPARE(supporto::ArchivioCosti(), prima);
         QVERIFY(d->isVisible());
         QCOMPARE(Controllo<QLineEdit>(d, QStringLiteral("txtDescr"))->text(), nome);
         QCOMPARE(z->Lista(corso, 1)->count(), 1);
@@ -248,7 +218,7 @@ void TestMenuNonCostabili::wizardMenu()
     QVERIFY(c.m->EseguiVoce(QStringLiteral("Menu_01_01")) || visto);
     QVERIFY2(visto, "the wizard did not open");
     QVERIFY(supporto::Quando([] { return !QApplication::activeModalWidget(); }));
-    QCOMPARE(Archivio(), prima);
+    QCOMPARE(supporto::ArchivioCosti(), prima);
 }
 
 QTEST_MAIN(TestMenuNonCostabili)

@@ -567,9 +567,12 @@ private slots:
         b.scrivi(3, QStringLiteral("25"));
         QCOMPARE(b.box(8)->text(), vb::Format(quotes::Dec2((costo / 100 * 10 + costo) * 4), QStringLiteral("###,##0.#0")));
         QVERIFY(b.p->cmdApplica()->isEnabled());
-        // and back: the food cost from a final price
-        b.scrivi(8, vb::Format((costo / 100 * 10 + costo) * 2, QStringLiteral("0.0000")));
-        QCOMPARE(b.box(3)->text(), QStringLiteral("50,00"));
+        // and back: the food cost from a final price, typed with the two
+        // decimals its box takes
+        const double finale = quotes::Dec2((costo / 100 * 10 + costo) * 2);
+        b.scrivi(8, vb::Format(finale, QStringLiteral("0.00")));
+        QCOMPARE(b.box(8)->text(), vb::Format(finale, QStringLiteral("0.00")));
+        QCOMPARE(b.box(3)->text(), vb::Format((costo / 100 * 10 + costo) / finale * 100, QStringLiteral("###,##0.#0")));
     }
 
     // A final price the food cost gives beyond what its box takes (a food

@@ -19,6 +19,7 @@
 #include "support/Attese.h"
 #include "support/AvvioProgramma.h"
 #include "support/CucinaEsempio.h"
+#include "support/Interrogazioni.h"
 #include "support/Lingue.h"
 
 #include <QAbstractButton>
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -349,6 +351,42 @@ inline void ListaDaMenu(Cornice& c, QPointer<QWidget>& documento, QPointer<QWidg
     QTest::mouseClick(daMenu, Qt::LeftButton);
     lista = c.attivata(QStringLiteral("ScaricoMenu"));
     QVERIFY(lista);
+}
+
+// What the archive holds of recipes, rows, products, menus and quotes (the
+// stored costs among them): what a refused save must leave as it stood.
+inline QStringList ArchivioCosti()
+{
+    QStringList righe;
+    for (const char* tabella : {"Ricette", "Ingredienti", "Prodotti", "Menu", "Menu_Gruppi", "Menu_Ricette", "Preventivi"})
+        righe += RigheQuery(G().DB, QStringLiteral("SELECT * FROM %1").arg(QLatin1String(tabella)));
+    return righe;
+}
+
+// Applica clicked on `w` with the mouse, and the window's answer waited for:
+// the boxes it showed, whether the archive stayed as it stood and whether
+// Applica stayed on, for the edits to be saved once mended.
+struct EsitoApplica {
+    QString box;
+    bool archivioUguale = false;
+    bool applicaAcceso = false;
+};
+
+inline EsitoApplica Applica(Cornice& c, QWidget* w)
+{
+    EsitoApplica r;
+    const QStringList prima = ArchivioCosti();
+    auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
+    if (!applica || !applica->isEnabled())
+        return r;
+    c.amb.boxes.clear();
+    QTest::mouseClick(applica, Qt::LeftButton);
+    if (!Quando([&] { return !c.amb.testi().isEmpty() || !applica->isEnabled(); }) || !Assestato())
+        qWarning("the save did not end");
+    r.box = c.amb.testi().join(QLatin1Char('\n'));
+    r.archivioUguale = ArchivioCosti() == prima;
+    r.applicaAcceso = applica->isEnabled();
+    return r;
 }
 
 } // namespace supporto

@@ -1,6 +1,7 @@
 #include "analysis/ArchivioAnalisi.h"
 
 #include "services/ChiaveRecord.h"
+#include "services/CifraCaricata.h"
 #include "services/EsisteRiga.h"
 #include "services/Funzioni.h"
 #include "services/TestiRicerca.h"
@@ -131,8 +132,21 @@ qint64 ArchivioAnalisi::Salva(qint64 progr, const FoglioAnalisi& foglio, const Q
             n = tr.esegui([&] { return NuovoProgr(); });
         tr.esegui([&] { scriviCelle(n, foglio); });
         tr.esegui([&] {
+            // a turnover still shown as stored (its tenths of a cent, or a
+            // Null another tool left) is written back as stored
+            QVariant cifra = FatturatoDaSalvare(fatturato);
+            if (progr > 0) {
+                dao::Recordset rs = m_db.OpenRecordset(
+                    QStringLiteral("SELECT Fatturato FROM AnalisiCosti WHERE Progr = ?"), {n}, dao::dbOpenSnapshot);
+                if (!rs.Eof()) {
+                    const QVariant letto = rs.Fields(0).Value();
+                    if (CifraComeCaricata(fatturato, letto.isNull() ? QString() : TestoFatturato(letto.toDouble())))
+                        cifra = letto;
+                }
+                rs.Close();
+            }
             m_db.Execute(QStringLiteral("UPDATE AnalisiCosti SET Descrizione = ?, Fatturato = ? WHERE Progr = ?"),
-                         {descrizione, FatturatoDaSalvare(fatturato), n});
+                         {descrizione, cifra, n});
         });
         tr.esegui([&] { scriviReport(n, righeReport); });
     });

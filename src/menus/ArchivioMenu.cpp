@@ -3,6 +3,7 @@
 
 #include "costing/FigureArchivio.h"
 #include "menus/RigheCarta.h"
+#include "services/CifraCaricata.h"
 #include "services/FiguraCalcolata.h"
 #include "services/Finestre.h"
 #include "services/Formato.h"
@@ -519,15 +520,27 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
                 return;
             f.setValue(valore);
         };
+        // A figure still shown as stored (its box shows fewer decimals
+        // than a change of currency left in it) is left as it is: the save
+        // writes back only what the cook changed.
+        const QStringList maschere = {QStringLiteral("###,##0.#0"), G().MascheraBase};
         auto figura = [&](const char* colonna, const QString& testo) {
+            if (!nuovo && CifraComeMostrata(testo, menu.Fields(QLatin1String(colonna)).Value(), maschere))
+                return;
             scrivi(colonna, testo.trimmed().isEmpty(), NumeroDigitato(testo).value_or(0.0));
         };
         scrivi("AliquotaIVA", s.iva.trimmed().isEmpty(), vb::Val(s.iva));
         figura("DoruVaze", s.doruVaze);
         figura("PrezzoVCop", s.prezzoVCop);
         figura("PrezzoVMenu", s.prezzoVMenu);
-        for (const auto& [colonna, costo] : {std::pair{"CostoCoperto", s.costoCoperto}, std::pair{"CostoMenu", s.costoMenu}})
+        // the costs worked out again: one that comes out as stored, to the
+        // currency's decimals, keeps the figure stored
+        for (const auto& [colonna, costo] : {std::pair{"CostoCoperto", s.costoCoperto}, std::pair{"CostoMenu", s.costoMenu}}) {
+            const QVariant letto = menu.Fields(QLatin1String(colonna)).Value();
+            if (!nuovo && !letto.isNull() && ArrotondaMoneta(letto.toDouble()) == ArrotondaMoneta(costo))
+                continue;
             scrivi(colonna, costo == 0, ArrotondaMoneta(costo));
+        }
         if (s.tipoScelto) {
             e.tipoCambiato = !nuovo && s.tipo != ValoreCampo(menu.Fields(QStringLiteral("Id_TipoMenu")));
             menu.Fields(QStringLiteral("Id_TipoMenu")).setValue(s.tipo);

@@ -11,6 +11,7 @@
 #include "services/CasellaNumero.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
+#include "services/Globali.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
 #include "services/Passo.h"
@@ -56,6 +57,19 @@ void apri(QLineEdit* e, bool aperta, const QColor& chiuso = kGrigio)
 {
     e->setReadOnly(!aperta);
     sfondo(e, aperta ? ColoreBianco : chiuso);
+}
+
+// A stored selling price as its box shows it on loading: to the cent, or to
+// every decimal the base currency keeps when it keeps more (a price a
+// change into a currency of three decimals left is neither shown nor worked
+// with rounded to two).
+QString PrezzoCaricato(const QString& prezzo)
+{
+    bool numero = false;
+    const int decimali = G().Impostazioni.DecBase.trimmed().toInt(&numero);
+    return vb::Format(prezzo, numero && decimali > 2 && decimali < 10
+                                  ? QStringLiteral("###,##0.") + QString(decimali, QLatin1Char('0'))
+                                  : QStringLiteral("###,##0.#0"));
 }
 
 } // namespace
@@ -280,8 +294,8 @@ void Menu::caricaMenu(const QString& id)
     if (m->tipo != kTipoAllaCarta) {
         for (QLineEdit* e : {ui->txtDoruVaze, ui->txtPrezzoVCop, ui->txtPrezzoVMenu})
             apri(e, true);
-        ScriviTestoIntero(ui->txtPrezzoVCop, vb::Format(m->prezzoVCop, QStringLiteral("###,##0.#0")));
-        ScriviTestoIntero(ui->txtPrezzoVMenu, vb::Format(m->prezzoVMenu, QStringLiteral("###,##0.#0")));
+        ScriviTestoIntero(ui->txtPrezzoVCop, PrezzoCaricato(m->prezzoVCop));
+        ScriviTestoIntero(ui->txtPrezzoVMenu, PrezzoCaricato(m->prezzoVMenu));
         // A price the cook typed was saved as typed: it stands again.
         m_prezzoFisso = menus::PrezzoStabilito(
             {m->caselle[1], m->iva, m->doruVaze, m->prezzoVCop, m->prezzoVMenu, m->costoCoperto, m->costoMenu});

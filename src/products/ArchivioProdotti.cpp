@@ -342,21 +342,37 @@ QString SalvataggioProdotto::SalvaMovimenti(const QString& id, SchedaProdotto& s
             cambia(true, std::abs(q));
             return true;
         };
+        // A stored movement keeps every column whose box still shows what
+        // the row holds (the decimals the list does not show, an empty
+        // cost, a supplier or date in the form stored): the card writes
+        // back only what the cook changed.
         auto scrivi = [&](dao::Recordset& rs, const RigaMovimento& r, bool nuova) {
+            const auto comeLetta = [&](const QString& testo, const QString& letto) {
+                return !nuova && testo.trimmed() == letto.trimmed();
+            };
+            const auto cifraComeLetta = [&](const char* colonna, const QString& testo, const char* maschera) {
+                return !nuova && CifraComeCaricata(testo, formatta(rs.Fields(QLatin1String(colonna)).Value(), maschera));
+            };
             rs.Fields(QStringLiteral("M_Id_Prodotto")) = n;
             rs.Fields(QStringLiteral("M_Id_Carico")) = 0;
             rs.Fields(QStringLiteral("M_Id_Rettifica")) = 0;
             if (nuova)
                 rs.Fields(QStringLiteral("M_CodFornitore")) = r.codFornitore;
-            else
+            else if (!comeLetta(r.codFornitore, ValoreCampo(rs.Fields(QStringLiteral("M_CodFornitore")))))
                 rs.Fields(QStringLiteral("M_CodFornitore")) =
                     r.codFornitore.trimmed().isEmpty() ? 0.0 : vb::Val(r.codFornitore);
-            rs.Fields(QStringLiteral("M_DataAcquisto")) =
-                r.dataAcquisto.trimmed().isEmpty() ? QVariant() : QVariant(r.dataAcquisto.trimmed());
-            rs.Fields(QStringLiteral("M_Quantita")) = numero(r.quantita);
-            rs.Fields(QStringLiteral("M_DataScadenza")) =
-                r.dataScadenza.trimmed().isEmpty() ? QVariant() : QVariant(r.dataScadenza.trimmed());
-            rs.Fields(QStringLiteral("M_CostoTotale")) = numero(r.costo);
+            if (!comeLetta(r.dataAcquisto, data(rs.Fields(QStringLiteral("M_DataAcquisto")).Value())))
+                rs.Fields(QStringLiteral("M_DataAcquisto")) =
+                    r.dataAcquisto.trimmed().isEmpty() ? QVariant() : QVariant(r.dataAcquisto.trimmed());
+            if (!cifraComeLetta("M_Quantita", r.quantita, "###,##0.000"))
+                rs.Fields(QStringLiteral("M_Quantita")) = numero(r.quantita);
+            if (!comeLetta(r.dataScadenza, data(rs.Fields(QStringLiteral("M_DataScadenza")).Value())))
+                rs.Fields(QStringLiteral("M_DataScadenza")) =
+                    r.dataScadenza.trimmed().isEmpty() ? QVariant() : QVariant(r.dataScadenza.trimmed());
+            // a cost emptied is no cost, not one of 0
+            if (!cifraComeLetta("M_CostoTotale", r.costo, "###,##0.00"))
+                rs.Fields(QStringLiteral("M_CostoTotale")) =
+                    r.costo.trimmed().isEmpty() ? QVariant() : QVariant(numero(r.costo));
             rs.Fields(QStringLiteral("M_CarScar")) = QStringLiteral("C");
         };
 
@@ -374,7 +390,9 @@ QString SalvataggioProdotto::SalvaMovimenti(const QString& id, SchedaProdotto& s
                     throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
                 const QVariant vecchia = rs.Fields(QStringLiteral("M_Quantita")).Value();
                 const double q = vecchia.isNull() ? 0.0 : vecchia.toDouble();
-                if (q != nuova) {
+                // a quantity still shown as stored moves no stock
+                const bool stessa = CifraComeCaricata(r.quantita, formatta(vecchia, "###,##0.000"));
+                if (!stessa && q != nuova) {
                     if (!riprendi(q))
                         return TestoMessaggio(375);
                     if (!applica(nuova))
@@ -396,8 +414,18 @@ QString SalvataggioProdotto::SalvaMovimenti(const QString& id, SchedaProdotto& s
         }
         for (const QString& voce : s.eliminazioni) {
             const int sep = int(voce.indexOf(QLatin1String(" - ")));
-            const double q = numero(sep < 0 ? voce : voce.left(sep));
             const QString idMov = sep < 0 ? QString() : voce.mid(sep + 3).trimmed();
+            // the stock gives back what the row holds, not the quantity to
+            // the decimals the list showed
+            double q = numero(sep < 0 ? voce : voce.left(sep));
+            if (!idMov.isEmpty()) {
+                dao::Recordset rs = m_db.OpenRecordset(
+                    QStringLiteral("SELECT M_Quantita FROM Movimenti WHERE M_Id_Movimento = ?"),
+                    QVariantList{qint64(vb::CDbl(idMov))}, dao::dbOpenSnapshot);
+                if (!rs.Eof() && !rs.Fields(0).Value().isNull())
+                    q = rs.Fields(0).Value().toDouble();
+                rs.Close();
+            }
             if (q > 0)
                 cambia(false, q);
             else

@@ -3,6 +3,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/jetvalues.h"
 #include "services/ChiaveRecord.h"
+#include "services/CifraCaricata.h"
 #include "services/Messaggi.h"
 #include "services/Finestre.h"
 #include "services/Formato.h"
@@ -216,6 +217,14 @@ ArchivioPreventivi::Risultato ArchivioPreventivi::Salva(const SchedaPreventivo& 
                     if (f->type == dao::DataType::Text || f->type == dao::DataType::Memo) {
                         rs.Fields(colonna).setValue(testo);
                     } else if (dao::IsNumericType(f->type)) {
+                        // a figure still shown as stored (every decimal, or
+                        // to the base currency's) stays as it is
+                        const QVariant letto = rs.Fields(colonna).Value();
+                        const QString stored = letto.isNull() ? QString() : ValoreCampo(rs.Fields(colonna));
+                        if (!nuovo && (CifraComeCaricata(testo, stored)
+                                       || (importo(i) && !letto.isNull()
+                                           && CifraComeCaricata(testo, FormattaNumero(letto, G().MascheraBase)))))
+                            continue;
                         if (vuoto)
                             rs.Fields(colonna).setValue(QVariant());
                         else if (importo(i))

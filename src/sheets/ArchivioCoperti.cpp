@@ -1,8 +1,11 @@
 #include "sheets/ArchivioCoperti.h"
 
 #include "services/ChiaveRecord.h"
+#include "services/CifraCaricata.h"
 #include "services/Funzioni.h"
 #include "services/Riprova.h"
+
+#include <QHash>
 
 namespace sheets {
 
@@ -83,6 +86,25 @@ void ArchivioCoperti::SalvaMese(int anno, int mese, const DatiMeseCoperti& dati)
     const QStringList& colonne = ColonneCoperti();
     TransazioneRiprovata t(m_ws, 10);
     t.inizia();
+    // The month as stored, by day: a cell still showing its stored figure
+    // writes that figure back (the decimals the grid does not show, a figure
+    // another tool stored), not the number its text reads.
+    QHash<int, QVariantList> letti;
+    t.esegui([&] {
+        letti.clear();
+        dao::Recordset rs = m_db.OpenRecordset(
+            QStringLiteral("SELECT * FROM SchedaCoperti WHERE Anno = ? AND Mese = ?"), {anno, mese}, dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const qint64 giorno = NumeroChiave(rs.Fields(QStringLiteral("Giorno")).Value()).value_or(0);
+            if (giorno < 1 || giorno > kGiornoTotali || letti.contains(int(giorno)))
+                continue;
+            QVariantList valori;
+            for (const QString& c : colonne)
+                valori << rs.Fields(c).Value();
+            letti.insert(int(giorno), valori);
+        }
+        rs.Close();
+    });
     t.esegui([&] {
         m_db.Execute(QStringLiteral("DELETE FROM SchedaCoperti WHERE Anno = ? AND Mese = ?"), {anno, mese},
                      dao::dbFailOnError);
@@ -103,8 +125,13 @@ void ArchivioCoperti::SalvaMese(int anno, int mese, const DatiMeseCoperti& dati)
             rs.Fields(QStringLiteral("Anno")) = double(anno);
             rs.Fields(QStringLiteral("Mese")) = mese;
             rs.Fields(QStringLiteral("Giorno")) = giorno;
-            for (int c = 0; c < kColonneValori; ++c)
-                rs.Fields(colonne[c]) = ValoreDaTesto(valori.value(c));
+            const QVariantList prima = letti.value(giorno);
+            for (int c = 0; c < kColonneValori; ++c) {
+                const QVariant letto = prima.value(c);
+                const bool comeLetto = c < prima.size() && !letto.isNull()
+                    && CifraComeCaricata(valori.value(c), TestoValore(letto));
+                rs.Fields(colonne[c]) = comeLetto ? letto : ValoreDaTesto(valori.value(c));
+            }
             rs.Update();
         };
         for (int d = 0; d < dati.giorni.size(); ++d)

@@ -137,11 +137,13 @@ EsitoRettifica ArchivioRettifiche::SalvaDati(Rettifica& r)
                                             " R_NuovaGiacenza) VALUES (?,?,?,?)"),
                              {id, l.idProdotto, attuale, nuova}, dao::dbFailOnError);
             });
-            // A product without a stock row keeps none.
-            t.esegui([&] {
-                m_db.Execute(QStringLiteral("UPDATE Prodotti_Ext SET ext_Giacenza = ? WHERE ext_Id_Prodotto = ?"),
-                             {nuova, l.idProdotto}, dao::dbFailOnError);
-            });
+            // A product without a stock row keeps none; a stock the line
+            // leaves as the window showed it keeps every decimal it holds.
+            if (differenza != 0)
+                t.esegui([&] {
+                    m_db.Execute(QStringLiteral("UPDATE Prodotti_Ext SET ext_Giacenza = ? WHERE ext_Id_Prodotto = ?"),
+                                 {nuova, l.idProdotto}, dao::dbFailOnError);
+                });
             t.esegui([&] {
                 // numbered as every new row is, never by the engine past the range
                 const qint64 movimento = ChiaveNuovaRiga(m_db, QStringLiteral("Movimenti"), QStringLiteral("M_Id_Movimento"));

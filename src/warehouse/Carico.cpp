@@ -52,6 +52,10 @@ constexpr int MessaggioNonConvertibili = 978;
 // that held another product: the cost and total typed for that one emptied.
 constexpr int kMessaggioCostoDiAltroProdotto = 1118;
 
+// A sum of the lines that leaves out a line without a total says so beside
+// its figure, in the words the shopping lists use.
+constexpr int MessaggioTotaleSenzaCosti = 1191;
+
 QDate scadenzaDelTesto(const QString& testo)
 {
     QString t = testo.trimmed();
@@ -186,6 +190,9 @@ void Carico::segnaModifica()
 void Carico::dopoTraduzione()
 {
     didascalie();
+    // the sum of a receipt's lines in the words of the language now in use
+    if (TipoCarico() && !ui->ListView1->Items().isEmpty())
+        ricalcolaTotale();
     adattaColonne();
     // longer captions in the other language: the window grows as far as
     // the frame has room rather than cut its boxes
@@ -804,10 +811,17 @@ void Carico::aggiungiRiga(const RigaMovimento& r)
 
 void Carico::ricalcolaTotale()
 {
+    // A line whose total nobody knows is left out of the sum, and the sum
+    // says so: it is no total of the document.
     double somma = 0;
-    for (const ListItem& item : ui->ListView1->Items())
-        somma += ValoreCella(item, cCostoTotale, false).value_or(0);
-    ui->lblTotale->setText(formatoImporto(vb::Round(somma, 2)));
+    bool parziale = false;
+    for (const ListItem& item : ui->ListView1->Items()) {
+        const std::optional<double> totale = ValoreCella(item, cCostoTotale, false);
+        somma += totale.value_or(0);
+        parziale = parziale || !totale;
+    }
+    const QString cifra = formatoImporto(vb::Round(somma, 2));
+    ui->lblTotale->setText(parziale ? TestoMessaggio(MessaggioTotaleSenzaCosti).arg(cifra) : cifra);
 }
 
 RigaMovimento Carico::rigaDaCampi() const

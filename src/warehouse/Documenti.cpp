@@ -17,6 +17,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -596,12 +598,20 @@ struct RigaSalvata {
     double quantita = 0;
     double usata = 0;
     bool carico = true;
+    // the row's other columns as the window reads them, for a save to leave
+    // those it hands back unchanged as they are stored
+    std::optional<double> costoTotale;
+    std::optional<double> costoUnitario;
+    QDate scadenza;
+    QDate dataAcquisto;
+    std::optional<qint64> fornitore;
 };
 
 std::optional<RigaSalvata> leggiRigaSalvata(dao::Database& db, qint64 idMovimento, qint64 idCarico)
 {
     dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT M_Id_Prodotto, M_Quantita, M_Qta_Usata, M_CarScar FROM Movimenti"
+        QStringLiteral("SELECT M_Id_Prodotto, M_Quantita, M_Qta_Usata, M_CarScar, M_CostoTotale, M_CostoUnitario,"
+                       " M_DataScadenza, M_DataAcquisto, M_CodFornitore FROM Movimenti"
                        " WHERE M_Id_Movimento = ? AND M_Id_Carico = ?"),
         {idMovimento, idCarico}, dao::dbOpenSnapshot);
     std::optional<RigaSalvata> r;
@@ -611,10 +621,23 @@ std::optional<RigaSalvata> leggiRigaSalvata(dao::Database& db, qint64 idMoviment
         s.quantita = rs.Fields(1).isNull() ? 0.0 : ArrotondaQuantita(rs.Fields(1).Value().toDouble());
         s.usata = rs.Fields(2).isNull() ? 0.0 : ArrotondaQuantita(rs.Fields(2).Value().toDouble());
         s.carico = ValoreCampo(rs.Fields(3)).trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) != 0;
+        s.costoTotale = numeroOpzionale(rs.Fields(4).Value());
+        s.costoUnitario = numeroOpzionale(rs.Fields(5).Value());
+        s.scadenza = DataDaCampo(rs.Fields(6).Value());
+        s.dataAcquisto = DataDaCampo(rs.Fields(7).Value());
+        s.fornitore = rs.Fields(8).isNull() ? std::nullopt : NumeroChiave(rs.Fields(8).Value());
         r = s;
     }
     rs.Close();
     return r;
+}
+
+// A figure of a line as the save stores it: a new one to the cent its box
+// keeps, one handed back as the row holds it left as stored (the decimals
+// another tool or a change of currency left in it included).
+QVariant importoRiga(const std::optional<double>& v)
+{
+    return opzionale(v ? std::optional<double>(vb::Round(*v, 2)) : std::nullopt);
 }
 
 } // namespace
@@ -735,8 +758,10 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
                             DataDaCampo(rs.Fields(QStringLiteral("DataCarico")).Value()) == dataDocumento;
                         // the total to the cent it is shown and stored to
                         const std::optional<double> totale = numeroOpzionale(rs.Fields(QStringLiteral("Importo")).Value());
-                        colonne[3].comeLetta = importo.isNull() ? !totale
-                                                                : totale && vb::Round(*totale, 2) == importo.toDouble();
+                        // a receipt's total follows its lines: settled
+                        // once they are written
+                        colonne[3].comeLetta = t.carico || (importo.isNull() ? !totale
+                                                                : totale && vb::Round(*totale, 2) == importo.toDouble());
                         colonne[4].comeLetta = mostra("DescDocumento", t.documento);
                         colonne[5].comeLetta = stessoTipo && (t.carico ? mostra("DescFornitore", t.fornitore)
                                                                        : mostra("DescResponsabile", t.responsabile));
@@ -759,13 +784,18 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
             });
         }
 
+        // What the cook changed of the lines' totals: a stored receipt's
+        // total moves by that alone.
+        bool righeCambiate = false;
+        double variazione = 0;
         for (int i = 0; i < doc.righe.size(); ++i) {
             const RigaMovimento& r = doc.righe[i];
             const double q = ArrotondaQuantita(r.quantita);
             const QVariantList valori = {fornitoreRighe, dataDocumento, q, data(r.scadenza),
-                                         opzionale(r.costoTotale ? std::optional<double>(vb::Round(*r.costoTotale, 2)) : std::nullopt),
-                                         opzionale(r.costoUnitario ? std::optional<double>(vb::Round(*r.costoUnitario, 2)) : std::nullopt)};
+                                         importoRiga(r.costoTotale), importoRiga(r.costoUnitario)};
             if (r.idMovimento == 0) {
+                righeCambiate = true;
+                variazione += r.costoTotale.value_or(0);
                 tr.esegui([&] {
                     // Every new lot starts unused: a lot without a used
                     // quantity would never be given out. Numbered as every
@@ -819,11 +849,37 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
                 else
                     mov.scarica(r.idProdotto, q, i);
             }
+            // Only what differs from the row as the window read it is
+            // written: a line handed back as loaded keeps every decimal and
+            // every empty figure it holds.
+            const bool stessoProdotto = prima->prodotto == r.idProdotto && prima->carico == t.carico;
+            struct Colonna { const char* nome; QVariant valore; bool comeLetta; };
+            const Colonna colonne[] = {
+                {"M_Id_Prodotto", r.idProdotto, prima->prodotto == r.idProdotto},
+                {"M_CodFornitore", fornitoreRighe, prima->fornitore == fornitoreRighe},
+                {"M_DataAcquisto", dataDocumento, prima->dataAcquisto == dataDocumento},
+                {"M_Quantita", q, stessoProdotto && prima->quantita == q},
+                {"M_DataScadenza", data(r.scadenza), prima->scadenza == r.scadenza},
+                {"M_CostoTotale", importoRiga(r.costoTotale), prima->costoTotale == r.costoTotale},
+                {"M_CostoUnitario", importoRiga(r.costoUnitario), prima->costoUnitario == r.costoUnitario},
+                {"M_CarScar", tipo, prima->carico == t.carico},
+            };
+            if (!(prima->costoTotale == r.costoTotale)) {
+                righeCambiate = true;
+                variazione += r.costoTotale.value_or(0) - prima->costoTotale.value_or(0);
+            }
+            QStringList assegna;
+            QVariantList valoriCambiati;
+            for (const Colonna& c : colonne)
+                if (!c.comeLetta) {
+                    assegna << QLatin1String(c.nome) + QStringLiteral(" = ?");
+                    valoriCambiati << c.valore;
+                }
+            if (assegna.isEmpty())
+                continue;
             tr.esegui([&] {
-                m_db.Execute(QStringLiteral("UPDATE Movimenti SET M_Id_Prodotto = ?, M_CodFornitore = ?, M_DataAcquisto = ?,"
-                                            " M_Quantita = ?, M_DataScadenza = ?, M_CostoTotale = ?, M_CostoUnitario = ?,"
-                                            " M_CarScar = ? WHERE M_Id_Movimento = ?"),
-                             QVariantList{r.idProdotto} + valori + QVariantList{tipo, r.idMovimento}, dao::dbFailOnError);
+                m_db.Execute(QStringLiteral("UPDATE Movimenti SET %1 WHERE M_Id_Movimento = ?").arg(assegna.join(QStringLiteral(", "))),
+                             valoriCambiati << r.idMovimento, dao::dbFailOnError);
             });
         }
 
@@ -837,11 +893,42 @@ EsitoCarico ArchivioCarico::SalvaDati(DocumentoCarico& doc, const QString& modo)
                 if (!r)
                     continue;   // already gone
                 mov.annullaRiga(r->prodotto, r->quantita, r->carico);
+                righeCambiate = true;
+                variazione -= r->costoTotale.value_or(0);
                 tr.esegui([&] {
                     m_db.Execute(QStringLiteral("DELETE FROM Movimenti WHERE M_Id_Movimento = ?"), {idMovimento},
                                  dao::dbFailOnError);
                 });
             }
+        }
+
+        // A stored receipt's total: as stored while its lines' totals are
+        // as they were; the lines' sum once they changed and every line has
+        // its total; otherwise (a line without a total, whose cost nobody
+        // knows) the stored total moved by what the cook changed, never a
+        // sum that reads the unknown cost as 0.
+        if (!nuovo && t.carico && righeCambiate) {
+            const bool completo = std::all_of(doc.righe.cbegin(), doc.righe.cend(),
+                                              [](const RigaMovimento& r) { return r.costoTotale.has_value(); });
+            tr.esegui([&] {
+                QVariant totale;
+                if (completo) {
+                    double somma = 0;
+                    for (const RigaMovimento& r : doc.righe)
+                        somma += *r.costoTotale;
+                    totale = vb::Round(somma, 2);
+                } else {
+                    dao::Recordset rs = ApriTestata(m_db, id);
+                    const std::optional<double> stored = rs.Eof() ? std::nullopt
+                                                                   : numeroOpzionale(rs.Fields(QStringLiteral("Importo")).Value());
+                    rs.Close();
+                    if (!stored)
+                        return;   // unknown it was, unknown it stays
+                    totale = vb::Round(*stored + variazione, 2);
+                }
+                m_db.Execute(QStringLiteral("UPDATE Carico SET Importo = ? WHERE Id_Carico = ?"), {totale, id},
+                             dao::dbFailOnError);
+            });
         }
     });
 

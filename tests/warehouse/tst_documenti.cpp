@@ -71,6 +71,8 @@ private slots:
     void quantitaLette();
     void testataComeLetta_data();
     void testataComeLetta();
+    void righeComeLette_data();
+    void righeComeLette();
 };
 
 // ---------------------------------------------------------------- save
@@ -817,6 +819,88 @@ void TestDocumenti::testataComeLetta()
              qPrintable(supporto::ColonneCambiate(prima, dopo).join(QLatin1Char('\n'))));
     if (modifica == QLatin1String("pagamento="))
         QCOMPARE(dopo.at(QStringLiteral("CodPagamento")), QStringLiteral("0"));
+    a.verificaGiacenze();
+}
+
+// A receipt another tool stored (costs past the cent, a line without its
+// costs, a quantity past the gram, a total of 60 its lines do not make up),
+// loaded as the window loads it, a line added or one removed, saved: every
+// stored line the cook did not touch keeps every column as it was, and the
+// header's total moves by what the cook changed, never reading a line
+// without a cost as 0.
+void TestDocumenti::righeComeLette_data()
+{
+    QTest::addColumn<bool>("senzaCosto");      // the second line stored without its costs
+    QTest::addColumn<QString>("modifica");     // "aggiungi" or "togli"
+    QTest::addColumn<double>("importo");       // Carico.Importo after the save
+    QTest::newRow("a line added, one line without cost") << true << "aggiungi" << 65.0;
+    QTest::newRow("a line removed, one line without cost") << true << "togli" << 14.88;
+    // (45,125 + 15,002 + 5: the lines' sum to the cent)
+    QTest::newRow("a line added, every line with its cost") << false << "aggiungi" << 65.13;
+    QTest::newRow("nothing changed, one line without cost") << true << "" << 60.0;
+}
+
+void TestDocumenti::righeComeLette()
+{
+    QFETCH(bool, senzaCosto);
+    QFETCH(QString, modifica);
+    QFETCH(double, importo);
+    AmbienteMagazzino a;
+    a.sql(QStringLiteral(
+        "INSERT INTO Carico (Id_Carico, NrDocumento, DataCarico, Anno, Importo, CodDocumento, CodFornitore, "
+        "CodPagamento, Cs) VALUES (5, '7', '2024-03-10 00:00:00', '2024', 60, 1, 1, NULL, 'C');"
+        "INSERT INTO Movimenti (M_Id_Movimento, M_Id_Prodotto, M_Id_Carico, M_Id_Rettifica, M_CodFornitore, "
+        "M_DataAcquisto, M_Quantita, M_CostoUnitario, M_CostoTotale, M_Qta_Usata, M_CarScar) "
+        "VALUES (51, 1, 5, 0, 1, '2024-03-10 00:00:00', 10, 4.5125, 45.125, 0, 'C');"
+        "INSERT INTO Movimenti (M_Id_Movimento, M_Id_Prodotto, M_Id_Carico, M_Id_Rettifica, M_CodFornitore, "
+        "M_DataAcquisto, M_Quantita, M_CostoUnitario, M_CostoTotale, M_Qta_Usata, M_CarScar) "
+        "VALUES (52, 3, 5, 0, 1, '2024-03-10 00:00:00', 2.0005, %1, 0, 'C');"
+        "UPDATE Prodotti_Ext SET ext_Giacenza = 10 WHERE ext_Id_Prodotto = 1;"
+        "UPDATE Prodotti_Ext SET ext_Giacenza = 2.0005 WHERE ext_Id_Prodotto = 3;")
+              .arg(senzaCosto ? QStringLiteral("NULL, NULL") : QStringLiteral("7.5, 15.002")));
+    const auto righe = [] {
+        QMap<QString, supporto::RigaEsatta> r;
+        for (const char* id : {"51", "52"})
+            r.insert(QLatin1String(id), supporto::LeggiRigaEsatta(QStringLiteral("Movimenti"),
+                                                                  QStringLiteral("M_Id_Movimento = ") + QLatin1String(id)));
+        return r;
+    };
+    const QMap<QString, supporto::RigaEsatta> prima = righe();
+
+    ArchivioCarico arch;
+    const std::optional<TestataLetta> t = arch.Carica(5);
+    QVERIFY(t);
+    DocumentoCarico d;
+    d.id = 5;
+    d.testata = {t->numero, t->data.toString(QStringLiteral("dd/MM/yyyy")), t->carico, t->documento,
+                 t->fornitore, t->responsabile, t->pagamento, t->importo};
+    d.righe = arch.CaricaMovimenti(5);
+    QCOMPARE(d.righe.size(), 2);
+    QString tolta;
+    if (modifica == QLatin1String("aggiungi")) {
+        RigaMovimento r;
+        r.idProdotto = 2;
+        r.quantita = 1;
+        r.costoUnitario = 5;
+        r.costoTotale = 5;
+        d.righe << r;
+    } else if (modifica == QLatin1String("togli")) {
+        d.rimosse << d.righe.takeFirst().idMovimento;
+        tolta = QStringLiteral("51");
+    }
+    QVERIFY(salva(d, QStringLiteral("M")));
+
+    const QMap<QString, supporto::RigaEsatta> dopo = righe();
+    for (auto it = prima.cbegin(); it != prima.cend(); ++it) {
+        if (it.key() == tolta) {
+            QVERIFY(dopo.value(it.key()).empty());
+            continue;
+        }
+        QVERIFY2(supporto::ColonneCambiate(it.value(), dopo.value(it.key())).isEmpty(),
+                 qPrintable(it.key() + QLatin1Char('\n')
+                            + supporto::ColonneCambiate(it.value(), dopo.value(it.key())).join(QLatin1Char('\n'))));
+    }
+    QCOMPARE(a.valore(QStringLiteral("SELECT Importo FROM Carico WHERE Id_Carico = 5")).toDouble(), importo);
     a.verificaGiacenze();
 }
 

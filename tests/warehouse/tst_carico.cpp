@@ -1274,6 +1274,10 @@ void TestCarico::quantitaZeroRifiutata()
 void TestCarico::creaListaSenzaCosti()
 {
     AmbienteMagazzino a;
+    // the words a sum without every line's total takes
+    while (G().TestiMessaggi.size() <= 1191)
+        G().TestiMessaggi << QString();
+    G().TestiMessaggi[1191] = QStringLiteral("%1 E1191");
     a.sql("UPDATE Prodotti SET Prezzo = 0 WHERE Id_Prodotto = 2;"
           "UPDATE Prodotti SET Prezzo = NULL WHERE Id_Prodotto = 3");
     DalMenu d;
@@ -1302,7 +1306,8 @@ void TestCarico::creaListaSenzaCosti()
     QCOMPARE(d.c->ListView1->Count(), 3);
     const QStringList costi = {d.cella(1, 4), d.cella(1, 5), d.cella(2, 4), d.cella(2, 5), d.cella(3, 4), d.cella(3, 5)};
     QCOMPARE(costi, (QStringList{"0,80", "1,20", "0,00", "", "", ""}));
-    QCOMPARE(d.c->lblTotale->text(), QStringLiteral("1,20"));
+    // the sum leaves out the lines without a total, and says so
+    QCOMPARE(d.c->lblTotale->text(), QStringLiteral("1,20 E1191"));
 
     // Each line without its total, refused and shown; its total typed.
     const QList<std::pair<QString, QString>> daScrivere = {{"Burro", "2"}, {"Uova", "1,5"}};
@@ -1347,7 +1352,8 @@ void TestCarico::creaListaSenzaCosti()
 
 // A receipt's line another tool stored without its total is read as it is
 // and never makes a later save of its document fail: a line added beside
-// it is saved, the stored one keeps its Null.
+// it is saved, the stored one keeps its Null, and so does the document's
+// total.
 void TestCarico::righeSalvateSenzaTotale()
 {
     AmbienteMagazzino a;
@@ -1365,6 +1371,9 @@ void TestCarico::righeSalvateSenzaTotale()
     QVERIFY(a.valore("SELECT M_CostoTotale FROM Movimenti WHERE M_Id_Prodotto = 1").isNull());
     QCOMPARE(a.valore("SELECT M_CostoTotale FROM Movimenti WHERE M_Id_Prodotto = 2").toDouble(), 7.5);
     QCOMPARE(a.giacenza(2), 1.0);
+    // a total nobody knew stays unknown: the sum of the lines with a total
+    // is no total of the document
+    QVERIFY(a.valore("SELECT Importo FROM Carico").isNull());
 }
 
 QTEST_MAIN(TestCarico)

@@ -109,6 +109,32 @@ private slots:
         QCOMPARE(a.Leggi(n).fatturato, ricaricato);
     }
 
+    // A turnover another tool stored past the cent, or left Null, saved
+    // again as the box shows it: stored as it was, not rounded, not made 0.
+    void fatturatoComeLetto_data()
+    {
+        QTest::addColumn<QString>("altroStrumento");   // the stored turnover, as SQL
+        QTest::addColumn<QString>("atteso");           // as stored after the save
+        QTest::newRow("past the cent") << "1234.565" << "1234.565";
+        QTest::newRow("Null") << "NULL" << "";
+    }
+    void fatturatoComeLetto()
+    {
+        QFETCH(QString, altroStrumento);
+        QFETCH(QString, atteso);
+        CucinaAnalisi c;
+        ArchivioAnalisi a = c.archivioAnalisi();
+        const FoglioAnalisi f = foglio({{{2, 1}, "1.234.567"}});
+        const qint32 n = salva(a, 0, f, QStringLiteral("Estate"), QStringLiteral("1.500.000"));
+        G().DB.Execute(QStringLiteral("UPDATE AnalisiCosti SET Fatturato = %1").arg(altroStrumento), dao::dbFailOnError);
+        const AnalisiSalvata s = a.Leggi(n);
+        QCOMPARE(salva(a, n, f, QStringLiteral("Estate d'oro"), s.fatturato), n);
+        QCOMPARE(c.conta(QStringLiteral("SELECT COUNT(*) FROM AnalisiCosti WHERE Descrizione = 'Estate d''oro'")), 71);
+        const QVariant v = c.valore("SELECT MAX(Fatturato) FROM AnalisiCosti");
+        QCOMPARE(v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 10), atteso);
+        QCOMPARE(c.conta("SELECT COUNT(DISTINCT Fatturato) FROM AnalisiCosti"), atteso.isEmpty() ? 0 : 1);
+    }
+
     // An analysis missing some of its rows: loading it never shows the
     // cells of the analysis before, and saving it adds the missing rows.
     void righeMancanti()

@@ -133,6 +133,37 @@ private slots:
         QCOMPARE(m.giorni.size(), 28);
         QCOMPARE(m.giorni[0][0], QStringLiteral("5"));
     }
+
+    // A month another tool stored with figures past the unit the grid shows
+    // (12,4 covers shows "12"), a 0 the grid shows empty: saved again with a
+    // cell changed, every other cell keeps its stored figure; the changed
+    // one takes the figure typed.
+    void celleComeLette()
+    {
+        Banco b;
+        ArchivioCoperti a(b.db);
+        a.SalvaMese(2024, 5, Mese(31, QStringLiteral("20")));
+        QVERIFY(supporto::EseguiGrezzo(b.db, QStringLiteral(
+            "UPDATE SchedaCoperti SET Lunch = 12.4, Dinner = 0, Lunch_I = 1234.56 WHERE Giorno = 1 AND Mese = 5;"
+            "UPDATE SchedaCoperti SET TotaleG = 15.4 WHERE Giorno = 32 AND Mese = 5;")));
+        const MeseCoperti m = a.CaricaMese(2024, 5, 31);
+        QCOMPARE(m.giorni[0][0], QStringLiteral("12"));
+        DatiMeseCoperti d = Mese(31, QStringLiteral("20"));
+        d.giorni = m.giorni;
+        d.giorni[0][4] = QStringLiteral("7");           // the cook types the dinners of day 1 over the empty 0
+        d.giorni[30][12] = QStringLiteral("3");
+        d.totali[14] = QStringLiteral("15");
+        a.SalvaMese(2024, 5, d);
+        const auto cella = [&b](const char* colonna, int giorno) {
+            return b.valore(QStringLiteral("SELECT %1 FROM SchedaCoperti WHERE Giorno = %2 AND Mese = 5")
+                                .arg(QLatin1String(colonna)).arg(giorno));
+        };
+        QCOMPARE(cella("Lunch", 1).toDouble(), 12.4);
+        QCOMPARE(cella("Lunch_I", 1).toDouble(), 1234.56);
+        QCOMPARE(cella("Dinner", 1).toDouble(), 7.0);
+        QCOMPARE(cella("TotaleG", 32).toDouble(), 15.4);
+        QVERIFY(cella("Lunch", 2).isNull());
+    }
 };
 
 QTEST_MAIN(TestArchivioCoperti)

@@ -85,6 +85,8 @@ class TestRettifiche : public QObject {
 private slots:
     void salvataggio_data();
     void salvataggio();
+    void contaComeMostrata_data();
+    void contaComeMostrata();
     void rifiuti_data();
     void rifiuti();
     void numeroDoppio();
@@ -168,6 +170,30 @@ void TestRettifiche::salvataggio()
     QVERIFY(RicalcolaGiacenze());
     for (int p = 1; p <= 3; ++p)
         QCOMPARE(a.giacenza(p), giacenze[p - 1]);
+}
+
+// A stock another tool stored past the gram (7,123456), counted as the
+// window shows it (7,123): the stock keeps every decimal it holds; a count
+// that differs sets it.
+void TestRettifiche::contaComeMostrata_data()
+{
+    QTest::addColumn<QString>("conta");
+    QTest::addColumn<double>("giacenza");
+    QTest::newRow("the stock as shown") << "1:7.123" << 7.123456;
+    QTest::newRow("another count") << "1:7.2" << 7.2;
+}
+
+void TestRettifiche::contaComeMostrata()
+{
+    QFETCH(QString, conta);
+    QFETCH(double, giacenza);
+    AmbienteMagazzino a;
+    carica({"1"});
+    a.sql("UPDATE Movimenti SET M_Quantita = 7.123456 WHERE M_Id_Prodotto = 1;"
+          "UPDATE Prodotti_Ext SET ext_Giacenza = 7.123456 WHERE ext_Id_Prodotto = 1;");
+    Rettifica r = rettifica({conta});
+    QVERIFY(ArchivioRettifiche().SalvaDati(r));
+    QCOMPARE(a.giacenza(1), giacenza);
 }
 
 void TestRettifiche::rifiuti_data()

@@ -377,6 +377,11 @@ private slots:
                                                            << QList<int>{0} << "" << 3.0;
         QTest::newRow("unchanged row: no stock statement") << 4.0 << QList<double>{4} << QStringList{"4@0"}
                                                            << QList<int>{} << "" << 4.0;
+        // a quantity stored past the gram, shown to the gram
+        QTest::newRow("unchanged row past the gram: the stock as it was")
+            << 2.0005 << QList<double>{2.0005} << QStringList{"2.0005@0"} << QList<int>{} << "" << 2.0005;
+        QTest::newRow("removing a row past the gram gives back all of it")
+            << 2.0005 << QList<double>{2.0005} << QStringList{} << QList<int>{0} << "" << 0.0;
     }
     void stockGuard()
     {

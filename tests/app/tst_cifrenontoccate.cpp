@@ -10,7 +10,9 @@
 #include "services/CasellaNumero.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/Lingua.h"
 #include "support/Attese.h"
+#include "support/CambioLingua.h"
 #include "support/Cornice.h"
 #include "support/FotoArchivio.h"
 #include "support/Interrogazioni.h"
@@ -20,6 +22,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -66,6 +69,7 @@ class TestCifreNonToccate : public QObject {
 private slots:
     void unaCasellaCambiata_data();
     void unaCasellaCambiata();
+    void totaleSenzaCostiInOgniLingua();
 };
 
 void TestCifreNonToccate::unaCasellaCambiata_data()
@@ -235,6 +239,37 @@ void TestCifreNonToccate::unaCasellaCambiata()
     if (!altrove.isEmpty())
         guasti << QStringLiteral("other tables changed:\n") + altrove.join(QLatin1Char('\n'));
     QVERIFY2(guasti.isEmpty(), qPrintable(guasti.join(QLatin1Char('\n'))));
+}
+
+// A receipt one of whose lines another tool stored without its cost: the
+// sum the window shows leaves that line out and says so, in the language
+// in use, the words following a switch of language made while it is open.
+void TestCifreNonToccate::totaleSenzaCostiInOgniLingua()
+{
+    struct Fine {
+        ~Fine() { CambiaLingua(QStringLiteral("Italiano")); }
+    } fine;
+    Cornice c({}, supporto::Partenza::Programma);
+    QVERIFY(c.m);
+    supporto::CucinaManuale();
+    supporto::UtenteCompleto();
+    G().DB.Execute(QStringLiteral("UPDATE Carico SET CodDocumento = 1 WHERE NrDocumento = '457';"), dao::dbFailOnError);
+    G().DB.Execute(QStringLiteral("UPDATE Movimenti SET M_CostoUnitario = NULL, M_CostoTotale = NULL WHERE M_Quantita = 2"),
+                   dao::dbFailOnError);
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_09_02"));
+    QVERIFY(sw);
+    auto* carico = qobject_cast<Carico*>(sw->widget());
+    QVERIFY(carico);
+    QVERIFY(carico->ApriCaricoScarico(
+        supporto::ValoreQuery(G().DB, QStringLiteral("SELECT Id_Carico FROM Carico WHERE NrDocumento = '457'")).toLongLong()));
+    auto* totale = carico->findChild<QLabel*>(QStringLiteral("lblTotale"));
+    QVERIFY(totale);
+    QCOMPARE(totale->text(), QStringLiteral("45,00 (esclusi i prodotti senza costo noto)"));
+    supporto::CambiaLinguaDalMenu(*c.m, QStringLiteral("English"));
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE_WITH_TIMEOUT(totale->text(), QStringLiteral("45,00 (excluding the products of unknown cost)"),
+                              supporto::Attesa());
 }
 
 QTEST_MAIN(TestCifreNonToccate)

@@ -18,6 +18,8 @@
 #include <QTabBar>
 #include <QWidget>
 
+#include <utility>
+
 namespace supporto {
 
 // The most characters a text of a widget of the program holds, and in

@@ -3,6 +3,7 @@
 
 #include "platform/widgets/CellGrid.h"
 #include "platform/widgets/CodedItems.h"
+#include "services/LimiteColonna.h"
 #include "services/ChiaveRecord.h"
 #include "services/CasellaNumero.h"
 #include "services/CelleNumero.h"
@@ -1056,6 +1057,10 @@ TestiReport AnalisiCosti::testiReport() const
 
 bool AnalisiCosti::Salva()
 {
+    // A text the archive takes in no column (a NUL pasted from another
+    // program) is named before anything is stored.
+    if (!limite::TestiAmmessi(this))
+        return false;
     if (!ControllaDati())
         return false;
     // a turnover or an amount that is no figure, or none a sheet holds, is

@@ -72,7 +72,9 @@ QString TestoLingua(const QString& chiave)
     rs.Seek(QStringLiteral("="), chiave);
     if (rs.NoMatch())
         throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
-    const QString testo = ValoreCampo(rs.Fields(G().Impostazioni.Lingua));
+    // held as every caption is: a row another tool made longer is shown as
+    // its start, not laid out whole in the column's heading
+    const QString testo = DidascaliaLingue(ValoreCampo(rs.Fields(G().Impostazioni.Lingua)));
     rs.Close();
     return testo;
 }

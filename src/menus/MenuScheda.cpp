@@ -6,6 +6,7 @@
 
 #include "menus/RigheCarta.h"
 
+#include "services/LimiteColonna.h"
 #include "services/AlberoDettaglio.h"
 #include "services/ChiaveRecord.h"
 #include "services/CasellaNumero.h"
@@ -480,6 +481,10 @@ bool Menu::SaveMenu()
         return false;
     }
     if (ModoEdit.isEmpty())
+        return false;
+    // A text the archive takes in no column (a NUL pasted from another
+    // program) is named before anything is stored.
+    if (!limite::TestiAmmessi(this))
         return false;
     if (!ControllaDati())
         return false;

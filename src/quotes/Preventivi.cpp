@@ -1,4 +1,5 @@
 #include "quotes/Preventivi.h"
+#include "services/LimiteColonna.h"
 #include "services/Lingua.h"
 #include "ui_Preventivi.h"
 
@@ -819,6 +820,10 @@ bool Preventivi::SavePreventivi()
     const bool copia = G().ModalitaCopia && !nuovo;
     const QString id = IdCaricato();
     if (!nuovo && id.isEmpty())
+        return false;
+    // A text the archive takes in no column (a NUL pasted from another
+    // program) is named before anything is stored.
+    if (!limite::TestiAmmessi(this))
         return false;
 
     // a partner the cross-update worked out beyond its box: the figure it

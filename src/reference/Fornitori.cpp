@@ -5,6 +5,7 @@
 #include "reference/Codici.h"
 #include "reference/LayoutAlbero.h"
 
+#include "services/LimiteColonna.h"
 #include "services/AlberoDettaglio.h"
 #include "services/BoxDopoEvento.h"
 #include "services/CaricamentoDati.h"
@@ -471,6 +472,10 @@ bool Fornitori::SalvaDati(const QString& modo)
     const bool nuovo = modo == QLatin1String("A");
     // A change and a copy need the supplier shown; a new one the root.
     if (nuovo ? caricato != kRadice : !caricato.startsWith(QLatin1Char('K')))
+        return false;
+    // A text the archive takes in no column (a NUL pasted from another
+    // program) is named before anything is stored.
+    if (!limite::TestiAmmessi(this))
         return false;
     const qint64 codiceCaricato = nuovo ? 0 : LeggiCodiceIntero(CodiceCaricato()).value_or(-1);
 

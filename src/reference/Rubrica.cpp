@@ -5,6 +5,7 @@
 #include "reference/LayoutAlbero.h"
 #include "reference/Stampe.h"
 
+#include "services/LimiteColonna.h"
 #include "services/AlberoDettaglio.h"
 #include "services/CaricamentoDati.h"
 #include "services/ChiaveRecord.h"
@@ -351,6 +352,10 @@ bool Rubrica::SalvaDati()
     if (!copia && !nuovo && id.isEmpty())
         return false;   // nothing shown to save
     if (copia && m_modalita.isEmpty())
+        return false;
+    // A text the archive takes in no column (a NUL pasted from another
+    // program) is named before anything is stored.
+    if (!limite::TestiAmmessi(this))
         return false;
 
     ArchivioRubrica::Risultato r;

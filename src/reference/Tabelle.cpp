@@ -263,6 +263,10 @@ void Tabelle::Text1_Change()
 
 void Tabelle::cmdAggiungi_Click()
 {
+    // A text the archive takes in no column (a NUL pasted from another
+    // program) is named; the entry stays as typed, to be mended.
+    if (!limite::TestiAmmessi(this))
+        return;
     if (ui->Text1_0->text().isEmpty() || ui->Text1_1->text().isEmpty()) {
         Messaggio(QStringLiteral("117"));
         ui->Text1_0->setFocus();
@@ -279,6 +283,10 @@ void Tabelle::cmdAggiungi_Click()
 
 void Tabelle::cmdModifica_Click()
 {
+    // A text the archive takes in no column (a NUL pasted from another
+    // program) is named; the entry stays as typed, to be mended.
+    if (!limite::TestiAmmessi(this))
+        return;
     ui->Text1_0->setFocus();
     Salva(QStringLiteral("M"));
     ui->txtF->setFocus();

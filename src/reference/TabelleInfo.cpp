@@ -6,6 +6,7 @@
 #include "platform/dao/jetvalues.h"
 #include "platform/widgets/CodedItems.h"
 #include "platform/widgets/DataGrid.h"
+#include "services/TestoColonna.h"
 #include "services/BoxDopoEvento.h"
 #include "services/CresciFinestra.h"
 #include "services/Funzioni.h"
@@ -399,6 +400,14 @@ void TabelleInfo::Grid1_KeyPress(int* tasto)
 void TabelleInfo::Grid1_CheckCell(int, int colonna, const QString& testo, bool* rifiutata)
 {
     widgets::DataGrid* g = ui->Grid1;
+    // A text the archive takes in no column (a NUL pasted from another
+    // program), in whatever column, is named by the column's heading.
+    if (!TestoAmmesso(testo)) {
+        *rifiutata = true;
+        const QString parole = TestoMessaggio(MsgTestoNonAmmesso).arg(g->ColumnCaption(colonna));
+        BoxDopoEvento(g, [parole] { MostraBox(parole, 48); });
+        return;
+    }
     const std::optional<QString> rifiuto = ArchivioTabelleInfo::RifiutoCella(
         m_tabellaCorrente, colonna, g->ColumnType(colonna), g->ColumnCaption(colonna), testo);
     if (!rifiuto)

@@ -10,7 +10,11 @@
 
 #include "platform/dao/dao.h"
 
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QDialog>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,11 +22,15 @@
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QVariant>
+
+#include <limits>
 
 namespace limite {
 
@@ -260,6 +268,44 @@ QWidget* CasellaOltreLimite(QWidget* finestra)
     return nullptr;
 }
 
+namespace {
+
+// The label a cook reads as the caption of `casella` where the window
+// places its controls by their positions: among the labels of the same
+// panel that show a text, the nearest on its left whose middle is in the
+// box's height; without one, the nearest above it that spans part of its
+// width.
+const QLabel* EtichettaAccanto(const QWidget* casella)
+{
+    const QWidget* padre = casella->parentWidget();
+    if (!padre)
+        return nullptr;
+    const QRect r = casella->geometry();
+    const QLabel* sinistra = nullptr;
+    const QLabel* sopra = nullptr;
+    int distanzaSinistra = std::numeric_limits<int>::max();
+    int distanzaSopra = std::numeric_limits<int>::max();
+    for (const QLabel* l : padre->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (l->text().trimmed().isEmpty() || l->isHidden())
+            continue;
+        const QRect g = l->geometry();
+        if (g.center().y() >= r.top() && g.center().y() <= r.bottom() && g.right() <= r.left() + 2) {
+            if (const int d = r.left() - g.right(); d < distanzaSinistra) {
+                distanzaSinistra = d;
+                sinistra = l;
+            }
+        } else if (g.bottom() <= r.top() + 2 && g.left() < r.right() && g.right() > r.left()) {
+            if (const int d = r.top() - g.bottom(); d < distanzaSopra) {
+                distanzaSopra = d;
+                sopra = l;
+            }
+        }
+    }
+    return sinistra ? sinistra : sopra;
+}
+
+} // namespace
+
 QString NomeCasella(const QWidget* casella)
 {
     if (!casella)
@@ -296,6 +342,18 @@ QString NomeCasella(const QWidget* casella)
                     return pulito(schede->tabText(n));
             }
     }
+    if (!casella->accessibleName().trimmed().isEmpty())
+        return pulito(casella->accessibleName());
+    // the one box of its own dialog (a title asked for): the dialog's title
+    if (qobject_cast<const QDialog*>(finestra) && !finestra->windowTitle().trimmed().isEmpty()
+        && finestra->findChildren<QLineEdit*>().size() + finestra->findChildren<QPlainTextEdit*>().size()
+                   + finestra->findChildren<QTextEdit*>().size()
+               == 1)
+        return pulito(finestra->windowTitle());
+    // the label beside it as the window is drawn: in its row, the nearest
+    // on its left; else the nearest right above it
+    if (const QLabel* l = EtichettaAccanto(casella))
+        return pulito(l->text());
     return casella->objectName();
 }
 
@@ -332,12 +390,111 @@ bool CaselleDaSalvare(QWidget* finestra)
         SegnalaOltreLimite(lunga);
         return false;
     }
+    return TestiAmmessi(finestra);
+}
+
+namespace {
+
+// The heading of column `colonna` of `vista`, as the cook reads it; empty
+// when the view shows none.
+QString IntestazioneColonna(const QAbstractItemView* vista, int colonna)
+{
+    const QAbstractItemModel* modello = vista ? vista->model() : nullptr;
+    if (!modello || colonna < 0)
+        return QString();
+    if (auto* tabella = qobject_cast<const QTableView*>(vista); tabella && tabella->horizontalHeader()->isHidden())
+        return QString();
+    if (auto* albero = qobject_cast<const QTreeView*>(vista); albero && albero->header()->isHidden())
+        return QString();
+    return modello->headerData(colonna, Qt::Horizontal, Qt::DisplayRole).toString().remove(QLatin1Char('&')).trimmed();
+}
+
+// The name of a cell of `vista` in column `colonna`: its column's heading,
+// else the view's own name.
+QString NomeCella(const QAbstractItemView* vista, int colonna)
+{
+    const QString intestazione = IntestazioneColonna(vista, colonna);
+    return intestazione.isEmpty() ? NomeCasella(vista) : intestazione;
+}
+
+// The view a cell's editor (a box opened over a cell) belongs to.
+QAbstractItemView* VistaDellEditor(const QWidget* casella)
+{
+    for (QWidget* w = casella ? casella->parentWidget() : nullptr; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* v = qobject_cast<QAbstractItemView*>(w))
+            return v;
+    return nullptr;
+}
+
+// Whether the cook can type into `casella`: a box (one-line or multi-line)
+// not read-only.
+bool CasellaScrivibile(const QWidget* casella)
+{
+    if (auto* le = qobject_cast<const QLineEdit*>(casella))
+        return !le->isReadOnly();
+    if (auto* pe = qobject_cast<const QPlainTextEdit*>(casella))
+        return !pe->isReadOnly();
+    if (auto* te = qobject_cast<const QTextEdit*>(casella))
+        return !te->isReadOnly();
+    return false;
+}
+
+// The first editable cell of `modello` under `padre` whose text no text
+// column takes; an invalid index when every one is taken.
+QModelIndex CellaNonAmmessa(const QAbstractItemModel* modello, const QModelIndex& padre)
+{
+    const int righe = modello->rowCount(padre);
+    const int colonne = modello->columnCount(padre);
+    for (int r = 0; r < righe; ++r) {
+        for (int c = 0; c < colonne; ++c) {
+            const QModelIndex i = modello->index(r, c, padre);
+            if (!(modello->flags(i) & Qt::ItemIsEditable))
+                continue;
+            for (const int ruolo : {int(Qt::EditRole), int(Qt::DisplayRole)}) {
+                const QVariant v = modello->data(i, ruolo);
+                if (v.typeId() == QMetaType::QString && !TestoAmmesso(v.toString()))
+                    return i;
+            }
+        }
+        const QModelIndex figlio = modello->index(r, 0, padre);
+        if (modello->hasChildren(figlio))
+            if (const QModelIndex i = CellaNonAmmessa(modello, figlio); i.isValid())
+                return i;
+    }
+    return QModelIndex();
+}
+
+} // namespace
+
+bool TestiAmmessi(QWidget* finestra)
+{
+    if (!finestra)
+        return true;
+    // A box the cook types or pastes into, bound to a column or not: what
+    // it holds ends up stored.
     for (QWidget* w : finestra->findChildren<QWidget*>()) {
-        if (!w->property(kProprieta).isValid() || TestoAmmesso(TestoCasella(w)))
+        if (!CasellaScrivibile(w) || TestoAmmesso(TestoCasella(w)))
             continue;
+        QAbstractItemView* vista = VistaDellEditor(w);
+        const QString nome = vista ? NomeCella(vista, vista->currentIndex().column()) : NomeCasella(w);
         PagineAvanti(w);
-        MostraBox(TestoMessaggio(MsgTestoNonAmmesso).arg(NomeCasella(w)), 48);
+        MostraBox(TestoMessaggio(MsgTestoNonAmmesso).arg(nome), 48);
         w->setFocus();
+        return false;
+    }
+    // A cell typed into in place (a grid's, a tree's name edited where it
+    // stands).
+    for (QAbstractItemView* vista : finestra->findChildren<QAbstractItemView*>()) {
+        if (vista->editTriggers() == QAbstractItemView::NoEditTriggers || !vista->model())
+            continue;
+        const QModelIndex cella = CellaNonAmmessa(vista->model(), vista->rootIndex());
+        if (!cella.isValid())
+            continue;
+        PagineAvanti(vista);
+        vista->scrollTo(cella);
+        vista->setCurrentIndex(cella);
+        MostraBox(TestoMessaggio(MsgTestoNonAmmesso).arg(NomeCella(vista, cella.column())), 48);
+        vista->setFocus();
         return false;
     }
     return true;

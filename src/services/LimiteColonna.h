@@ -78,10 +78,21 @@ QString NomeCasella(const QWidget* casella);
 void SegnalaOltreLimite(QWidget* casella);
 
 // Before a save of `finestra`: a bound box whose text goes beyond its limit
-// (SegnalaOltreLimite), or holds a character no text column takes
-// (TestoAmmesso: a NUL pasted from another program), is named in a box, shown
+// (SegnalaOltreLimite), or any text the cook can type into holding a
+// character no text column takes (TestiAmmessi), is named in a box, shown
 // and given the focus; false then, and nothing is to be written.
 bool CaselleDaSalvare(QWidget* finestra);
+
+// Every box of `finestra` the cook can type or paste into (one-line or
+// multi-line, bound to a column or not, a cell's editor open over a grid)
+// and every cell of its views edited in place holds a text a text column
+// takes (TestoAmmesso: no NUL pasted from another program). The first that
+// does not is named in a box (message MsgTestoNonAmmesso: a box by its
+// caption, a cell by its column's heading), shown and given the focus;
+// false then, and nothing is to be written. The same rule the program's
+// package is checked by, so that nothing a window stores makes its own
+// package refused.
+bool TestiAmmessi(QWidget* finestra);
 
 // A loaded text as a box shows it: whole up to kMassimoTestoMostrato
 // characters, its start beyond that.

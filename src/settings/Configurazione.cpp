@@ -7,6 +7,7 @@
 #include "costing/DecimaliValuta.h"
 #include "costing/RicalcoloFermato.h"
 #include "platform/widgets/CodedItems.h"
+#include "services/LimiteColonna.h"
 #include "services/CasellaNumero.h"
 #include "services/Colori.h"
 #include "services/DoruVazePredefinito.h"
@@ -725,6 +726,10 @@ void Configurazione::SSCommand1_Click(int index)
         if (!ControlloDecimaliValute())
             return false;
         if (!ControlloDivisaBase())
+            return false;
+        // A text the archive takes in no column (a NUL pasted from another
+        // program) is named before anything is stored.
+        if (!limite::TestiAmmessi(this))
             return false;
         ControlloControvalore();
         if (!SalvaConfigurazione())

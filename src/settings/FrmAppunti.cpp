@@ -260,6 +260,10 @@ bool FrmAppunti::Salva()
         limite::SegnalaOltreLimite(ui->TxtTesto);
         return false;
     }
+    // A text the archive takes in no column (a NUL pasted from another
+    // program) is named before anything is stored.
+    if (!limite::TestiAmmessi(this))
+        return false;
     const QString testo = ui->TxtTesto->toPlainText();
     const bool salvato = Protetto(QString(), [&] {
         // A new note is added, even where another tool stored a note under

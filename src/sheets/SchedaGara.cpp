@@ -507,6 +507,10 @@ void SchedaGara::Elimina()
 
 bool SchedaGara::Salva()
 {
+    // A text the archive takes in no column (a NUL pasted from another
+    // program) is named before anything else is asked of the card.
+    if (!limite::TestiAmmessi(this))
+        return false;
     const bool ricaricaPrima = m_ricaricaLista;
     m_ricaricaLista = true;
     if (!ControllaDati()) {
@@ -543,6 +547,10 @@ bool SchedaGara::SalvaDati(bool esistente)
 {
     if (!m_modificato)
         return true;
+    // A text the archive takes in no column (a NUL pasted from another
+    // program) is named before anything is stored.
+    if (!limite::TestiAmmessi(this))
+        return false;
     MostraStato(QStringLiteral("174"), true);
     const TestiGara testi = TestiScheda();
     const bool salvata = Protetto(QStringLiteral("#020"), [&] {

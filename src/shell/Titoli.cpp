@@ -1,6 +1,7 @@
 #include "shell/Titoli.h"
 
 #include "services/Funzioni.h"
+#include "services/LimiteColonna.h"
 #include "services/Multilingua.h"
 
 #include <QKeyEvent>
@@ -42,6 +43,10 @@ bool Titoli::eventFilter(QObject* o, QEvent* e)
     if (o == Text1 && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // A title the recipe's package would be refused for (a NUL
+            // pasted from another program) is named and stays to be mended.
+            if (!limite::TestiAmmessi(this))
+                return true;
             Annullato = false;
             accept();
             return true;

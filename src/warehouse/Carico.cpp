@@ -13,6 +13,7 @@
 #include "warehouse/ComboProdotto.h"
 #include "warehouse/TastiRiga.h"
 #include "warehouse/UnitaGiacenza.h"
+#include "services/LimiteColonna.h"
 #include "services/StatoMessaggio.h"
 #include "services/ChiaveRecord.h"
 #include "services/CasellaNumero.h"
@@ -529,6 +530,10 @@ DocumentoCarico Carico::documentoMostrato() const
 
 bool Carico::SalvaDati(const QString& modo)
 {
+    // A text the archive takes in no column (a NUL pasted from another
+    // program) is named before anything is stored.
+    if (!limite::TestiAmmessi(this))
+        return false;
     // A figure box holding no figure, or one beyond its range, is named
     // before anything is stored (the header's amount, a line's box left
     // without taking the line): its text stays for the cook to mend.

@@ -10,6 +10,7 @@
 #include "warehouse/AspettoRighe.h"
 #include "warehouse/ComboProdotto.h"
 #include "warehouse/TastiRiga.h"
+#include "services/LimiteColonna.h"
 #include "services/ChiaveRecord.h"
 #include "services/CasellaNumero.h"
 #include "services/Clessidra.h"
@@ -332,6 +333,10 @@ void Rettifiche::bloccaTutto()
 
 bool Rettifiche::SalvaDati()
 {
+    // A text the archive takes in no column (a NUL pasted from another
+    // program) is named before anything is stored.
+    if (!limite::TestiAmmessi(this))
+        return false;
     // A count left holding no figure, or one beyond its range, is named
     // before anything is stored: its text stays for the cook to mend.
     if (!CasellaNumero::ControllaCaselle(this))

@@ -3,6 +3,7 @@
 #include "costing/FigureArchivio.h"
 #include "costing/NumeroDelRecord.h"
 #include "costing/RicetteNonPrezzabili.h"
+#include "services/LimiteColonna.h"
 #include "services/Colori.h"
 #include "ui_frmWizard.h"
 
@@ -990,6 +991,10 @@ bool frmWizard::caselleAccettate(int da, int a)
 void frmWizard::cmdFine_Click()
 {
     if (!caselleAccettate(0, 4))
+        return;
+    // A text the archive takes in no column (a NUL pasted from another
+    // program) is named before anything is stored.
+    if (!limite::TestiAmmessi(this))
         return;
     wizards::DatiWizard d;
     d.descrizione = m_ui->txtDescr->text();

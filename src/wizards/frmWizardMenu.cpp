@@ -2,6 +2,7 @@
 #include "ui_frmWizardMenu.h"
 
 #include "menus/ArchivioMenu.h"
+#include "services/LimiteColonna.h"
 #include "services/CasellaNumero.h"
 #include "services/Finestre.h"
 #include "services/Globali.h"
@@ -493,6 +494,10 @@ wizards::DatiWizardMenu frmWizardMenu::Dati() const
 void frmWizardMenu::cmdFine_Click()
 {
     if (!caselleAccettate(0, kPagine - 1))
+        return;
+    // A text the archive takes in no column (a NUL pasted from another
+    // program) is named before anything is stored.
+    if (!limite::TestiAmmessi(this))
         return;
     const EsitoWizardMenu esito = SalvaWizardMenu(Dati());
     // A save that did not go through keeps the wizard open on its page with

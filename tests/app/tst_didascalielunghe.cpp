@@ -1,23 +1,23 @@
 // Captions of any length in the caption table (a file a user or another tool
 // can change): the program's own start, a switch of language and the
-// working windows opened from the menu take seconds with every caption
-// lengthened by 20,000 characters, as they do with the captions the program
-// brings; the frame stays within its screen and a caption the program brings
-// is shown whole.
+// working windows opened from the menu lay out no more of a caption
+// lengthened by 20,000 characters than a caption is held to (laid out whole,
+// every caption took them 30 s and more); the frame stays within its screen
+// and a caption the program brings is shown whole.
 
 #include "shell/Ambiente.h"
 
 #include "app/Registrazioni.h"
 #include "shell/BarraStrumenti.h"
 #include "shell/Main.h"
+#include "services/Messaggi.h"
 
 #include "support/AvvioProgramma.h"
 #include "support/Cornice.h"
 #include "support/Lingue.h"
-#include "support/Tempi.h"
+#include "support/TestiMostrati.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -32,10 +32,20 @@ using namespace supporto;
 
 namespace {
 
-// Far beyond what the program takes with its own captions (2-5 s on a
-// loaded machine, the splash's two designed seconds included), far below
-// what every caption measured at its full length took (30 s and more).
-constexpr qint64 kLimite = 15000;
+// The most characters any text of the program's windows may hold: a few
+// held texts together (a tip joins several captions, a message may carry
+// one); captions held to their limit stay far within it, the 20,000
+// characters of one laid out whole go beyond.
+void NienteDiIntero(const char* dove)
+{
+    QWidget* w = nullptr;
+    QString quale;
+    const qsizetype caratteri = CaratteriMostrati(&w, &quale);
+    QVERIFY2(caratteri <= 10 * kMassimoDidascalia, qPrintable(QStringLiteral("%1: %2 characters in %3 (%4)")
+                                                            .arg(QLatin1String(dove))
+                                                            .arg(caratteri)
+                                                            .arg(w ? w->objectName() : QString(), quale)));
+}
 
 constexpr int kAllungamento = 20000;
 
@@ -118,37 +128,27 @@ void TestDidascalieLunghe::avvioELingua()
         AllungaDidascalie(amb, kAllungamento);
 
     // The first start of the day compacts and copies the archive, which
-    // the lengthened captions make 50 MB large: that copy takes the time
-    // of the file's size, and is told apart.
-    qint64 copia = 0;
+    // the lengthened captions make 50 MB large: once.
+    int copie = 0;
     std::function<void()>& copiaDelGiorno = shell::AgganciImpostazioni().BackupAutomatico;
     QVERIFY(copiaDelGiorno);
-    copiaDelGiorno = [fai = copiaDelGiorno, &copia] {
-        QElapsedTimer c;
-        c.start();
+    copiaDelGiorno = [fai = copiaDelGiorno, &copie] {
         fai();
-        copia += c.elapsed();
+        ++copie;
     };
-    QElapsedTimer t;
-    t.start();
     std::unique_ptr<Main> m(AvviaProgramma());
-    const qint64 avvio = t.elapsed();
     QVERIFY(m);
     QVERIFY(m->isEnabled());
-    QVERIFY(copia > 0);
-    qInfo("start: %lld ms, of which the day's copy %lld ms", avvio, copia);
-    QVERIFY2(avvio - copia < Tempo(kLimite), qPrintable(QStringLiteral("the start took %1 ms").arg(avvio)));
+    QCOMPARE(copie, 1);
+    NienteDiIntero("the start");
     QCOMPARE(amb.boxes.size(), 0);
     ControllaCornice(m.get(), amb, "Italiano", lunghe);
     if (QTest::currentTestFailed())
         return;
 
     for (const char* lingua : {"English", "Italiano"}) {
-        t.restart();
         CambiaLingua(QString::fromLatin1(lingua));
-        const qint64 cambio = t.elapsed();
-        qInfo("switch to %s: %lld ms", lingua, cambio);
-        QVERIFY2(cambio < Tempo(kLimite), qPrintable(QStringLiteral("the switch took %1 ms").arg(cambio)));
+        NienteDiIntero(lingua);
         ControllaCornice(m.get(), amb, lingua, lunghe);
         if (QTest::currentTestFailed())
             return;
@@ -161,7 +161,7 @@ void TestDidascalieLunghe::avvioELingua()
 }
 
 // Every working window opened from its menu entry, with every caption
-// lengthened, in seconds; then a switch of language with them all open.
+// lengthened, none laid out whole; then a switch of language with them all open.
 void TestDidascalieLunghe::finestreDaMenu()
 {
     Ambiente amb;
@@ -174,26 +174,19 @@ void TestDidascalieLunghe::finestreDaMenu()
     m->resize(1024, 720);
     Assestato(m.get());
     QMdiArea* area = m->AreaMdi();
-    QElapsedTimer t;
     for (const FinestraDiLavoro& f : kFinestreDiLavoro) {
         QAction* a = m->Voce(QString::fromLatin1(f.voce));
         QVERIFY2(a, f.voce);
         if (!a->isVisible() || !a->isEnabled())
             continue;
         const int prima = int(area->subWindowList().size());
-        t.restart();
         a->trigger();
         QVERIFY2(Quando([area, prima] { return area->subWindowList().size() > prima; }), f.finestra);
         Assestato(m.get());
-        const qint64 apertura = t.elapsed();
-        qInfo("%s: %lld ms", f.finestra, apertura);
-        QVERIFY2(apertura < Tempo(kLimite), qPrintable(QStringLiteral("%1 took %2 ms").arg(QLatin1String(f.finestra)).arg(apertura)));
+        NienteDiIntero(f.finestra);
     }
-    t.restart();
     CambiaLingua(QStringLiteral("English"));
-    const qint64 cambio = t.elapsed();
-    qInfo("switch with every window open: %lld ms", cambio);
-    QVERIFY2(cambio < Tempo(kLimite), qPrintable(QStringLiteral("the switch took %1 ms").arg(cambio)));
+    NienteDiIntero("the switch with every window open");
     G().UscitaInCorso = true;
     area->closeAllSubWindows();
     m.reset();

@@ -21,7 +21,6 @@
 #include "wizards/SalvaWizardMenu.h"
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 
@@ -372,18 +371,24 @@ private slots:
         Cornice c;
         const Cornice::Archivio a = c.archivio();
         constexpr int kTitoli = 4000;
+        // a recipe of a tenth of the titles: what placing them costs grows
+        // tenfold with them, not a hundredfold (each title placed by going
+        // over those placed before)
+        const qint64 decima = c.ricetta({QStringLiteral("Farina")});
         G().DB.workspace().BeginTrans();
         for (int i = 1; i <= kTitoli; ++i)
             Esegui(QStringLiteral("INSERT INTO Ingredienti_T (Id_Ricetta, Posizione, Testo) VALUES (?, 1, ?)"),
                    {a.ricetta, QStringLiteral("Titolo %1").arg(i)});
+        for (int i = 1; i <= kTitoli / 10; ++i)
+            Esegui(QStringLiteral("INSERT INTO Ingredienti_T (Id_Ricetta, Posizione, Testo) VALUES (?, 1, ?)"),
+                   {decima, QStringLiteral("Titolo %1").arg(i)});
         G().DB.workspace().CommitTrans();
         QMdiSubWindow* f = c.comando(QStringLiteral("Menu_06_02"));
         QVERIFY(f);
-        QElapsedTimer tempo;
-        tempo.start();
-        supporto::CliccaNodo(Albero(f->widget()), QStringLiteral("R%1").arg(a.ricetta));
-        const qint64 durata = tempo.elapsed();
-        QVERIFY2(durata < supporto::Tempo(2000), qPrintable(QString::number(durata)));
+        const double volte = supporto::VolteIlRiferimento(
+            [&] { supporto::CliccaNodo(Albero(f->widget()), QStringLiteral("R%1").arg(decima)); },
+            [&] { supporto::CliccaNodo(Albero(f->widget()), QStringLiteral("R%1").arg(a.ricetta)); });
+        QVERIFY2(volte < 40, qPrintable(QString::number(volte)));
         auto* lista = f->widget()->findChild<widgets::KeyedList*>(QStringLiteral("ListView1"));
         QVERIFY(lista);
         const QList<widgets::ListItem> righe = lista->Items();

@@ -4,8 +4,8 @@
 // texts of 9,999 characters on one row; a growing text of 200,000
 // characters printed 26 times, or once for each caption; bands of a metre
 // repeated into tens of thousands of pages. Printed from the print menu in
-// the frame, in either language, each is refused within seconds with the
-// one box that says the template asks for more than the program prints,
+// the frame, in either language, each is refused at about the cost of an
+// ordinary print with the one box that says the template asks for more than the program prints,
 // which limit, and names the file; nothing opens and the archive is not
 // changed.
 
@@ -21,7 +21,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTest>
 
 using supporto::Cornice;
@@ -118,12 +117,22 @@ private slots:
             c.amb.boxes.clear();
             const int finestre = c.m->AreaMdi()->subWindowList().size();
 
-            QElapsedTimer tempo;
-            tempo.start();
             QAction* a = c.m->Voce(voce);
             QVERIFY(a && a->isEnabled());
+            // Refused as soon as the print passes what the program prints:
+            // at about the cost of an ordinary print of the captions table,
+            // where the template's own print would run for minutes.
+            const QString ordinaria = c.amb.archivi + QStringLiteral("ordinaria.rpt");
+            supporto::Scrivi(ordinaria, R"({"mestolixReport": 1, "data": {"table": "Lingue"}, "details": )"
+                                        R"({"height": 5, "items": [{"type": "field", "value": "{Lingue.Italiano}"}]}})");
+            report::ReportRequest richiesta;
+            richiesta.templatePath = ordinaria;
+            const double volte = supporto::VolteIlRiferimento([&] { report::generateReport(richiesta, G().DB); },
+                                                              [&] { a->trigger(); });
+            QVERIFY2(volte < 200, qPrintable(QString::number(volte)));
+            QCOMPARE(c.amb.boxes.size(), 3);
+            c.amb.boxes.clear();
             a->trigger();
-            const qint64 ms = tempo.elapsed();
 
             // Not damaged: more than the program prints, which limit, the file.
             const QString nome = TestoLingua(cosa, QString());
@@ -134,7 +143,6 @@ private slots:
             QCOMPARE(c.amb.boxes[0].stile, 48);
             QVERIFY(!c.amb.testi()[0].contains(TestoMessaggio(975)));
             QVERIFY(!c.amb.testi()[0].contains(QStringLiteral("#0")));
-            QVERIFY2(ms < supporto::Tempo(3000), qPrintable(QString::number(ms)));
             QCOMPARE(c.m->AreaMdi()->subWindowList().size(), finestre);
             QVERIFY(!QApplication::overrideCursor());
             QCOMPARE(Impronta(c.amb.archivio()), prima);

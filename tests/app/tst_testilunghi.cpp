@@ -1,8 +1,9 @@
 // Texts of any length, in the windows a cook opens from the menu inside the
 // frame: a megabyte pasted into the notes pad, a note, a recipe's method and
 // names stored far beyond what their boxes hold (an older archive, another
-// tool). Each opens in seconds; what is typed or pasted is held to the
-// limit with the message that says so; a save of a text beyond its limit is
+// tool). Each opens showing no more of the text than its box's limit and a
+// little beyond; what is typed or pasted is held to the limit with the
+// message that says so; a save of a text beyond its limit is
 // refused naming the box, the cook's other edit kept on the card and
 // nothing written.
 
@@ -20,7 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -34,10 +34,6 @@
 using namespace supporto;
 
 namespace {
-
-// Within this a long text opens, is pasted or is refused, on a loaded
-// machine (longer in a build with the memory checks, as every time limit).
-const qint64 kSecondi = supporto::Tempo(5000);
 
 QString TestoDi(int caratteri)
 {
@@ -83,7 +79,7 @@ private slots:
 // A megabyte pasted into the notes pad, by Ctrl+V (at the cursor) or by the
 // Edit menu's Incolla (over the whole text): taken in the memo limit at once,
 // with the message that says the rest was not inserted; saved, and the pad
-// opened again from its menu entry shows the note in seconds.
+// opened again from its menu entry shows the note.
 void TestTestiLunghi::appuntoIncollato_data()
 {
     QTest::addColumn<bool>("dalMenu");
@@ -103,16 +99,33 @@ void TestTestiLunghi::appuntoIncollato()
     auto* testo = sw->widget()->findChild<QPlainTextEdit*>(QStringLiteral("TxtTesto"));
     QVERIFY(testo);
     testo->setFocus();
+    const auto incolla = [&](const QString& appunti) {
+        testo->setPlainText(QStringLiteral("Spesa: "));
+        testo->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(appunti);
+        if (dalMenu)
+            c.comando(QStringLiteral("Menu_07_05"));
+        else
+            QTest::keyClick(testo, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+    };
+    // The megabyte is taken in and trimmed in one pass: it costs at most
+    // what its sixteen times the limit's characters cost once each, set
+    // against a note that fits the limit pasted the same way, never the
+    // square of it (a trimming a character at a time).
+    const double volte = supporto::VolteIlRiferimento([&] { incolla(TestoDi(kMassimoTestoMemo - 7)); },
+                                                      [&] { incolla(TestoDi(1024 * 1024)); });
+    QVERIFY2(volte < 50, qPrintable(QString::number(volte)));
+    testo->clear();
+    box.azzera();
+
     QTest::keyClicks(testo, QStringLiteral("Spesa: "));
     QApplication::clipboard()->setText(TestoDi(1024 * 1024));
-    QElapsedTimer t;
-    t.start();
     if (dalMenu)
         c.comando(QStringLiteral("Menu_07_05"));
     else
         QTest::keyClick(testo, Qt::Key_V, Qt::ControlModifier);
     QApplication::processEvents();
-    QVERIFY2(t.elapsed() < kSecondi, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(testo->toPlainText().size(), kMassimoTestoMemo);
     QVERIFY(testo->toPlainText().startsWith(dalMenu ? QStringLiteral("Montare") : QStringLiteral("Spesa: Montare")));
     QCOMPARE(box.testi(), QStringList{TestoMessaggio(1003)});
@@ -137,17 +150,15 @@ void TestTestiLunghi::appuntoIncollato()
     QPointer<QWidget> chiusa(sw->widget());
     sw->close();
     QTRY_VERIFY_WITH_TIMEOUT(!chiusa, supporto::Attesa());
-    t.restart();
     c.comando(QStringLiteral("Menu_01_11"));
     QTRY_VERIFY_WITH_TIMEOUT((sw = c.m->AreaMdi()->activeSubWindow()), supporto::Attesa());
     testo = sw->widget()->findChild<QPlainTextEdit*>(QStringLiteral("TxtTesto"));
     QVERIFY(testo);
     QApplication::processEvents();
-    QVERIFY2(t.elapsed() < kSecondi, qPrintable(QString::number(t.elapsed())));
     QCOMPARE(testo->toPlainText().size(), kMassimoTestoMemo);
 }
 
-// A note an older file stored beyond the limit opens in seconds; typed on and
+// A note an older file stored beyond the limit opens, its start shown; typed on and
 // saved, it is refused naming the pad's box, and the stored note stays.
 void TestTestiLunghi::appuntoMemorizzato()
 {
@@ -157,16 +168,16 @@ void TestTestiLunghi::appuntoMemorizzato()
     c.amb.esegui(QStringLiteral("DELETE FROM Appunti"));
     const QString lungo = TestoDi(1024 * 1024);
     c.inserisci(QStringLiteral("INSERT INTO Appunti (Testo) VALUES (?)"), {lungo});
-    QElapsedTimer t;
-    t.start();
     QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_01_11"));
     QVERIFY(sw);
     auto* testo = sw->widget()->findChild<QPlainTextEdit*>(QStringLiteral("TxtTesto"));
     QVERIFY(testo);
     QApplication::processEvents();
-    QVERIFY2(t.elapsed() < kSecondi, qPrintable(QString::number(t.elapsed())));
     QVERIFY(lungo.startsWith(testo->toPlainText()));
+    // beyond the limit, so the save names it, but no more of the megabyte
+    // laid out than that
     QVERIFY(testo->toPlainText().size() > kMassimoTestoMemo);
+    QVERIFY(testo->toPlainText().size() <= limite::kMassimoTestoMostrato);
 
     // the cook's edit: a word typed at the start is refused, as the note is
     // full already; a character deleted is an edit
@@ -188,7 +199,7 @@ void TestTestiLunghi::appuntoMemorizzato()
 }
 
 // A recipe or a product whose text an older archive stored beyond its box's
-// limit: opened through its tree in seconds; the cook types in another box
+// limit: opened through its tree, its start shown; the cook types in another box
 // and applies: refused naming the long text's box, the other edit still on
 // the card, the archive as it was.
 void TestTestiLunghi::schedaLunga_data()
@@ -256,14 +267,11 @@ void TestTestiLunghi::schedaLunga()
     }
     const QString primaAltra = Leggi(sqlAltra);
 
-    QElapsedTimer t;
-    t.start();
     QMdiSubWindow* sw = c.comando(voce);
     QVERIFY(sw);
     QWidget* w = sw->widget();
     ApriDalAlbero(w, nome);
     QApplication::processEvents();
-    QVERIFY2(t.elapsed() < kSecondi, qPrintable(QString::number(t.elapsed())));
 
     // the card shows the record, from its long text's start
     auto* altra = w->findChild<QLineEdit*>(altraCasella);
@@ -273,12 +281,15 @@ void TestTestiLunghi::schedaLunga()
         auto* metodo = w->findChild<QPlainTextEdit*>(QStringLiteral("txtE"));
         QVERIFY(metodo);
         QVERIFY(metodo->toPlainText().size() > kMassimoTestoMemo);
+        // no more of the megabytes laid out than what is over the limit
+        QVERIFY(metodo->toPlainText().size() <= limite::kMassimoTestoMostrato);
         QVERIFY(lungo.startsWith(metodo->toPlainText()));
         lunga = metodo;
     } else {
         auto* descrizione = w->findChild<QLineEdit*>(QStringLiteral("txt1_0"));
         QVERIFY(descrizione);
         QVERIFY(descrizione->text().startsWith(nome));
+        QVERIFY(descrizione->text().size() <= limite::kMassimoTestoMostrato);
         QVERIFY(lungo.startsWith(descrizione->text()));
         lunga = descrizione;
     }
@@ -296,9 +307,7 @@ void TestTestiLunghi::schedaLunga()
     QCOMPARE(altra->text(), QStringLiteral("Bosco"));
     auto* applica = w->findChild<QPushButton*>(QStringLiteral("cmdApplica"));
     QVERIFY(applica && applica->isEnabled());
-    t.restart();
     QTest::mouseClick(applica, Qt::LeftButton);
-    QVERIFY2(t.elapsed() < kSecondi, qPrintable(QString::number(t.elapsed())));
 
     QVERIFY2(NominaCasella(box, nomeCasella), qPrintable(box.testi().join(QLatin1Char('\n'))));
     QCOMPARE(box.boxes.size(), 1);

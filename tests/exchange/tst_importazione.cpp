@@ -508,7 +508,9 @@ private slots:
         if (controllo == QLatin1String("ucciso"))
             ImpostaProgrammaControllo("/bin/sh", {"-c", "kill -KILL $$"});
         else if (controllo == QLatin1String("fermo"))
-            ImpostaProgrammaControllo("/bin/sh", {"-c", "exec sleep 30"}, {2});
+            // a check that never ends by itself: the import returns only
+            // once it has stopped it
+            ImpostaProgrammaControllo("/bin/sh", {"-c", "exec sleep 86400"}, {2});
         ImpostaEsecuzioneDialoghi([](QDialog* d) { static_cast<frmImporta*>(d)->controlli()->cmdSi->click(); });
         ImpostaSceltaPacchetto([&](const QString&, const QString&) { return ostile; });
 
@@ -521,10 +523,7 @@ private slots:
             QVERIFY(prima.contains(vittima));
             const QStringList tabelle = b->tabelle();
             b->azzera();
-            QElapsedTimer t;
-            t.start();
             Menu_01_19_Click();
-            QVERIFY2(t.elapsed() < supporto::Tempo(15000), qPrintable(QString::number(t.elapsed())));
             // One box: the reason (no "no recipe imported" after it).
             // An object of the catalogue is named by what its statement makes.
             QString nomina = dettaglio;

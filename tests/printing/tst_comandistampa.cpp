@@ -7,11 +7,9 @@
 #include "printing/ComandiStampa.h"
 #include "printing/ControlloReport.h"
 
-#include "support/Tempi.h"
 
 #include <ctime>
 
-#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -182,26 +180,42 @@ void TestComandiStampa::nomiDiUnMegabyte()
     QFETCH(int, comando);
     AmbienteStampe a;
     const bool conCodice = colonne.contains(u',');
+    // Sixty names of as many characters as a print reads of a text at most,
+    // then the same names grown to a megabyte: the second print costs a
+    // few times what the first does (the longer names read once from the
+    // file, each laid out only to its cut), not the many times more of a
+    // megabyte read again and again. Counted in
+    // the processor time the program spends, in the same run, so that a
+    // busy machine's other work does not count.
     a.esegui(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
         "INSERT INTO %1 (%2) SELECT %3substr('NI7', i % 3 + 1, 1) || i || ' ' "
-        "|| replace(hex(zeroblob(524288)), '00', 'ab') FROM n")
+        "|| replace(hex(zeroblob(32768)), '00', 'ab') FROM n")
                  .arg(tabella, colonne, conCodice ? QStringLiteral("i, ") : QString()));
-    // the print alone, not the reading of the PDF back; the processor time
-    // the program spends, so that a busy machine's other work does not count
     const auto processore = [] {
         timespec t{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+        return qint64(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
     };
-    qint64 ms = 0;
-    const QStringList pagine = StampaSuPdf(a, [&] {
-        const qint64 inizio = processore();
-        (comando == 0 ? StampaElencoFornitoriSintetico : StampaRubrica)();
-        ms = processore() - inizio;
-    });
+    const auto stampa = [&](qint64* us) {
+        return StampaSuPdf(a, [&] {
+            const qint64 inizio = processore();
+            (comando == 0 ? StampaElencoFornitoriSintetico : StampaRubrica)();
+            *us = processore() - inizio;
+        });
+    };
+    qint64 corti = 0;
+    stampa(&corti);
     QVERIFY2(a.boxes.isEmpty(), qPrintable(a.testi().join('\n')));
-    QVERIFY2(ms < supporto::Tempo(2000), qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    const QString nome = colonne.section(QLatin1Char(','), -1).trimmed();
+    a.esegui(QStringLiteral("UPDATE %1 SET %2 = substr(%2, 1, instr(%2, ' ')) || "
+                            "replace(hex(zeroblob(524288)), '00', 'ab')")
+                 .arg(tabella, nome));
+    qint64 lunghi = 0;
+    const QStringList pagine = stampa(&lunghi);
+    QVERIFY2(a.boxes.isEmpty(), qPrintable(a.testi().join('\n')));
+    QVERIFY2(lunghi < 12 * std::max<qint64>(corti, 1000),
+             qPrintable(QStringLiteral("%1 us, %2 us for the short names").arg(lunghi).arg(corti)));
     const QString t = pagine.join(QString());
     for (const char* inizio : {"N3 abab", "I1 abab", "72 abab", "N60 abab", "759 abab"})
         QVERIFY2(t.contains(QLatin1String(inizio)), inizio);

@@ -10,7 +10,6 @@
 #include "services/Messaggi.h"
 #include "services/Riprova.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace products;
@@ -305,11 +304,12 @@ private slots:
             r.codFornitore.clear();
             s.movimenti.append(r);
         }
-        QElapsedTimer t;
-        t.start();
+        int attese = 0;
+        ImpostaAttesaRiprova([&](double) { ++attese; });
         const EsitoSalvataggio e = SalvataggioProdotto(a.db()).Salva(s, QStringLiteral("~UPD~"), false, chiave);
+        ImpostaAttesaRiprova({});
         QVERIFY(!e.salvato);
-        QVERIFY2(t.elapsed() < supporto::Tempo(900), "a refusal or failure is not tried again");
+        QVERIFY2(attese == 0, "a refusal or failure is not tried again");
         QCOMPARE(box.conta(), 1);
         QCOMPARE(box.stile(), stile);
         QVERIFY2(box.testo().contains(testo), qPrintable(box.testo()));
@@ -336,18 +336,26 @@ private slots:
         QVERIFY(supporto::EseguiGrezzo(db2, QStringLiteral("BEGIN IMMEDIATE")));
         int attese = 0;
         ImpostaAttesaRiprova([&](double) { ++attese; });
-        QElapsedTimer t;
-        t.start();
-        const EsitoSalvataggio e = SalvataggioProdotto(a.db()).Salva(s, QStringLiteral("~UPD~"), false,
-                                                                     QString::number(id));
-        const qint64 trascorsi = t.elapsed();
+        // The save waits for the lock as one statement does, once: set
+        // against one write of the same file waiting for it in the same run
+        // (both wait the archive's patience), not twice as long.
+        EsitoSalvataggio e;
+        const double volte = supporto::VolteIlRiferimento(
+            [&] {
+                try {
+                    a.db().Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = 5 WHERE Id_Prodotto = ?"),
+                                   QVariantList{id});
+                } catch (const std::exception&) {
+                }
+            },
+            [&] { e = SalvataggioProdotto(a.db()).Salva(s, QStringLiteral("~UPD~"), false, QString::number(id)); }, 1);
         ImpostaAttesaRiprova({});
         QVERIFY(supporto::EseguiGrezzo(db2, QStringLiteral("ROLLBACK")));
         db2.Close();
         altro.Close();
         QVERIFY(!e.salvato);
         QCOMPARE(attese, 0);
-        QVERIFY2(trascorsi < 2 * dao::kLockWaitMs, qPrintable(QString::number(trascorsi)));
+        QVERIFY2(volte < 1.6, qPrintable(QString::number(volte)));
         QCOMPARE(box.conta(), 1);
         QCOMPARE(a.campoProdotto("Prezzo", id), 4.0);
         QCOMPARE(a.db().workspace().TransactionLevel(), 0);

@@ -425,9 +425,12 @@ private slots:
         const qint64 ms = t.elapsed();
         QVERIFY(subito);
         QVERIFY2(ms >= qint64(secondi * 1000) - 5, qPrintable(QString::number(ms)));
-        QVERIFY2(ms < qint64(secondi * 1000) + 1000, qPrintable(QString::number(ms)));
         if (secondi > 0)
             QVERIFY(scatti >= 3);   // the windows keep working during the pause
+        // and the pause ends when its time is up: a timer of the same run
+        // strikes no more often than the pause's time allows (a busy machine
+        // makes it strike less often, never more)
+        QVERIFY2(scatti <= int(secondi * 1000) / 50 + 2, qPrintable(QString::number(scatti)));
     }
 
     // Work already waiting when the pause begins (a window's first drawing)
@@ -440,13 +443,21 @@ private slots:
             while (lavoro.elapsed() < 400) {
             }
         });
+        // A timer of the same run, striking every 50 ms while the pause
+        // lets it (not during the 400 ms of work): what is left of the
+        // pause after the work, about 100 ms, is two strikes; a pause that
+        // began after the work would be ten.
+        int scatti = 0;
+        QTimer periodico;
+        QObject::connect(&periodico, &QTimer::timeout, [&] { ++scatti; });
+        periodico.start(50);
         QElapsedTimer t;
         t.start();
         Attendi(0.5);
         const qint64 ms = t.elapsed();
         QVERIFY(lavoro.isValid());
         QVERIFY2(ms >= 495, qPrintable(QString::number(ms)));
-        QVERIFY2(ms < supporto::Tempo(850), qPrintable(QString::number(ms)));
+        QVERIFY2(scatti <= 5, qPrintable(QString::number(scatti)));
     }
 };
 

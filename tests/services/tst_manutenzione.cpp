@@ -1,6 +1,7 @@
 // Archive maintenance on real files: verification of a good, a foreign, a
 // damaged and a wrongly keyed file; compaction that really shrinks the file;
 // repair that checks the file and reports what it finds.
+#include "support/PassiMotore.h"
 #include "support/Tempi.h"
 #include "platform/dao/dao.h"
 #include "services/Globali.h"
@@ -11,7 +12,6 @@
 #include "support/Archivi.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -245,17 +245,20 @@ private slots:
         QVERIFY(!parole.isEmpty());
         for (const ModoControllo modo : {ModoControllo::Avvio, ModoControllo::Completo, ModoControllo::Anteprima}) {
             QString motivo;
-            QElapsedTimer t;
-            t.start();
-            const EsitoArchivio esito = modo == ModoControllo::Anteprima
-                                            ? ControllaFileEstraneo(file, Password, &motivo, modo)
-                                            : ControllaArchivio(file, Password, &motivo, modo);
-            const qint64 durata = t.elapsed();
+            const auto controlla = [&](const QString& f, QString* m) {
+                return modo == ModoControllo::Anteprima ? ControllaFileEstraneo(f, Password, m, modo)
+                                                        : ControllaArchivio(f, Password, m, modo);
+            };
+            EsitoArchivio esito = EsitoArchivio::Sano;
+            QString motivoBuono;
+            // (the opening derives the key from the password, as it does for
+            // the sound file; nothing the file declares ran, or this would
+            // cost far more, or never return)
+            const double volte = supporto::VolteIlRiferimento([&] { controlla(buono(), &motivoBuono); },
+                                                              [&] { esito = controlla(file, &motivo); });
             QCOMPARE(esito, EsitoArchivio::NonValido);
             QVERIFY2(motivo.startsWith(TestoMessaggio(1080)) && motivo.contains(parole), qPrintable(motivo));
-            // (the opening derives the key from the password; nothing the
-            // file declares ran, or this would never return)
-            QVERIFY2(durata < supporto::Tempo(2000), qPrintable(QString::number(durata)));
+            QVERIFY2(volte < 20, qPrintable(QString::number(volte)));
         }
         QVERIFY(!RiparaArchivio(file, Password));
         // The comparison itself, on the file open: a reading of its schema
@@ -263,10 +266,10 @@ private slots:
         {
             dao::Workspace ws(QStringLiteral("Misura"));
             dao::Database db = ws.OpenDatabaseImmutable(file, Password);
-            QElapsedTimer t;
-            t.start();
-            const DifferenzeDalDisegno d = DifferenzeDalCatalogo(db.handle());
-            QVERIFY2(t.elapsed() < supporto::Tempo(100), qPrintable(QString::number(t.elapsed())));
+            DifferenzeDalDisegno d;
+            const qint64 passi = supporto::PassiMotore(db.handle(), [&] { d = DifferenzeDalCatalogo(db.handle()); });
+            const qint64 schema = supporto::PassiLetturaSchema(db.handle());
+            QVERIFY2(passi < 20 * schema, qPrintable(QStringLiteral("%1 %2").arg(passi).arg(schema)));
             QVERIFY(!d.nessuna());
             db.Close();
             ws.Close();
@@ -389,14 +392,24 @@ private slots:
         };
         const QByteArray prima = contenuto();
         for (const ModoControllo modo : {ModoControllo::Avvio, ModoControllo::Completo, ModoControllo::Anteprima}) {
-            QElapsedTimer t;
-            t.start();
             QString motivo;
-            if (modo != ModoControllo::Anteprima)
-                QCOMPARE(ControllaArchivio(file, Password, &motivo, modo), EsitoArchivio::Sano);
-            QCOMPARE(ControllaFileEstraneo(file, Password, &motivo, modo), EsitoArchivio::Sano);
+            QList<EsitoArchivio> esiti;
+            const auto controlla = [&](const QString& f, QString* m, QList<EsitoArchivio>* e) {
+                if (modo != ModoControllo::Anteprima)
+                    e->append(ControllaArchivio(f, Password, m, modo));
+                e->append(ControllaFileEstraneo(f, Password, m, modo));
+            };
+            QString motivoBuono;
+            QList<EsitoArchivio> esitiBuono;
+            // what the user added runs nothing: the checks cost what they
+            // cost on the sound file
+            const double volte = supporto::VolteIlRiferimento(
+                [&] { controlla(buono(), &motivoBuono, &esitiBuono); }, [&] { controlla(file, &motivo, &esiti); });
+            QVERIFY(!esiti.isEmpty());
+            for (const EsitoArchivio e : std::as_const(esiti))
+                QCOMPARE(e, EsitoArchivio::Sano);
             QVERIFY2(motivo.isEmpty(), qPrintable(motivo));
-            QVERIFY2(t.elapsed() < supporto::Tempo(1000), qPrintable(QString::number(t.elapsed())));
+            QVERIFY2(volte < 20, qPrintable(QString::number(volte)));
         }
         EsitoRiparazione esito;
         QVERIFY(RiparaArchivio(file, Password, &esito));
@@ -440,10 +453,12 @@ private slots:
         {
             dao::Workspace ws(QStringLiteral("Misura"));
             dao::Database db = ws.OpenDatabaseImmutable(file, Password);
-            QElapsedTimer t;
-            t.start();
-            const DifferenzeDalDisegno d = DifferenzeDalCatalogo(db.handle());
-            QVERIFY2(t.elapsed() < supporto::Tempo(10000), qPrintable(QString::number(t.elapsed())));
+            // each of the 20,001 rows of the schema read about once, not
+            // each compared with every other
+            DifferenzeDalDisegno d;
+            const qint64 passi = supporto::PassiMotore(db.handle(), [&] { d = DifferenzeDalCatalogo(db.handle()); });
+            const qint64 schema = supporto::PassiLetturaSchema(db.handle());
+            QVERIFY2(passi < 20 * schema, qPrintable(QStringLiteral("%1 %2").arg(passi).arg(schema)));
             QCOMPARE(d.nessuna(), !parziali);
             QCOMPARE(parziali ? d.oggetti.size() : d.accolti.size(), 20001);
             db.Close();
@@ -453,22 +468,31 @@ private slots:
             return;
         const QString parole = TestoMessaggio(1086).section(QStringLiteral("%1"), 0, 0);
         for (const ModoControllo modo : {ModoControllo::Avvio, ModoControllo::Anteprima}) {
-            QElapsedTimer t;
-            t.start();
             QString motivo;
-            const EsitoArchivio esito = modo == ModoControllo::Anteprima
-                                            ? ControllaFileEstraneo(file, Password, &motivo, modo)
-                                            : ControllaArchivio(file, Password, &motivo, modo);
-            QVERIFY2(t.elapsed() < supporto::Tempo(10000), qPrintable(QString::number(t.elapsed())));
+            const auto controlla = [&](const QString& f, QString* m) {
+                return modo == ModoControllo::Anteprima ? ControllaFileEstraneo(f, Password, m, modo)
+                                                        : ControllaArchivio(f, Password, m, modo);
+            };
+            EsitoArchivio esito = EsitoArchivio::Sano;
+            QString motivoBuono;
+            // the 20,000 indexes named from one reading of the schema: a
+            // few times the check of the sound file, never one step each
+            const double volte = supporto::VolteIlRiferimento([&] { controlla(buono(), &motivoBuono); },
+                                                              [&] { esito = controlla(file, &motivo); }, 2);
+            QVERIFY2(volte < 200, qPrintable(QString::number(volte)));
             QCOMPARE(esito, EsitoArchivio::NonValido);
             QVERIFY2(motivo.startsWith(TestoMessaggio(1080)) && motivo.contains(parole)
                          && motivo.endsWith(QStringLiteral(" (+19993)")),
                      qPrintable(motivo));
         }
-        QElapsedTimer t;
-        t.start();
-        QVERIFY(!RiparaArchivio(file, Password));
-        QVERIFY2(t.elapsed() < supporto::Tempo(10000), qPrintable(QString::number(t.elapsed())));
+        // refused from the same reading, for about what the check costs
+        QString motivoBuono;
+        int riparazioni = 0;
+        const double volte = supporto::VolteIlRiferimento(
+            [&] { ControllaArchivio(buono(), Password, &motivoBuono, ModoControllo::Avvio); },
+            [&] { riparazioni += RiparaArchivio(file, Password) ? 1 : 0; }, 1);
+        QCOMPARE(riparazioni, 0);
+        QVERIFY2(volte < 200, qPrintable(QString::number(volte)));
         QCOMPARE(m_box.boxes.size(), 1);
     }
 
@@ -507,13 +531,12 @@ private slots:
     {
         dao::Workspace ws(QStringLiteral("Rapido"));
         dao::Database db = ws.OpenDatabase(buono(), Password);
-        QElapsedTimer t;
-        t.start();
         QStringList mancanti;
-        for (int i = 0; i < 20; ++i)
-            mancanti = MancantiDelCatalogo(db.handle());
+        const qint64 passi = supporto::PassiMotore(db.handle(), [&] { mancanti = MancantiDelCatalogo(db.handle()); });
+        const qint64 schema = supporto::PassiLetturaSchema(db.handle());
         QVERIFY(mancanti.isEmpty());
-        QVERIFY2(t.elapsed() < supporto::Tempo(1000), qPrintable(QString::number(t.elapsed())));
+        // the schema read about once, not once a table or a column
+        QVERIFY2(passi < 20 * schema, qPrintable(QStringLiteral("%1 %2").arg(passi).arg(schema)));
         db.Close();
         ws.Close();
     }
@@ -857,10 +880,12 @@ private slots:
         {
             dao::Workspace ws;
             dao::Database db = ws.OpenDatabase(file, Password, impedimento == QLatin1String("sola lettura"));
-            QElapsedTimer t;
-            t.start();
-            AggiungiIndiciLettura(db.handle());
-            QVERIFY2(t.elapsed() < supporto::Tempo(2000), qPrintable(QString::number(t.elapsed())));
+            // A file another session holds is not waited for (the
+            // archive's patience with a lock is seconds): the call costs
+            // about what reading the schema does, a wait thousands of times it.
+            const double volte = supporto::VolteIlRiferimento([&] { supporto::PassiLetturaSchema(db.handle()); },
+                                                              [&] { AggiungiIndiciLettura(db.handle()); });
+            QVERIFY2(volte < 1000, qPrintable(QString::number(volte)));
             QCOMPARE(presenti(db), impedimento.isEmpty() ? 3 : 0);
             // The wait for a busy file stays the connection's own.
             QCOMPARE(colonna(db, "PRAGMA busy_timeout"), QStringList{QStringLiteral("5000")});

@@ -3,6 +3,7 @@
 // the first, and the hand-over to a fake xdg-email on PATH that records its
 // arguments and ends with the status a test gives it.
 
+#include "support/Attese.h"
 #include "support/Tempi.h"
 #include "AmbienteConfigurazione.h"
 
@@ -12,7 +13,9 @@
 #include "platform/zip/Zip.h"
 #include "support/GuardiaPipe.h"
 
+#include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -207,7 +210,8 @@ private slots:
         QTest::newRow("inviata") << "exit 0" << 0;
         QTest::newRow("nessun client") << "exit 3" << 474;
         QTest::newRow("altro errore") << "exit 4" << 475;
-        QTest::newRow("ancora aperto") << "exec /bin/sleep 5" << 0;
+        // the mail program stays open until the test lets it go
+        QTest::newRow("ancora aperto") << "aperto" << 0;
         QTest::newRow("nessun xdg-email") << "" << 474;
     }
     void posta()
@@ -217,13 +221,29 @@ private slots:
         Banco b({QStringLiteral("[ASSISTENZA]"), QStringLiteral("Indirizzo=aiuto@esempio.it")});
         QVERIFY(CreaZipPosta());
         b.a.azzera();
-        if (!fine.isEmpty())
+        const QString rilascio = b.a.percorso(QStringLiteral("rilascio"));
+        if (fine == QLatin1String("aperto"))
+            b.finto(QStringLiteral("while [ ! -e '%1' ]; do sleep 0.05; done").arg(rilascio));
+        else if (!fine.isEmpty())
             b.finto(fine);
         AttesaPosta() = 1500;
-        QElapsedTimer t;
-        t.start();
+        // A mail program still open keeps nobody waiting: the send returns
+        // with it open, never only once the watch has let it go.
+        bool lasciato = false;
+        QTimer guardia;
+        guardia.setSingleShot(true);
+        connect(&guardia, &QTimer::timeout, this, [&] {
+            QFile f(rilascio);
+            lasciato = f.open(QIODevice::WriteOnly);
+        });
+        guardia.start(supporto::Attesa());
         InviaArchivioPosta();
-        QVERIFY(t.elapsed() < supporto::Tempo(4000));
+        guardia.stop();
+        {
+            QFile f(rilascio);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY2(!lasciato, "the send waited for the mail program to end");
         if (messaggio == 0) {
             QVERIFY2(b.a.boxes.isEmpty(), qPrintable(b.a.testi().join(" | ")));
         } else {

@@ -11,12 +11,12 @@
 #include "services/Manutenzione.h"
 #include "services/SupportoRimovibile.h"
 #include "shell/MessaggiManutenzione.h"
+#include "support/ByteIo.h"
 #include "support/Archivi.h"
 #include "support/Tempi.h"
 
 #include <zip.h>
 
-#include <QElapsedTimer>
 #include <QStorageInfo>
 #include <QTest>
 
@@ -186,10 +186,9 @@ private slots:
         const QByteArray salvato = Contenuto(b.a.archivio());
         b.notaNellArchivio("dopo il backup");
         b.a.azzera();
-        QElapsedTimer tempo;
-        tempo.start();
+        // (what the user added runs nothing: a trigger without end would
+        // keep the restore from ever returning)
         QVERIFY(RipristinaDaDischetto());
-        QVERIFY2(tempo.elapsed() < supporto::Tempo(2000), qPrintable(QString::number(tempo.elapsed())));
         QVERIFY2(b.a.boxCon(TestoMessaggio(52)), qPrintable(b.a.testi().join(" | ")));
         QVERIFY(!b.a.boxCon(TestoMessaggio(98)));
         QCOMPARE(Contenuto(b.a.archivio()), salvato);
@@ -343,11 +342,12 @@ private slots:
         const QMap<QString, QByteArray> immagini = Albero(b.a.immagini);
         const QMap<QString, QByteArray> archivi = Albero(b.a.archivi);
 
-        // refused on what the file declares, never after evaluating it
-        QElapsedTimer tempo;
-        tempo.start();
+        // refused on what the file declares, never after evaluating it or
+        // reading it whole: a few megabytes read (the program's own files)
+        const qint64 lettiPrima = supporto::ByteLetti();
         QVERIFY(RipristinaDaDischetto());
-        QVERIFY2(tempo.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(tempo.elapsed())));
+        const qint64 letti = supporto::ByteLetti() - lettiPrima;
+        QVERIFY2(letti >= 0 && letti < (qint64(64) << 20), qPrintable(QString::number(letti)));
         QVERIFY(b.a.boxCon(TestoMessaggio(98)));
         if (caso.startsWith("codice:"))
             QVERIFY2(b.a.boxCon(TestoMessaggio(1080))

@@ -13,13 +13,13 @@
 
 #include "services/Manutenzione.h"
 #include "shell/Comandi.h"
+#include "support/ByteIo.h"
 #include "support/AvvioProgramma.h"
 #include "support/GuardiaPipe.h"
 #include "support/Tempi.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -319,10 +319,9 @@ private slots:
         NominaAzienda(backup);
         QVERIFY(supporto::PiantaCodiceEstraneo(backup, PasswordArchivio(), caso));
         const QByteArray portato = Contenuto(backup);
-        QElapsedTimer tempo;
-        tempo.start();
+        // (what the user added runs nothing: a trigger without end would
+        // keep the restore from ever returning)
         QVERIFY(RipristinaAltroBackup());
-        QVERIFY2(tempo.elapsed() < supporto::Tempo(2000), qPrintable(QString::number(tempo.elapsed())));
         QVERIFY2(b.a.boxCon(TestoMessaggio(97)), qPrintable(b.a.testi().join(" | ")));
         QCOMPARE(Contenuto(b.a.archivio()), portato);
         QVERIFY(b.note(b.a.archivio()).contains("dal backup"));
@@ -448,11 +447,12 @@ private slots:
         const QMap<QString, QByteArray> immagini = Albero(b.a.immagini);
 
         supporto::GuardiaPipe guardia(pipe);
-        // refused on what the file declares, never after evaluating it
-        QElapsedTimer tempo;
-        tempo.start();
+        // refused on what the file declares, never after evaluating it or
+        // reading it whole: a few megabytes read (the program's own files)
+        const qint64 lettiPrima = supporto::ByteLetti();
         QVERIFY(!RipristinaAltroBackup());
-        QVERIFY2(tempo.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(tempo.elapsed())));
+        const qint64 letti = supporto::ByteLetti() - lettiPrima;
+        QVERIFY2(letti >= 0 && letti < (qint64(64) << 20), qPrintable(QString::number(letti)));
         guardia.ferma();
         QVERIFY2(!guardia.scattata(), "the restore waited on the pipe");
         QVERIFY(b.a.boxCon(TestoMessaggio(98)));

@@ -17,11 +17,11 @@
 #include "services/Manutenzione.h"
 #include "services/SupportoRimovibile.h"
 #include "shell/Comandi.h"
+#include "support/ByteIo.h"
 #include "support/AvvioProgramma.h"
 #include "support/GiornalePiantato.h"
 #include "support/Lingue.h"
 
-#include <QElapsedTimer>
 #include <QStorageInfo>
 #include <QTest>
 
@@ -122,19 +122,6 @@ struct Banco {
 };
 
 constexpr quint32 kLink = 0120777;
-
-// The bytes this process has written through write calls so far: what a
-// refused backup must not add to.
-qint64 ByteScritti()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& riga : io.readAll().split('\n'))
-        if (riga.startsWith("wchar:"))
-            return riga.mid(6).trimmed().toLongLong();
-    return -1;
-}
 
 // A member of `mib` MiB inflating from a few MiB: `inizio` then zeros. The
 // deflate stream is one flushed chunk of zeros repeated, made once.
@@ -345,10 +332,9 @@ private slots:
             const QMap<QString, QByteArray> fuori = b.fuori();
             QVERIFY(fuori.contains(b.vittima));
             const QByteArray prima = Contenuto(b.a.archivio());
-            QElapsedTimer t;
-            t.start();
+            const qint64 lettiPrima = supporto::ByteLetti();
             QVERIFY(zip ? RipristinaDaDischetto() : RipristinaAltroBackup() || !ripristina);
-            const qint64 durata = t.elapsed();
+            const qint64 letti = supporto::ByteLetti() - lettiPrima;
             QCOMPARE(b.fuori(), fuori);
             QVERIFY(QFileInfo::exists(b.a.archivio()));
             QVERIFY2(b.residui().isEmpty(), qPrintable(b.residui().join(' ')));
@@ -367,7 +353,10 @@ private slots:
                 // a journal, which is never opened, by its first bytes only.
                 if (!attacco.contains(QLatin1String("giornale")))
                     QCOMPARE(preparati, qint64(0));
-                QVERIFY2(durata < 5000, qPrintable(QString::number(durata)));
+                // (what is read: the backup's first bytes and the
+                // program's own files, a few megabytes, never the quarter
+                // gigabyte of a backup made of nothing, nor a bomb's)
+                QVERIFY2(letti >= 0 && letti < (qint64(64) << 20), qPrintable(QString::number(letti)));
             }
             QVERIFY(testi.contains(QLatin1String(qstrcmp(lingua, "English") == 0 ? "restore" : "ipristino"),
                                    Qt::CaseInsensitive));
@@ -539,13 +528,12 @@ private slots:
             QVERIFY2(m, qPrintable(b.a.testi().join(" | ")));
             b.a.azzera();
             const QByteArray archivio = Contenuto(b.a.archivio());
-            const qint64 scrittiPrima = ByteScritti();
-            QElapsedTimer t;
-            t.start();
+            const qint64 scrittiPrima = supporto::ByteScritti();
+            const qint64 lettiPrima = supporto::ByteLetti();
             m->Toolbar1_ButtonMenuClick(QStringLiteral("Utilita"),
                                         zip ? QStringLiteral("RipristinaCopiaDaFloppy") : QStringLiteral("RipristinaCopiaDaU"));
-            const qint64 durata = t.elapsed();
-            const qint64 scritti = ByteScritti() - scrittiPrima;
+            const qint64 scritti = supporto::ByteScritti() - scrittiPrima;
+            const qint64 letti = supporto::ByteLetti() - lettiPrima;
             const QString testi = b.a.testi().join(QStringLiteral(" | "));
             QVERIFY(G().DB.isOpen());
             const int note = b.a.valore(QStringLiteral("SELECT COUNT(*) FROM Appunti WHERE Testo = 'dal backup'")).toInt();
@@ -577,9 +565,9 @@ private slots:
                 QCOMPARE(note, 0);
                 QCOMPARE(Contenuto(b.a.archivio()), archivio);
                 // Nothing of it written: a few megabytes at most (the
-                // program's own files), not gigabytes, and at once.
+                // program's own files), not gigabytes; nor read whole.
                 QVERIFY2(scritti >= 0 && scritti < (qint64(64) << 20), qPrintable(QString::number(scritti)));
-                QVERIFY2(durata < 5000, qPrintable(QString::number(durata)));
+                QVERIFY2(letti >= 0 && letti < (qint64(64) << 20), qPrintable(QString::number(letti)));
             }
             shell::Registro::istanza().svuota();
             settings::Registra();

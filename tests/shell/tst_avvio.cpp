@@ -16,7 +16,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -663,11 +662,10 @@ void TestAvvio::archivioDellaShell()
     }
     Registrazione r;
     registraAgganci(r, 0);
-    QElapsedTimer t;
-    t.start();
+    // (nothing the user added runs: a trigger without end would keep the
+    // start from ever returning, one that deletes would change the file)
     std::unique_ptr<Main> m(supporto::AvviaProgramma());
     QVERIFY2(m, qPrintable(amb.boxes.isEmpty() ? QString() : amb.boxes.first().testo));
-    QVERIFY2(t.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(t.elapsed())));
     QVERIFY(amb.boxes.isEmpty());
     QVERIFY(G().AvvioCompletato);
     const QStringList cambiate = supporto::DifferenzeArchivio(prima, supporto::FotoArchivio());

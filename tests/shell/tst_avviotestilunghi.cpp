@@ -1,9 +1,10 @@
 // The start on an archive whose texts are far longer than any the program
 // writes (a message of megabytes, every message and caption longer, a
 // company name of a megabyte): each text is held to what shows it as it is
-// read, so the start ends in about its normal time, the splash's status line
-// shows the start of the text on its one line, and the texts of a normal
-// archive are shown as they stand.
+// read, so no window lays out more of it than it shows (the start's work
+// stays that of a normal archive), the splash's status line shows the start
+// of the text on its one line, and the texts of a normal archive are shown
+// as they stand.
 
 #include "Ambiente.h"
 
@@ -15,9 +16,9 @@
 #include "shell/Main.h"
 #include "support/Archivi.h"
 #include "support/AvvioProgramma.h"
+#include "support/TestiMostrati.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTest>
@@ -142,16 +143,20 @@ void TestAvvioTestiLunghi::testiEntroCioCheLiMostra()
     QCOMPARE(archiviato408.size() > 12 * 1024 * 1024, lunghi);
 
     LineeSplash splash;
-    QElapsedTimer tempo;
-    tempo.start();
     std::unique_ptr<Main> m(supporto::AvviaProgramma());
-    const qint64 ms = tempo.elapsed();
     QVERIFY(m);
     QVERIFY(m->isEnabled());
     QCOMPARE(amb.boxes.size(), 0);
-    // A normal start takes about 3 s, two designed pauses of a second among
-    // them; a text of megabytes laid out whole took nearly a minute.
-    QVERIFY2(ms < supporto::Attesa(), qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    // A text of megabytes laid out whole took the start nearly a minute: no
+    // window of the program holds more characters than a few held texts
+    // make together (a tip that joins several captions), and no line the
+    // splash showed more than a message.
+    QWidget* piuLungo = nullptr;
+    const qsizetype caratteri = supporto::CaratteriMostrati(&piuLungo);
+    QVERIFY2(caratteri <= 10 * kMassimoMessaggio,
+             qPrintable(QStringLiteral("%1 characters in %2").arg(caratteri).arg(piuLungo ? piuLungo->objectName() : QString())));
+    for (const LineeSplash::Linea& l : splash.linee)
+        QVERIFY2(l.testo.size() <= kMassimoMessaggio, qPrintable(QString::number(l.testo.size())));
 
     // The texts in memory: each held to the message limit, its start kept.
     const QStringList& testi = G().TestiMessaggi;

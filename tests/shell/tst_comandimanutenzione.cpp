@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QTest>
@@ -241,10 +240,7 @@ void TestManutenzione::riparazioneSpiegata()
         QVERIFY(f.open(QIODevice::ReadOnly));
         prima = f.readAll();
     }
-    QElapsedTimer tempo;
-    tempo.start();
     m->Menu_08_01_03_Click();
-    const qint64 durata = tempo.elapsed();
 
     QVERIFY(!amb.boxes.isEmpty());
     QCOMPARE(amb.boxes[0].testo, TestoMessaggio(863));
@@ -252,8 +248,8 @@ void TestManutenzione::riparazioneSpiegata()
     QVERIFY(!TestoMessaggio(863).startsWith("(messaggio"));
     if (archivio.startsWith(QLatin1String("codice:"))) {
         // Refused on what the file declares, before anything evaluates it
-        // or writes it: what it holds named, the file as it was.
-        QVERIFY2(durata < supporto::Tempo(5000), qPrintable(QString::number(durata)));
+        // or writes it: what it holds named, the file as it was (a trigger
+        // without end, evaluated, would keep the command from returning).
         QCOMPARE(amb.boxes.size(), 2);
         QVERIFY2(amb.boxes[1].testo.startsWith(TestoMessaggio(1080)), qPrintable(amb.boxes[1].testo));
         const QString voce = TestoMessaggio(supporto::VoceDelCodiceEstraneo(archivio.mid(7)));

@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -423,7 +422,9 @@ void TestComandi::manuale_data()
     QTest::addColumn<QString>("box");           // the start of the box shown, "" for none
     QTest::newRow("user manual opened") << "Menu_05_01" << "Pradimor.pdf" << QByteArray("exit 0") << "";
     QTest::newRow("glossary opened") << "Menu_05_03" << "PradimorG.pdf" << QByteArray("exit 0") << "";
-    QTest::newRow("a viewer kept open") << "Menu_05_01" << "Pradimor.pdf" << QByteArray("exec /bin/sleep 8") << "";
+    // (kept open until the test lets it go: "RILASCIO" is that file)
+    QTest::newRow("a viewer kept open") << "Menu_05_01" << "Pradimor.pdf"
+                                        << QByteArray("while [ ! -e \"RILASCIO\" ]; do sleep 0.05; done") << "";
     QTest::newRow("no program for PDF files") << "Menu_05_01" << "Pradimor.pdf" << QByteArray("exit 3")
                                               << "Nessun programma del desktop apre questo tipo di file.";
     QTest::newRow("the opening failed") << "Menu_05_01" << "Pradimor.pdf" << QByteArray("exit 4")
@@ -456,18 +457,33 @@ void TestComandi::manuale()
         s.close();
         s.setPermissions(s.permissions() | QFileDevice::ExeOwner);
     };
-    script(QStringLiteral("xdg-open"), "printf '%s' \"$1\" > \"" + aperto.toLocal8Bit() + "\"\n" + risposta);
+    const QString rilascio = amb.percorso(QStringLiteral("rilascio"));
+    script(QStringLiteral("xdg-open"), "printf '%s' \"$1\" > \"" + aperto.toLocal8Bit() + "\"\n"
+                                           + QByteArray(risposta).replace("RILASCIO", rilascio.toLocal8Bit()));
     script(QStringLiteral("xdg-mime"), "touch \"" + chiesto.toLocal8Bit() + "\"");
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(bin));
     Main m;
     m.show();
-    QElapsedTimer tempo;
-    tempo.start();
+    // A viewer that stays open keeps nobody waiting: the command returns
+    // with it open, never only once the watch has let it go.
+    bool lasciato = false;
+    QTimer guardia;
+    guardia.setSingleShot(true);
+    connect(&guardia, &QTimer::timeout, this, [&] {
+        QFile r(rilascio);
+        lasciato = r.open(QIODevice::WriteOnly);
+    });
+    guardia.start(supporto::Attesa());
     m.Voce(voce)->trigger();
+    guardia.stop();
     qputenv("PATH", path);
-    // A viewer that stays open keeps nobody waiting long.
-    QVERIFY(tempo.elapsed() < supporto::Tempo(6000));
+    {
+        // the viewer let go, whatever the command did
+        QFile r(rilascio);
+        QVERIFY(r.open(QIODevice::WriteOnly));
+    }
+    QVERIFY2(!lasciato, "the command waited for the viewer to end");
 
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(aperto).size() > 0, supporto::Attesa());
     QFile a(aperto);

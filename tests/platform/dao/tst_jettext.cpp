@@ -6,7 +6,6 @@
 
 #include <sqlcipher/sqlite3.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,8 +181,6 @@ private slots:
     {
         QFETCH(QString, expression);
         QFETCH(QString, result);
-        QElapsedTimer t;
-        t.start();
         const QVariant v = scalar(QStringLiteral("SELECT ") + expression);
         if (result.startsWith(u'[')) {
             QVERIFY2(v.toString().startsWith(QLatin1String("step error: ") + result), qPrintable(v.toString()));
@@ -191,7 +188,13 @@ private slots:
             QVERIFY2(!v.toString().startsWith(QLatin1String("step error")), qPrintable(v.toString()));
             QCOMPARE(v.toString(), result);
         }
-        QVERIFY2(t.elapsed() < supporto::Tempo(2000), qPrintable(QString::number(t.elapsed())));
+        // No loop runs to the huge number, nothing is built past the limit:
+        // the call costs at most about what a text at the limit costs to
+        // build, not thousands of times it.
+        const double volte = supporto::VolteIlRiferimento(
+            [&] { scalar(QStringLiteral("SELECT Len(String(2000000, 'è'))")); },
+            [&] { scalar(QStringLiteral("SELECT ") + expression); });
+        QVERIFY2(volte < 20, qPrintable(QString::number(volte)));
     }
 
     // An index over such an expression is refused when it is built, and

@@ -8,7 +8,6 @@
 #include "support/GuardiaPipe.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,11 +151,20 @@ private slots:
         const QString pipe = caso.endsWith("pipe") ? (caso == "pipe" ? p : percorso(QStringLiteral("altro")))
                                                    : QString();
         supporto::GuardiaPipe guardia(pipe);
-        QElapsedTimer tempo;
-        tempo.start();
-        const lettura::Lettura l = soloInizio ? lettura::LeggiInizio(p, massimo, collegamenti)
-                                              : lettura::LeggiFile(p, massimo, collegamenti);
-        const qint64 ms = tempo.elapsed();
+        const auto leggi = [&](const QString& file) {
+            return soloInizio ? lettura::LeggiInizio(file, massimo, collegamenti)
+                              : lettura::LeggiFile(file, massimo, collegamenti);
+        };
+        lettura::Lettura l;
+        // A file too large is refused from its size, not read to its end:
+        // at about the cost of reading a small file whole.
+        const QString piccolo = percorso(QStringLiteral("piccolo"));
+        {
+            QFile f(piccolo);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(1024, 'p'));
+        }
+        const double volte = supporto::VolteIlRiferimento([&] { leggi(piccolo); }, [&] { l = leggi(p); });
         // Opened for a reader of its own: the same verdict, the size aside.
         Esito aperto = Esito::Assente;
         const std::unique_ptr<QFile> file = lettura::ApriFileSemplice(p, collegamenti, &aperto);
@@ -169,8 +177,7 @@ private slots:
         QCOMPARE(bool(file), aperto == Esito::Letto);
         if (file && !caso.startsWith("size 0"))
             QVERIFY(file->read(massimo + 1).startsWith(dati));
-        // A file too large is refused from its size, not read to its end.
-        QVERIFY2(ms < supporto::Tempo(1000), qPrintable(QString::number(ms) + " ms"));
+        QVERIFY2(volte < 100, qPrintable(QString::number(volte)));
         // What stood there still does, untouched.
         if (caso == "pipe" || caso == "link to pipe") {
             struct stat st {};

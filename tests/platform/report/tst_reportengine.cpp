@@ -9,7 +9,6 @@
 #include "support/GuardiaPipe.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -78,10 +77,22 @@ QStringList printToPdf(const ReportTemplate& tpl, ReportRequest request, SqliteR
     return pdfPages(path);
 }
 
+// The work of an ordinary print on `db`: every row of `table` read, each
+// laid out in a detail band, the pages built.
+void printEveryRow(SqliteRunner& db, const QByteArray& table)
+{
+    const ReportTemplate tpl = parseTemplate(R"({"mestolixReport": 1, "data": {"table": ")" + table
+                                             + R"("}, "details": {"height": 5, "items": [{"type": "text", "text": "x"}]}})");
+    generateReport(tpl, ReportRequest(), db.runner());
+}
+
 // Writes the template at `path`, prints it from `db` and checks that the
-// engine refuses it with `expected`, and within `ms` (a quiet machine's
-// figure, grown for a slow build).
-void refusedWithin(const QString& path, const QByteArray& json, SqliteRunner& db, int expected, qint64 ms)
+// engine refuses it with `expected`, at a cost of no more than `times` an
+// ordinary print of every row of `table` from the same `db` (what the
+// refused template may do before the refusal is at most what a print does;
+// one that reads or builds without end is thousands of times it).
+void refusedWithin(const QString& path, const QByteArray& json, SqliteRunner& db, int expected,
+                   const QByteArray& table, double times)
 {
     ReportRequest r;
     r.templatePath = path;
@@ -90,15 +101,17 @@ void refusedWithin(const QString& path, const QByteArray& json, SqliteRunner& db
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(json);
     }
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        generateReport(r, db.runner());
-        QFAIL("no error");
-    } catch (const ReportError& e) {
-        QCOMPARE(e.number(), expected);
-    }
-    QVERIFY2(clock.elapsed() < supporto::Tempo(ms), qPrintable(QString::number(clock.elapsed())));
+    int refused = 0;
+    const double cost = supporto::VolteIlRiferimento([&] { printEveryRow(db, table); }, [&] {
+        try {
+            generateReport(r, db.runner());
+        } catch (const ReportError& e) {
+            if (e.number() == expected)
+                ++refused;
+        }
+    });
+    QCOMPARE(refused, 3);
+    QVERIFY2(cost < times, qPrintable(QString::number(cost)));
 }
 
 } // namespace
@@ -703,8 +716,8 @@ void TestReportEngine::errors()
 
 // A template whose sizes no paper has (refused by the limit it passes), a
 // damaged one, or one whose layout would fill more pages than any archive's
-// list, is refused within a second, before it takes the memory of millions
-// of pages.
+// list, is refused at once, for less than an ordinary print costs, before
+// it takes the memory of millions of pages.
 void TestReportEngine::damagedTemplateRefusedAtOnce_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -745,14 +758,15 @@ void TestReportEngine::damagedTemplateRefusedAtOnce()
     QFETCH(int, error);
     SqliteRunner db;
     fillProducts(db);
-    refusedWithin(m_dir.filePath("danneggiato.rpt"), json, db, error, 1000);
+    refusedWithin(m_dir.filePath("danneggiato.rpt"), json, db, error, "Prodotti", 20);
 }
 
 // Templates within every limit of their file whose print would read,
 // build or lay out without end (millions of rows from a table read inside
 // itself, billions from a table joined to itself, a row of megabytes of
 // growing text) are refused as damaged as soon as they pass what a print
-// may build, within a second, before the memory of it is taken.
+// may build, at the cost of an ordinary print, before the memory of it is
+// taken.
 void TestReportEngine::workBeyondTheLimitsRefusedAtOnce_data()
 {
     QTest::addColumn<QByteArray>("json");
@@ -796,9 +810,8 @@ void TestReportEngine::workBeyondTheLimitsRefusedAtOnce()
         righe << QStringLiteral("('Finestra.Voce_%1.C', 'Voce numero %1 della finestra', 'Item number %1 of the window')")
                      .arg(i);
     db.exec(QStringLiteral("INSERT INTO Lingue VALUES ") + righe.join(QLatin1Char(',')));
-    // a sound template: the limit it passed, not a damaged one; a second or
-    // less on a quiet machine, room for a busy one
-    refusedWithin(m_dir.filePath("lavoro.rpt"), json, db, limit, 5000);
+    // a sound template: the limit it passed, not a damaged one
+    refusedWithin(m_dir.filePath("lavoro.rpt"), json, db, limit, "Lingue", 200);
 }
 
 // A limit no layout above reaches first, told by its own code: a linked
@@ -821,7 +834,7 @@ void TestReportEngine::otherLimitsNamed()
     db.exec(QStringLiteral("CREATE TABLE Tanti (Id INTEGER PRIMARY KEY); CREATE TABLE Altri (Id INTEGER PRIMARY KEY);"
                            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50001) "
                            "INSERT INTO Tanti SELECT i FROM n"));
-    refusedWithin(m_dir.filePath("limite.rpt"), json, db, limit, 10000);
+    refusedWithin(m_dir.filePath("limite.rpt"), json, db, limit, "Tanti", 100);
 }
 
 // Templates lie in a folder that may be shared: what stands at a template's

@@ -6,7 +6,6 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ValueFormat.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <cmath>
@@ -216,8 +215,6 @@ void TestReportExpression::nesting()
     QFETCH(bool, accepted);
     QFETCH(QString, value);
     QFETCH(int, refusal);
-    QElapsedTimer clock;
-    clock.start();
     try {
         const Expression e = Expression::parse(expression);
         QVERIFY2(accepted, "accepted");
@@ -226,7 +223,19 @@ void TestReportExpression::nesting()
         QVERIFY2(!accepted, qPrintable(e.description().left(200)));
         QCOMPARE(e.number(), refusal);
     }
-    QVERIFY2(clock.elapsed() < supporto::Tempo(1000), qPrintable(QString::number(clock.elapsed())));
+    // Read once, in one pass: whatever its length, the expression costs
+    // about what an ordinary one of the deepest nesting accepted costs (a
+    // reading that goes back over the text, or a refusal that comes only
+    // after evaluating, is thousands of times it).
+    const QString ordinaria = QString("1+").repeated(MaxExpressionDepth - 2) + "1";
+    const auto leggi = [](const QString& testo) {
+        try {
+            Expression::parse(testo).evaluate(EvalScope(), EvalEnv());
+        } catch (const ReportError&) {
+        }
+    };
+    const double volte = supporto::VolteIlRiferimento([&] { leggi(ordinaria); }, [&] { leggi(expression); });
+    QVERIFY2(volte < 1000, qPrintable(QString::number(volte)));
 }
 
 void TestReportExpression::fieldsNamed()

@@ -2,8 +2,9 @@
 // text within a band's characters, their sum past the report's. Whatever
 // shape brings them there (many bands, a band repeated, a group or a row
 // section printed for each row, one text built of many fields), the print
-// is refused as soon as the sum passes its limit, within seconds, naming
-// that limit; a print just under the limits still comes out whole.
+// is refused as soon as the sum passes its limit, for about what laying out
+// that many characters costs, naming that limit; a print just under the
+// limits still comes out whole.
 
 #include "support/Tempi.h"
 #include "PdfText.h"
@@ -11,7 +12,6 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportError.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QPicture>
 #include <QTemporaryDir>
@@ -61,6 +61,21 @@ void Tabella(SqliteRunner& db, int righe)
         db.exec(QStringLiteral("INSERT INTO T VALUES (%1, %1, '%2', '%3', NULL)")
                     .arg(i).arg(Parole(), QString(10000, QLatin1Char('x'))));
     db.exec(QStringLiteral("UPDATE T SET Enorme = '%1' WHERE Id = 1").arg(QString(1000000, QLatin1Char('e'))));
+}
+
+// The work a print at a band's limit does: a band of 250,000 characters of
+// words from the first row of `db`'s table T laid out and drawn, its pages
+// into a recording. What the cases below may cost is counted in it.
+void BandaAlLimite(SqliteRunner& db)
+{
+    static const ReportTemplate tpl = parseTemplate(
+        R"({"mestolixReport": 1, "data": {"table": "T"}, "reportHeader": [{"height": 5, "items": [)"
+        + Crescente(Catena(25)) + "]}]}");
+    const auto doc = generateReport(tpl, {}, db.runner());
+    QPicture disegno;
+    QPainter pittore(&disegno);
+    for (int i = 0; i < doc->pageCount(); ++i)
+        doc->paintPage(pittore, i);
 }
 
 } // namespace
@@ -140,16 +155,21 @@ void TestReportLimits::runawayTextsRefusedInSeconds()
     SqliteRunner db;
     Tabella(db, righe);
     const ReportTemplate tpl = parseTemplate(json);
-    QElapsedTimer clock;
-    clock.start();
-    try {
-        generateReport(tpl, {}, db.runner());
-        QFAIL("no error");
-    } catch (const ReportError& e) {
-        QCOMPARE(e.number(), limit);
-    }
-    qInfo() << QTest::currentDataTag() << clock.elapsed() << "ms";
-    QVERIFY2(clock.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(clock.elapsed())));
+    QList<int> rifiuti;
+    // Refused once the characters laid out pass the limit (5,000,000 in
+    // all, twenty bands at theirs), not after laying out the whole runaway
+    // text: at most about what twenty bands at the limit cost.
+    const double volte = supporto::VolteIlRiferimento([&] { BandaAlLimite(db); }, [&] {
+        try {
+            generateReport(tpl, {}, db.runner());
+            rifiuti << 0;
+        } catch (const ReportError& e) {
+            rifiuti << e.number();
+        }
+    });
+    QCOMPARE(rifiuti, QList<int>({limit, limit, limit}));
+    qInfo() << QTest::currentDataTag() << volte << "times a band at the limit";
+    QVERIFY2(volte < 100, qPrintable(QString::number(volte)));
 }
 
 // Texts of as many characters as a band and a report may lay out print
@@ -161,7 +181,7 @@ void TestReportLimits::atTheLimitsPrintedWhole_data()
     QTest::addColumn<int>("limit");        // 0: printed
     QTest::addColumn<QString>("needle");   // what is printed,
     QTest::addColumn<int>("words");        // and how many times
-    QTest::addColumn<int>("bound");        // ms its pages may take to lay out and draw (a tenth of that on a quiet machine)
+    QTest::addColumn<int>("bound");        // times a band at the limit its pages may cost to lay out and draw
 
     // 250,000 characters, and 250,001
     const QByteArray banda = Crescente(Catena(25));
@@ -169,24 +189,24 @@ void TestReportLimits::atTheLimitsPrintedWhole_data()
     const int inBanda = 25 * (Parole().count(QStringLiteral("sbollentare")));
     const QByteArray inizio = R"({"mestolixReport": 1, "data": {"table": "T"}, "reportHeader": [)";
     QTest::newRow("a band of 250,000 characters")
-        << QByteArray(inizio + R"({"height": 5, "items": [)" + banda + "]}]}") << 0 << "sbollentare" << inBanda << 5000;
+        << QByteArray(inizio + R"({"height": 5, "items": [)" + banda + "]}]}") << 0 << "sbollentare" << inBanda << 10;
     QTest::newRow("a band of 250,000 characters without a space")
         << QByteArray(inizio + R"({"height": 5, "items": [)" + Crescente(Catena(25, "Fila")) + "]}]}") << 0 << "x"
-        << 250000 << 5000;
+        << 250000 << 10;
     QTest::newRow("a band of 250,001 characters")
-        << QByteArray(inizio + R"({"height": 5, "items": [)" + oltre + "]}]}") << int(code::TooManyBandCharacters) << QString() << 0 << 5000;
+        << QByteArray(inizio + R"({"height": 5, "items": [)" + oltre + "]}]}") << int(code::TooManyBandCharacters) << QString() << 0 << 10;
     // a word of 100,000 characters, five of them a line: 240 pages
     QTest::newRow("a word of 100,000 characters in a box 10 mm wide")
         << QByteArray(inizio + R"({"height": 5, "items": [)" + Crescente(Catena(10, "Fila"), 0, 10) + "]}]}") << 0
-        << "x" << 100000 << 5000;
+        << "x" << 100000 << 40;
     QByteArrayList venti;
     for (int i = 0; i < 20; ++i)
         venti << R"({"height": 5, "items": [)" + banda + "]}";
     QTest::newRow("20 bands of 250,000 characters, 5,000,000 in all")
-        << QByteArray(inizio + venti.join(',') + "]}") << 0 << "sbollentare" << 20 * inBanda << 60000;
+        << QByteArray(inizio + venti.join(',') + "]}") << 0 << "sbollentare" << 20 * inBanda << 200;
     venti << R"({"height": 5, "items": [)" + Crescente("'y'") + "]}";
     QTest::newRow("5,000,001 characters in all")
-        << QByteArray(inizio + venti.join(',') + "]}") << int(code::TooManyCharacters) << QString() << 0 << 5000;
+        << QByteArray(inizio + venti.join(',') + "]}") << int(code::TooManyCharacters) << QString() << 0 << 200;
 }
 
 void TestReportLimits::atTheLimitsPrintedWhole()
@@ -199,43 +219,49 @@ void TestReportLimits::atTheLimitsPrintedWhole()
     SqliteRunner db;
     Tabella(db, 1);
     const ReportTemplate tpl = parseTemplate(json);
-    QElapsedTimer clock;
-    clock.start();
     if (limit) {
-        try {
-            generateReport(tpl, {}, db.runner());
-            QFAIL("no error");
-        } catch (const ReportError& e) {
-            QCOMPARE(e.number(), limit);
-        }
-        QVERIFY2(clock.elapsed() < supporto::Tempo(bound), qPrintable(QString::number(clock.elapsed())));
+        QList<int> rifiuti;
+        const double volte = supporto::VolteIlRiferimento([&] { BandaAlLimite(db); }, [&] {
+            try {
+                generateReport(tpl, {}, db.runner());
+                rifiuti << 0;
+            } catch (const ReportError& e) {
+                rifiuti << e.number();
+            }
+        });
+        QCOMPARE(rifiuti, QList<int>({limit, limit, limit}));
+        QVERIFY2(volte < bound, qPrintable(QString::number(volte)));
         return;
     }
     // The bound is on the program's own work: laying out every page and
-    // drawing it, here into a recording. The PDF writer takes buffers of
-    // megabytes for each page, which the memory-check build makes slow in
-    // proportion to the pages, whatever the layout does.
-    const auto doc = generateReport(tpl, {}, db.runner());
-    {
-        QPicture disegno;
-        QPainter pittore(&disegno);
-        for (int i = 0; i < doc->pageCount(); ++i)
-            doc->paintPage(pittore, i);
-    }
-    const qint64 impaginato = clock.elapsed();
+    // drawing it, here into a recording, in proportion to the characters
+    // laid out (a layout that goes back over its text grows with their
+    // square). The PDF writer takes buffers of megabytes for each page,
+    // whatever the layout does: it is left out of the measure.
+    std::shared_ptr<ReportDocument> doc;
+    const double volte = supporto::VolteIlRiferimento(
+        [&] { BandaAlLimite(db); },
+        [&] {
+            doc = generateReport(tpl, {}, db.runner());
+            QPicture disegno;
+            QPainter pittore(&disegno);
+            for (int i = 0; i < doc->pageCount(); ++i)
+                doc->paintPage(pittore, i);
+        },
+        2);
     const QString pdf = m_dir.filePath(QStringLiteral("limiti.pdf"));
     doc->writePdf(pdf);
-    qInfo() << QTest::currentDataTag() << doc->pageCount() << "pages laid out and drawn in" << impaginato
-            << "ms, written in" << clock.elapsed() << "ms";
-    QVERIFY2(impaginato < supporto::Tempo(bound), qPrintable(QString::number(impaginato)));
+    qInfo() << QTest::currentDataTag() << doc->pageCount() << "pages laid out and drawn in" << volte
+            << "times a band at the limit";
+    QVERIFY2(volte < bound, qPrintable(QString::number(volte)));
     const QStringList pages = pdfPages(pdf);
     QCOMPARE(pages.size(), doc->pageCount());
     QCOMPARE(pages.join(QString()).count(needle), words);
 }
 
 // A one-line field shows the beginning of its first line, cut to its box:
-// a column of 900,000 characters in each of 40 rows prints within seconds,
-// each row its beginning and the mark of the cut, the rest of the line
+// a column of 900,000 characters in each of 40 rows prints for less than a
+// band at the limit costs a few times over, each row its beginning and the mark of the cut, the rest of the line
 // nowhere.
 void TestReportLimits::longLinesInOneLineFieldsPrintedInSeconds()
 {
@@ -245,13 +271,16 @@ void TestReportLimits::longLinesInOneLineFieldsPrintedInSeconds()
         R"({"mestolixReport": 1, "data": {"table": "T", "sort": ["T.Id"]}, "details": {"height": 5, "items": [)"
         R"({"type": "field", "x": 0, "w": 20, "value": "{T.Id}"}, {"type": "field", "x": 20, "w": 160, "value": ")"
         + Catena(90, "Fila") + R"("}]}})");
-    QElapsedTimer clock;
-    clock.start();
-    const auto doc = generateReport(tpl, {}, db.runner());
+    // Only each line's beginning is laid out: 40 rows cost less than a band
+    // of 250,000 characters laid out whole a few times over, where the
+    // 36,000,000 characters laid out would cost 144 of them.
+    std::shared_ptr<ReportDocument> doc;
+    const double volte = supporto::VolteIlRiferimento([&] { BandaAlLimite(db); },
+                                                      [&] { doc = generateReport(tpl, {}, db.runner()); }, 2);
     const QString pdf = m_dir.filePath(QStringLiteral("righe.pdf"));
     doc->writePdf(pdf);
-    qInfo() << clock.elapsed() << "ms";
-    QVERIFY2(clock.elapsed() < supporto::Tempo(5000), qPrintable(QString::number(clock.elapsed())));
+    qInfo() << volte << "times a band at the limit";
+    QVERIFY2(volte < 20, qPrintable(QString::number(volte)));
     const QStringList pages = pdfPages(pdf);
     QCOMPARE(pages.size(), 1);
     const QStringList lines = pages[0].split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -1,7 +1,7 @@
 // Zip packages: what is stored and under which names, what a failed write
 // leaves, and the checks that keep a hostile package out of the folder.
 
-#include "support/Tempi.h"
+#include "support/ByteIo.h"
 #include "platform/zip/Zip.h"
 #include "platform/zip/ZipGrezzo.h"
 
@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -329,12 +328,14 @@ void TestZip::membriBugiardiFermatiAllaDimensioneDichiarata()
     const QString pacchetto = m_dir.filePath("bugiardi.zip");
     QVERIFY(supporto::ScriviZipGrezzo(pacchetto, voci));
     const QString dest = cartella("dest");
-    QElapsedTimer t;
-    t.start();
+    // Refused at the first member's 1,001st byte: next to nothing written,
+    // where the nine inflated would write 2 GB.
+    const qint64 scrittiPrima = supporto::ByteScritti();
     const archiviozip::Esito e = archiviozip::EstraiPacchetto(pacchetto, dest);
+    const qint64 scritti = supporto::ByteScritti() - scrittiPrima;
     QCOMPARE(e.codice, int(archiviozip::VoceDanneggiata));
     QCOMPARE(e.dettaglio, QStringLiteral("f1.jpg"));
-    QVERIFY2(t.elapsed() < supporto::Tempo(3000), qPrintable(QString::number(t.elapsed())));
+    QVERIFY2(scritti >= 0 && scritti < (qint64(1) << 20), qPrintable(QString::number(scritti)));
     QCOMPARE(Contenuto(dest), QStringList());
 }
 

@@ -12,6 +12,7 @@
 #include "printing/ControlloReport.h"
 #include "printing/Registra.h"
 #include "settings/Registra.h"
+#include "services/CasellaNumero.h"
 #include "services/Messaggi.h"
 #include "shell/Main.h"
 #include "support/AvvioProgramma.h"
@@ -19,6 +20,8 @@
 #include "support/Digitare.h"
 #include "support/StampaPdf.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QLineEdit>
@@ -188,15 +191,21 @@ private slots:
     // totalled and stored.
     void importiInteri_data()
     {
+        // the cell once the refusal is answered: as it was before the entry
+        // (the figure it held, or nothing), never the digits typed before
+        // the separator, to which the next keys would be added
+        QTest::addColumn<QString>("prima");   // the figure the cell held, typed first
         QTest::addColumn<QString>("tasti");
-        QTest::addColumn<QString>("rimasto");   // the cell once the refusal is answered
-        QTest::newRow("thousands point") << "1.500" << "1";
-        QTest::newRow("decimals of a large figure") << "1500,75" << "1500";
-        QTest::newRow("a half") << "12,5" << "12";
-        QTest::newRow("keypad point") << "12.5" << "12";
+        QTest::addColumn<QString>("rimasto");
+        QTest::newRow("thousands point") << "" << "1.500" << "";
+        QTest::newRow("thousands point over a figure") << "800" << "1.500" << "800";
+        QTest::newRow("decimals of a large figure") << "" << "1500,75" << "";
+        QTest::newRow("a half") << "" << "12,5" << "";
+        QTest::newRow("keypad point") << "" << "12.5" << "";
     }
     void importiInteri()
     {
+        QFETCH(QString, prima);
         QFETCH(QString, tasti);
         QFETCH(QString, rimasto);
         AmbienteConfigurazione amb;
@@ -215,6 +224,11 @@ private slots:
 
         widgets::CellGrid* g = w->Grid1();
         g->setFocus(Qt::TabFocusReason);
+        if (!prima.isEmpty()) {
+            g->setActiveCell(2, 1);
+            QTest::keyClicks(g, prima);
+            g->setActiveCell(3, 1);
+        }
         g->setActiveCell(2, 1);
         amb.boxes.clear();
         const bool tastierino = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("keypad"));
@@ -227,8 +241,7 @@ private slots:
                  TestoMessaggio(960).arg(QStringLiteral("Materie prime Acquistate (Food)")));
         QCOMPARE(g->TextMatrix(2, 1), rimasto);
 
-        // mended: the figure typed whole
-        QTest::keyClick(g, Qt::Key_Delete);
+        // mended: the figure typed whole replaces what the cell shows
         QTest::keyClicks(g, QStringLiteral("1500"));
         g->setActiveCell(3, 1);
         QVERIFY(supporto::Assestato(w));
@@ -248,6 +261,77 @@ private slots:
                  QStringLiteral("1500"));
 
         G().UscitaInCorso = true;       // closed without the save questions
+        m->AreaMdi()->closeAllSubWindows();
+        G().UscitaInCorso = false;
+    }
+
+    // The turnover keeps its cents: a third decimal, typed or pasted, is
+    // refused in words naming the box, never stored rounded («120000,555»
+    // is no 120.000,56); the figure shown once the box is left is the one
+    // stored.
+    void fatturatoAlCentesimo_data()
+    {
+        QTest::addColumn<bool>("incollato");
+        QTest::newRow("typed") << false;
+        QTest::newRow("pasted") << true;
+    }
+    void fatturatoAlCentesimo()
+    {
+        QFETCH(bool, incollato);
+        AmbienteConfigurazione amb;
+        std::unique_ptr<Main> m = Avvia(amb, {QStringLiteral("Lingua=Italiano")});
+        QVERIFY(m);
+        QVERIFY(m->EseguiVoce(QStringLiteral("Menu_02_03")));
+        auto* w = qobject_cast<AnalisiCosti*>(Finestre().finestra(QStringLiteral("AnalisiCosti")));
+        QVERIFY(w);
+        auto* barra = w->findChild<QToolBar*>();
+        QVERIFY(barra);
+        QWidget* nuovo = barra->widgetForAction(w->Tasto(QLatin1String("Nuovo")));
+        QVERIFY(nuovo && nuovo->isEnabled());
+        QTest::mouseClick(nuovo, Qt::LeftButton);
+        QVERIFY(supporto::Assestato());
+        supporto::Digita(w->txt1(0), QStringLiteral("Trattoria estate"));
+
+        QLineEdit* f = w->txt1(1);
+        const CasellaNumero* n = CasellaNumero::di(f);
+        QVERIFY(n && !n->nome().isEmpty());
+        f->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(f->hasFocus(), supporto::Attesa());
+        f->selectAll();
+        amb.boxes.clear();
+        if (incollato) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("120000,555"));
+            QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(f, QStringLiteral("120000,555"));
+        }
+        QVERIFY(supporto::Assestato(w));
+        QCOMPARE(amb.boxes.size(), 1);
+        QVERIFY2(amb.boxes.first().testo.contains(n->nome()), qPrintable(amb.boxes.first().testo));
+        // the keys before the third decimal, or nothing of the paste
+        QCOMPARE(f->text(), incollato ? QString() : QStringLiteral("120000,55"));
+        if (incollato) {
+            f->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY_WITH_TIMEOUT(f->hasFocus(), supporto::Attesa());
+            QTest::keyClicks(f, QStringLiteral("120000,55"));
+        }
+        QTest::keyClick(f, Qt::Key_Tab);
+        QVERIFY(supporto::Assestato(w));
+        QCOMPARE(f->text(), QStringLiteral("120.000,55"));
+        amb.boxes.clear();
+        QWidget* salva = barra->widgetForAction(w->Tasto(QLatin1String("Salva")));
+        QVERIFY(salva && salva->isEnabled());
+        QTest::mouseClick(salva, Qt::LeftButton);
+        QVERIFY(supporto::Assestato(w));
+        QVERIFY2(amb.boxes.isEmpty(), qPrintable(amb.testi().join(QLatin1Char('|'))));
+        QVERIFY(w->AnalisiEsistente());
+        QCOMPARE(amb.valore(QStringLiteral("SELECT Fatturato FROM AnalisiCosti WHERE Progr = %1 AND Riga = 2 "
+                                           "AND Colonna = 1")
+                                .arg(w->ProgrCorrente()))
+                     .toDouble(),
+                 120000.55);
+
+        G().UscitaInCorso = true;
         m->AreaMdi()->closeAllSubWindows();
         G().UscitaInCorso = false;
     }

@@ -20,6 +20,7 @@
 #include "support/Digitare.h"
 #include "support/StampaPdf.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -261,6 +262,82 @@ private slots:
                  QStringLiteral("1500"));
 
         G().UscitaInCorso = true;       // closed without the save questions
+        m->AreaMdi()->closeAllSubWindows();
+        G().UscitaInCorso = false;
+    }
+
+    // A figure pasted into an amount of the sheet (Ctrl+V, or Modifica >
+    // Incolla) reads as written, thousands points and all, and is stored
+    // whole; one with decimals is refused in words naming the row, the cell
+    // keeping the figure it held.
+    void incollaNelFoglio_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<QString>("mostrato");   // the cell once left
+        QTest::addColumn<QString>("archiviato");
+        QTest::newRow("thousands, Ctrl+V") << "1.500" << false << "1.500" << "1500";
+        QTest::newRow("thousands, menu") << "1.500" << true << "1.500" << "1500";
+        QTest::newRow("a half, Ctrl+V") << "12,5" << false << "800" << "800";
+        QTest::newRow("a half, menu") << "12,5" << true << "800" << "800";
+    }
+    void incollaNelFoglio()
+    {
+        QFETCH(QString, testo);
+        QFETCH(bool, menu);
+        QFETCH(QString, mostrato);
+        QFETCH(QString, archiviato);
+        AmbienteConfigurazione amb;
+        std::unique_ptr<Main> m = Avvia(amb, {QStringLiteral("Lingua=Italiano")});
+        QVERIFY(m);
+        QVERIFY(m->EseguiVoce(QStringLiteral("Menu_02_03")));
+        auto* w = qobject_cast<AnalisiCosti*>(Finestre().finestra(QStringLiteral("AnalisiCosti")));
+        QVERIFY(w);
+        auto* barra = w->findChild<QToolBar*>();
+        QVERIFY(barra);
+        QWidget* nuovo = barra->widgetForAction(w->Tasto(QLatin1String("Nuovo")));
+        QVERIFY(nuovo && nuovo->isEnabled());
+        QTest::mouseClick(nuovo, Qt::LeftButton);
+        QVERIFY(supporto::Assestato());
+        supporto::Digita(w->txt1(0), QStringLiteral("Trattoria estate"));
+        widgets::CellGrid* g = w->Grid1();
+        g->setFocus(Qt::TabFocusReason);
+        g->setActiveCell(2, 1);
+        QTest::keyClicks(g, QStringLiteral("800"));
+        g->setActiveCell(3, 1);
+        g->setActiveCell(2, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(g->hasFocus(), supporto::Attesa());
+        amb.boxes.clear();
+        QGuiApplication::clipboard()->setText(testo);
+        if (menu) {
+            QAction* incolla = m->Voce(QStringLiteral("Menu_07_05"));
+            QVERIFY(incolla);
+            incolla->trigger();
+        } else {
+            QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+        }
+        QVERIFY(supporto::Assestato(w));
+        if (mostrato == QLatin1String("800")) {
+            QCOMPARE(amb.testi(), QStringList{TestoMessaggio(960).arg(QStringLiteral("Materie prime Acquistate (Food)"))});
+        } else {
+            QCOMPARE(amb.testi(), QStringList());
+        }
+        g->setActiveCell(3, 1);
+        QVERIFY(supporto::Assestato(w));
+        QCOMPARE(g->TextMatrix(2, 1), mostrato);
+        amb.boxes.clear();
+        QWidget* salva = barra->widgetForAction(w->Tasto(QLatin1String("Salva")));
+        QVERIFY(salva && salva->isEnabled());
+        QTest::mouseClick(salva, Qt::LeftButton);
+        QVERIFY(supporto::Assestato(w));
+        QVERIFY2(amb.boxes.isEmpty(), qPrintable(amb.testi().join(QLatin1Char('|'))));
+        QCOMPARE(amb.valore(QStringLiteral("SELECT Valore FROM AnalisiCosti WHERE Progr = %1 AND Riga = 2 "
+                                           "AND Colonna = 1")
+                                .arg(w->ProgrCorrente()))
+                     .toString(),
+                 archiviato);
+
+        G().UscitaInCorso = true;
         m->AreaMdi()->closeAllSubWindows();
         G().UscitaInCorso = false;
     }

@@ -9,6 +9,10 @@
 //     the cell's rule (no letter, no chord typed, a paste judged as typing);
 //     a grid whose window applies the keys itself (a sheet without an
 //     in-place editor) runs the same separators' rule (DigitaSeparatore);
+//   - a key in a cell's editor that would leave a digit past the cell's
+//     length or its decimals, or a separator that would make the figure
+//     another, is refused in words naming the cell (1186, 1185, 959, 960),
+//     and the cell is given back as it was before the entry (ripristina);
 //   - the reading: NumeroDigitato of the cell's text, so that the figure
 //     shown, the totals computed and the figure stored are one;
 //   - the check before its figures are used or stored: a text that is no

@@ -891,6 +891,7 @@ bool AnalisiCosti::eventFilter(QObject* o, QEvent* e)
 
 // ================================================================ grid
 
+
 void AnalisiCosti::Grid1_EnterCell()
 {
     if (!m_analisiCaricata)
@@ -973,6 +974,23 @@ void AnalisiCosti::Grid1_KeyPress(int* k)
             });
         }
         MostraRifiutoSeparatore(g, e.messaggio, celle ? celle->nome(r, c) : QString());
+        return;
+    }
+    if (e.oltreLunghezza > 0) {
+        // a key past what the cell holds is said, never dropped without a
+        // word; an amount is given back as it was before the entry, a
+        // caption keeps what was typed
+        const QString nome = celle ? celle->nome(r, 1) : QString();
+        const QString parole =
+            c == 1 ? TestoMessaggio(MsgOltreCasella).arg(nome, QString::number(e.oltreLunghezza), e.oltre)
+                   : TestoMessaggio(MsgDidascaliaPiena).arg(r + 1).arg(e.oltreLunghezza);
+        if (c == 1 && celle) {
+            celle->ripristina([this](int riga, int colonna, const QString& testo) {
+                if (testo != m_foglio.cella(riga, colonna))
+                    scriviCella(riga, colonna, testo);
+            });
+        }
+        BoxDallaCasella(g, [parole] { MostraBox(parole, 48); });
         return;
     }
     if (e.avanza) {

@@ -7,6 +7,7 @@
 #include "settings/AmbienteConfigurazione.h"
 
 #include "analysis/AnalisiCosti.h"
+#include "analysis/FoglioAnalisi.h"
 #include "analysis/Registra.h"
 #include "platform/widgets/CellGrid.h"
 #include "printing/ControlloReport.h"
@@ -33,6 +34,8 @@
 #include <memory>
 
 using analysis::AnalisiCosti;
+using analysis::kLunghezzaDidascalia;
+using analysis::kLunghezzaImporto;
 
 // The program started for a kitchen named in the archive, the cost
 // analysis's report template beside it and the settings `impostazioni`
@@ -336,6 +339,61 @@ private slots:
                                 .arg(w->ProgrCorrente()))
                      .toString(),
                  archiviato);
+
+        G().UscitaInCorso = true;
+        m->AreaMdi()->closeAllSubWindows();
+        G().UscitaInCorso = false;
+    }
+
+    // A key past what a cell of the sheet holds is refused in words naming
+    // the row, never dropped without one: an amount is given back as it
+    // was before the entry (nothing stored from it), a caption keeps what
+    // was typed up to its length.
+    void oltreLaCella_data()
+    {
+        QTest::addColumn<int>("riga");
+        QTest::addColumn<int>("colonna");
+        QTest::addColumn<int>("lunghezza");
+        QTest::newRow("an amount") << 2 << 1 << int(kLunghezzaImporto);
+        QTest::newRow("a caption") << 6 << 0 << int(kLunghezzaDidascalia);
+    }
+    void oltreLaCella()
+    {
+        QFETCH(int, riga);
+        QFETCH(int, colonna);
+        QFETCH(int, lunghezza);
+        // an amount is given back empty; the refusal names its row
+        const bool ridato = colonna == 1;
+        AmbienteConfigurazione amb;
+        std::unique_ptr<Main> m = Avvia(amb, {QStringLiteral("Lingua=Italiano")});
+        QVERIFY(m);
+        QVERIFY(m->EseguiVoce(QStringLiteral("Menu_02_03")));
+        auto* w = qobject_cast<AnalisiCosti*>(Finestre().finestra(QStringLiteral("AnalisiCosti")));
+        QVERIFY(w);
+        auto* barra = w->findChild<QToolBar*>();
+        QVERIFY(barra);
+        QWidget* nuovo = barra->widgetForAction(w->Tasto(QLatin1String("Nuovo")));
+        QVERIFY(nuovo && nuovo->isEnabled());
+        QTest::mouseClick(nuovo, Qt::LeftButton);
+        QVERIFY(supporto::Assestato());
+        supporto::Digita(w->txt1(0), QStringLiteral("Trattoria estate"));
+        widgets::CellGrid* g = w->Grid1();
+        g->setFocus(Qt::TabFocusReason);
+        g->setActiveCell(riga, colonna);
+        amb.boxes.clear();
+        QTest::keyClicks(g, QString(lunghezza, QLatin1Char('7')));
+        QVERIFY(supporto::Assestato(w));
+        QCOMPARE(amb.testi(), QStringList());
+        QTest::keyClick(g, '7');
+        QVERIFY(supporto::Assestato(w));
+        const QString parole = ridato ? TestoMessaggio(MsgOltreCasella)
+                                            .arg(QStringLiteral("Materie prime Acquistate (Food)"))
+                                            .arg(lunghezza)
+                                            .arg(QString(lunghezza + 1, QLatin1Char('7')))
+                                      : TestoMessaggio(analysis::MsgDidascaliaPiena).arg(riga + 1).arg(lunghezza);
+        QVERIFY(!parole.isEmpty());
+        QCOMPARE(amb.testi(), QStringList{parole});
+        QCOMPARE(g->TextMatrix(riga, colonna), ridato ? QString() : QString(lunghezza, QLatin1Char('7')));
 
         G().UscitaInCorso = true;
         m->AreaMdi()->closeAllSubWindows();

@@ -9,6 +9,7 @@
 #include "services/CelleNumero.h"
 #include "services/CaricamentoDati.h"
 #include "services/ComboArchivio.h"
+#include "services/BoxDopoEvento.h"
 #include "services/Clessidra.h"
 #include "services/Colori.h"
 #include "services/DoruVazePredefinito.h"
@@ -26,7 +27,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -239,6 +242,9 @@ AnalisiCosti::AnalisiCosti(QWidget* parent)
     procedura(QStringLiteral("SalvaDatiReport"), [this] { return SalvaDatiReport(); });
     procedura(QStringLiteral("Combo1"), [this] { return TestoCombo1(); });
     procedura(QStringLiteral("SalvaAttivo"), [this] { return SalvaAttivo(); });
+    procedura(QStringLiteral("IncollaCella"), [this](const QVariantList& a) {
+        return Grid1()->hasFocus() && IncollaCella(a.value(0).toString());
+    });
 
     Form_Load();
 }
@@ -818,8 +824,18 @@ void AnalisiCosti::lasciaFatturato()
 
 bool AnalisiCosti::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == Grid1() && e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste)) {
+        // Ctrl+V is the sheet's paste, before the menu's shortcut
+        e->accept();
+        return true;
+    }
     if (o == Grid1() && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        if (k->matches(QKeySequence::Paste)) {
+            if (const QString testo = QGuiApplication::clipboard()->text(); !testo.isEmpty())
+                IncollaCella(testo);
+            return true;
+        }
         if (k->key() == Qt::Key_Backtab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             cellaPrecedente();
             return true;
@@ -875,6 +891,7 @@ bool AnalisiCosti::eventFilter(QObject* o, QEvent* e)
 }
 
 // ================================================================ grid
+
 
 void AnalisiCosti::Grid1_EnterCell()
 {
@@ -943,10 +960,38 @@ void AnalisiCosti::Grid1_KeyPress(int* k)
         g->leaveGrid(true);
         return;
     }
-    const EsitoTasto e = TastoCella(c, r, m_foglio.cella(r, c), tasto);
+    CelleNumero* celle = CelleNumero::di(g);
+    // the first key after a refusal replaces the figure given back
+    const bool sostituisci = celle && celle->sostituisci() && tasto != 13 && tasto != 9;
+    const QString prima = m_foglio.cella(r, c);
+    const EsitoTasto e = TastoCella(c, r, sostituisci ? QString() : prima, tasto);
     if (e.messaggio) {
-        const CelleNumero* celle = CelleNumero::di(g);
+        // the cell as it was before the entry refused, not the digits typed
+        // before the refusal for the next keys to add to
+        if (celle) {
+            celle->ripristina([this](int riga, int colonna, const QString& testo) {
+                if (testo != m_foglio.cella(riga, colonna))
+                    scriviCella(riga, colonna, testo);
+            });
+        }
         MostraRifiutoSeparatore(g, e.messaggio, celle ? celle->nome(r, c) : QString());
+        return;
+    }
+    if (e.oltreLunghezza > 0) {
+        // a key past what the cell holds is said, never dropped without a
+        // word; an amount is given back as it was before the entry, a
+        // caption keeps what was typed
+        const QString nome = celle ? celle->nome(r, 1) : QString();
+        const QString parole =
+            c == 1 ? TestoMessaggio(MsgOltreCasella).arg(nome, QString::number(e.oltreLunghezza), e.oltre)
+                   : TestoMessaggio(MsgDidascaliaPiena).arg(r + 1).arg(e.oltreLunghezza);
+        if (c == 1 && celle) {
+            celle->ripristina([this](int riga, int colonna, const QString& testo) {
+                if (testo != m_foglio.cella(riga, colonna))
+                    scriviCella(riga, colonna, testo);
+            });
+        }
+        BoxDallaCasella(g, [parole] { MostraBox(parole, 48); });
         return;
     }
     if (e.avanza) {
@@ -959,11 +1004,54 @@ void AnalisiCosti::Grid1_KeyPress(int* k)
         cellaSuccessiva();
         return;
     }
-    if (!e.cambiato)
+    if (e.testo == prima)
         return;
     scriviCella(r, c, e.testo);
     ConfiguraTasti(5);
     ConfiguraTasti(7);
+}
+
+bool AnalisiCosti::IncollaCella(const QString& testo)
+{
+    widgets::CellGrid* g = Grid1();
+    const int r = g->Row(), c = g->Col();
+    if (!CellaModificabile(c, r))
+        return false;
+    const QString prima = m_foglio.cella(r, c);
+    QString nuovo;
+    if (c == 0) {
+        // a caption takes what its keys take, up to the first line's end
+        for (QChar ch : testo) {
+            if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
+                break;
+            const EsitoTasto e = TastoCella(c, r, nuovo, ch.unicode());
+            if (!e.messaggio)
+                nuovo = e.testo;
+        }
+    } else {
+        CelleNumero* celle = CelleNumero::di(g);
+        const QString nome = celle ? celle->nome(r, c) : QString();
+        const QString t = testo.trimmed();
+        const RegolaNumero regola = RegolaImporto();
+        const StatoNumero stato = StatoTesto(t, regola);
+        if (stato != StatoNumero::Valida) {
+            // a fraction in an amount of whole units is named as such
+            RegolaNumero conDecimali = regola;
+            conDecimali.decimali = true;
+            const QString parole = stato == StatoNumero::Malformata && StatoTesto(t, conDecimali) != StatoNumero::Malformata
+                                       ? RifiutoSeparatore(960, nome)
+                                       : MessaggioRifiuto(nome, t.isEmpty() ? testo : t, regola);
+            BoxDallaCasella(g, [parole] { MostraBox(parole, 48); });
+            return true;
+        }
+        nuovo = QString::number(static_cast<qlonglong>(*NumeroDigitato(t)));
+    }
+    if (nuovo != prima) {
+        scriviCella(r, c, nuovo);
+        ConfiguraTasti(5);
+        ConfiguraTasti(7);
+    }
+    return true;
 }
 
 void AnalisiCosti::cellaSuccessiva()

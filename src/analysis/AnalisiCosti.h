@@ -125,6 +125,11 @@ private:
     void Grid1_EnterCell();
     void Grid1_LeaveCell(int riga, int colonna);
     void Grid1_KeyPress(int* k);
+    // A text pasted into the current cell (Ctrl+V, Modifica > Incolla):
+    // a caption as its keys typed; an amount whole, read as written ("1.500"
+    // fifteen hundred) or refused in words naming the cell, the cell then
+    // left as it was. False when the current cell takes nothing.
+    bool IncollaCella(const QString& testo);
     void Grid1_KeyDown(int codice);
     void Grid1_GotFocus();
     void Grid1_LostFocus();

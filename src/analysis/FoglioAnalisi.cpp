@@ -327,8 +327,12 @@ EsitoTasto TastoCella(int colonna, int riga, const QString& testo, int k)
     }
     // a caption never grows past what the archive stores, nor an amount
     // past the figures it can hold
-    if (nuovo.size() > (colonna == 0 ? kLunghezzaDidascalia : kLunghezzaImporto) && nuovo.size() > testo.size())
+    if (const int limite = colonna == 0 ? kLunghezzaDidascalia : kLunghezzaImporto;
+        nuovo.size() > limite && nuovo.size() > testo.size()) {
+        e.oltreLunghezza = limite;
+        e.oltre = nuovo;
         nuovo = testo;
+    }
     e.cambiato = nuovo != testo;
     e.testo = nuovo;
     return e;

@@ -118,12 +118,19 @@ struct EsitoTasto {
     bool cambiato = false;    // the text changed (Salva and Undo go on)
     bool avanza = false;      // Enter or Tab: move to the next editable cell
     int messaggio = 0;        // a separator refused: the message that says why (960 in an amount)
+    // a key past the cell's length refused: the length, and the text it
+    // would have left (said in words, never dropped without one)
+    int oltreLunghezza = 0;
+    QString oltre;
 };
 // The rule of one typed character code k on the cell (riga, colonna)
 // holding `testo`. A cell that is not editable takes nothing.
 EsitoTasto TastoCella(int colonna, int riga, const QString& testo, int k);
 // The longest custom caption (the stored value's size).
 constexpr int kLunghezzaDidascalia = 255;
+// A key typed past it, refused in words naming the row by its number (its
+// caption is what is being typed).
+constexpr int MsgDidascaliaPiena = 1210;
 // The longest amount typed in a cell: every figure a double holds exactly,
 // and grouped for the report it still fits the stored value.
 constexpr int kLunghezzaImporto = 15;

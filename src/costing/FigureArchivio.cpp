@@ -34,7 +34,12 @@ RegolaNumero Segno(int cifre = -1)
     r.cifreDecimali = cifre;
     return r;
 }
-RegolaNumero Quota() { return RegolaNumero::Percentuale(); }
+RegolaNumero Quota(int cifre = -1)
+{
+    RegolaNumero r = RegolaNumero::Percentuale();
+    r.cifreDecimali = cifre;
+    return r;
+}
 
 // A recipe's final weight in grams: none, or at least a gram (a 0 stored by
 // an older version or another tool is read as none). The recipe window's
@@ -192,10 +197,11 @@ const Voce kVoci[] = {
     // receipt's line alike
     {"Movimenti", "M_Quantita", Casella(Mostrata(3))},
     // a movement's total cost, typed on the card or worked out on a
-    // receipt's line, holds what a price holds
-    {"Movimenti", "M_CostoTotale", Casella(Importo())},
-    // a receipt's line types the unit cost
-    {"Movimenti", "M_CostoUnitario", Casella(Importo())},
+    // receipt's line, and a receipt line's unit cost: stored, shown and
+    // printed with their cents, their boxes take two decimals and refuse a
+    // third in words (never rounded on leaving)
+    {"Movimenti", "M_CostoTotale", Casella(Mostrata(2))},
+    {"Movimenti", "M_CostoUnitario", Casella(Mostrata(2))},
     {"Movimenti", "M_Qta_Usata", SenzaCasella},
 
     // A recipe's rows: the quantity box, and the share typed in the grid of
@@ -207,7 +213,8 @@ const Voce kVoci[] = {
     // kilograms of a weighed row; a counted row's pieces are whole
     // (FiguraQuantita(true)), which the package check reads by the product
     {"Ingredienti", "Quantita", FiguraQuantita(false)},
-    {"Ingredienti", "Percentuale", Casella(Quota())},
+    // (the grid shows a share with two decimals: it takes as many)
+    {"Ingredienti", "Percentuale", Casella(Quota(2))},
 
     {"Ingredienti_T", "Id_Titolo", SenzaCasella},
     {"Ingredienti_T", "Id_Ricetta", SenzaCasella},
@@ -223,7 +230,7 @@ const Voce kVoci[] = {
     // stock adjustment's line takes the stock the archive holds (signed)
     // and the stock counted (never below nothing).
     {"Carico", "Id_Carico", SenzaCasella},
-    {"Carico", "Importo", Casella(Importo())},
+    {"Carico", "Importo", Casella(Mostrata(2))},
     {"Carico", "CodDocumento", SenzaCasella},
     {"Carico", "CodFornitore", SenzaCasella},
     {"Carico", "CodResponsabile", SenzaCasella},
@@ -232,8 +239,9 @@ const Voce kVoci[] = {
     {"Rettifica", "CodResponsabile", SenzaCasella},
     {"RettificaMov", "R_Id_Rettifica", SenzaCasella},
     {"RettificaMov", "R_Id_Prodotto", SenzaCasella},
-    {"RettificaMov", "R_GiacenzaAttuale", Casella(Segno())},
-    {"RettificaMov", "R_NuovaGiacenza", Casella(Importo())},
+    // both are quantities of stock, kept with three decimals
+    {"RettificaMov", "R_GiacenzaAttuale", Casella(Segno(3))},
+    {"RettificaMov", "R_NuovaGiacenza", Casella(Mostrata(3))},
     {"Fornitori", "Codice", SenzaCasella},
     {"Fornitori", "IdFornitore", SenzaCasella},
     {"Fornitori", "CodStato", SenzaCasella},
@@ -282,7 +290,8 @@ const Voce kVoci[] = {
     {"AnalisiCosti", "Progr", SenzaCasella},
     {"AnalisiCosti", "Riga", SenzaCasella},
     {"AnalisiCosti", "Colonna", SenzaCasella},
-    {"AnalisiCosti", "Fatturato", Casella(Importo())},
+    // (shown and stored with its cents: a third decimal is refused)
+    {"AnalisiCosti", "Fatturato", Casella(Mostrata(2))},
 
     // The covers sheet: a day's covers of a service (five digits) and their
     // takings (seven digits) are typed whole; the date places the row, the

@@ -11,6 +11,7 @@
 #include "recipes/OperazioniRicetta.h"
 #include "services/CelleNumero.h"
 #include "services/Digitazione.h"
+#include "costing/FigureArchivio.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
@@ -93,7 +94,7 @@ void Ricette::collegaPercentuali()
         [g](int riga, int colonna) -> std::optional<RegolaNumero> {
             if (riga < 1 || colonna != 4 || !g->CellEditable(riga, colonna))
                 return std::nullopt;
-            return RegolaNumero::Percentuale();
+            return figure::RegolaColonna(u"Ingredienti", u"Percentuale");
         },
         [g](int, int colonna) { return g->TextMatrix(0, colonna); });
     for (int c = 1; c <= 4; ++c)

@@ -576,8 +576,12 @@ void SchedaCoperti::vaSpread1_KeyPress(int* tasto)
         // covers and takings are counted whole: a separator would make the
         // figure another one ("12,5" going in as 125), so it is refused
         // with the word every box of whole numbers gives
+        // (the cell as it was before the entry refused: the next keys
+        // replace it, never add to the digits typed before the separator)
         if (cella && (*tasto == ',' || *tasto == '.')) {
-            const CelleNumero* celle = CelleNumero::di(g);
+            CelleNumero* celle = CelleNumero::di(g);
+            if (celle)
+                celle->ripristina();
             MostraRifiutoSeparatore(g, 960, celle ? celle->nome(g->Row(), g->Col()) : QString());
         }
         *tasto = 0;

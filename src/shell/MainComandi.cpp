@@ -507,6 +507,13 @@ void Main::Menu_07_05_Click()
         }
         return;
     }
+    // a sheet whose cells take keys without an editor pastes into its
+    // current cell by its own rule
+    if (Finestre().haProcedura(attiva, QStringLiteral("IncollaCella")) && shell::appuntiHaTesto()) {
+        QVariant preso;
+        if (Finestre().chiama(attiva, QStringLiteral("IncollaCella"), {shell::testoAppunti()}, &preso) && preso.toBool())
+            return;
+    }
     shell::incollaInCasella(casella);
 }
 

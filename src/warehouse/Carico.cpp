@@ -105,7 +105,8 @@ Carico::Carico(QWidget* parent)
             ->tastiDellaFinestra();
         CasellaNumero::installa(txt1(12), figure::RegolaColonna(u"Movimenti", u"M_CostoUnitario"), nome("pnl1_7"))
             ->tastiDellaFinestra();
-        CasellaNumero::installa(txt1(13), RegolaNumero::Importo(), nome("pnl1_6"))->tastiDellaFinestra();
+        CasellaNumero::installa(txt1(13), figure::RegolaColonna(u"Movimenti", u"M_CostoTotale"), nome("pnl1_6"))
+            ->tastiDellaFinestra();
         // the header's amount too: every figure of the window is read by its box
         CasellaNumero::installa(txt1(7), figure::RegolaColonna(u"Carico", u"Importo"), nome("pnl1_14"))
             ->tastiDellaFinestra();
@@ -1095,8 +1096,9 @@ void Carico::txt1_LostFocus(int i)
         return;
     const QString tag = box->property("Tag").toString();
     if (tag == QLatin1String("Importo") || tag == QLatin1String("CostoUnitario") || tag == QLatin1String("CostoTotale")) {
-        // an amount box shows its figure with its cents
-        mostraCifraRiga(box, +[](double v) { return formatoImporto(vb::Round(v, 2)); });
+        // an amount box shows its figure with its cents (its rule takes no
+        // more: nothing is rounded on leaving)
+        mostraCifraRiga(box, formatoImporto);
     }
     // The total follows a quantity or price typed, not one a Tab passed
     // through: a line opened again keeps the total agreed for it.

@@ -1,6 +1,9 @@
 #include "warehouse/TastiRiga.h"
 
+#include "services/BoxDopoEvento.h"
+#include "services/CasellaNumero.h"
 #include "services/Input.h"
+#include "services/Messaggi.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,7 +28,6 @@ bool FiltraTastoRiga(QLineEdit* box, QKeyEvent* e, CasellaRiga tipo, int decimal
         return !(c.isDigit() || c == QLatin1Char('/'));
     case CasellaRiga::Numero: {
         const QString attuale = box->text();
-        const int virgola = attuale.indexOf(QLatin1Char(','));
         const bool separatore = c == QLatin1Char(',') || c == QLatin1Char('.');
         if (!c.isDigit() && !separatore)
             return true;
@@ -37,9 +39,19 @@ bool FiltraTastoRiga(QLineEdit* box, QKeyEvent* e, CasellaRiga tipo, int decimal
                 emit box->textEdited(box->text());
             return true;
         }
-        // no digit past the box's decimals, wherever the caret stands
-        if (virgola >= 0 && attuale.size() - virgola - 1 >= decimali)
+        // A digit that would leave more decimals than the box takes (its
+        // number rule's, else `decimali`) is refused in words, never dropped
+        // without one; a digit before the comma adds none.
+        QString risultato = attuale;
+        const int inizio = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+        const int fine = box->hasSelectedText() ? inizio + int(box->selectedText().size()) : inizio;
+        risultato.replace(inizio, fine - inizio, QString(c));
+        const CasellaNumero* numero = CasellaNumero::di(box);
+        const RegolaNumero regola = numero ? numero->regola() : RegolaNumero::Importo(decimali);
+        if (const std::optional<QString> parole = RifiutoDecimali(CasellaNumero::NomeCasella(box), risultato, regola)) {
+            BoxDallaCasella(box, [testo = *parole] { MostraBox(testo, 48); });
             return true;
+        }
         return false;
     }
     }

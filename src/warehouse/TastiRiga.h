@@ -13,6 +13,7 @@ enum class CasellaRiga {
 
 // Whether the key typed in `box` is swallowed. A printable key typed over
 // the whole text of an editable box replaces it, whatever the kind. A number
-// box takes at most `decimali` digits after its comma. Editing keys,
+// box takes at most the decimals of its number rule (`decimali` for a box
+// without one): a digit past them is refused in words. Editing keys,
 // shortcuts and a read-only box pass untouched.
 bool FiltraTastoRiga(QLineEdit* box, QKeyEvent* e, CasellaRiga tipo, int decimali = 0);

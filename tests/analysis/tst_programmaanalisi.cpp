@@ -7,11 +7,13 @@
 #include "settings/AmbienteConfigurazione.h"
 
 #include "analysis/AnalisiCosti.h"
+#include "analysis/FoglioAnalisi.h"
 #include "analysis/Registra.h"
 #include "platform/widgets/CellGrid.h"
 #include "printing/ControlloReport.h"
 #include "printing/Registra.h"
 #include "settings/Registra.h"
+#include "services/CasellaNumero.h"
 #include "services/Messaggi.h"
 #include "shell/Main.h"
 #include "support/AvvioProgramma.h"
@@ -19,6 +21,9 @@
 #include "support/Digitare.h"
 #include "support/StampaPdf.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QLineEdit>
@@ -29,6 +34,8 @@
 #include <memory>
 
 using analysis::AnalisiCosti;
+using analysis::kLunghezzaDidascalia;
+using analysis::kLunghezzaImporto;
 
 // The program started for a kitchen named in the archive, the cost
 // analysis's report template beside it and the settings `impostazioni`
@@ -188,15 +195,21 @@ private slots:
     // totalled and stored.
     void importiInteri_data()
     {
+        // the cell once the refusal is answered: as it was before the entry
+        // (the figure it held, or nothing), never the digits typed before
+        // the separator, to which the next keys would be added
+        QTest::addColumn<QString>("prima");   // the figure the cell held, typed first
         QTest::addColumn<QString>("tasti");
-        QTest::addColumn<QString>("rimasto");   // the cell once the refusal is answered
-        QTest::newRow("thousands point") << "1.500" << "1";
-        QTest::newRow("decimals of a large figure") << "1500,75" << "1500";
-        QTest::newRow("a half") << "12,5" << "12";
-        QTest::newRow("keypad point") << "12.5" << "12";
+        QTest::addColumn<QString>("rimasto");
+        QTest::newRow("thousands point") << "" << "1.500" << "";
+        QTest::newRow("thousands point over a figure") << "800" << "1.500" << "800";
+        QTest::newRow("decimals of a large figure") << "" << "1500,75" << "";
+        QTest::newRow("a half") << "" << "12,5" << "";
+        QTest::newRow("keypad point") << "" << "12.5" << "";
     }
     void importiInteri()
     {
+        QFETCH(QString, prima);
         QFETCH(QString, tasti);
         QFETCH(QString, rimasto);
         AmbienteConfigurazione amb;
@@ -215,6 +228,11 @@ private slots:
 
         widgets::CellGrid* g = w->Grid1();
         g->setFocus(Qt::TabFocusReason);
+        if (!prima.isEmpty()) {
+            g->setActiveCell(2, 1);
+            QTest::keyClicks(g, prima);
+            g->setActiveCell(3, 1);
+        }
         g->setActiveCell(2, 1);
         amb.boxes.clear();
         const bool tastierino = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("keypad"));
@@ -227,8 +245,7 @@ private slots:
                  TestoMessaggio(960).arg(QStringLiteral("Materie prime Acquistate (Food)")));
         QCOMPARE(g->TextMatrix(2, 1), rimasto);
 
-        // mended: the figure typed whole
-        QTest::keyClick(g, Qt::Key_Delete);
+        // mended: the figure typed whole replaces what the cell shows
         QTest::keyClicks(g, QStringLiteral("1500"));
         g->setActiveCell(3, 1);
         QVERIFY(supporto::Assestato(w));
@@ -248,6 +265,208 @@ private slots:
                  QStringLiteral("1500"));
 
         G().UscitaInCorso = true;       // closed without the save questions
+        m->AreaMdi()->closeAllSubWindows();
+        G().UscitaInCorso = false;
+    }
+
+    // A figure pasted into an amount of the sheet (Ctrl+V, or Modifica >
+    // Incolla) reads as written, thousands points and all, and is stored
+    // whole; one with decimals is refused in words naming the row, the cell
+    // keeping the figure it held.
+    void incollaNelFoglio_data()
+    {
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<QString>("mostrato");   // the cell once left
+        QTest::addColumn<QString>("archiviato");
+        QTest::newRow("thousands, Ctrl+V") << "1.500" << false << "1.500" << "1500";
+        QTest::newRow("thousands, menu") << "1.500" << true << "1.500" << "1500";
+        QTest::newRow("a half, Ctrl+V") << "12,5" << false << "800" << "800";
+        QTest::newRow("a half, menu") << "12,5" << true << "800" << "800";
+    }
+    void incollaNelFoglio()
+    {
+        QFETCH(QString, testo);
+        QFETCH(bool, menu);
+        QFETCH(QString, mostrato);
+        QFETCH(QString, archiviato);
+        AmbienteConfigurazione amb;
+        std::unique_ptr<Main> m = Avvia(amb, {QStringLiteral("Lingua=Italiano")});
+        QVERIFY(m);
+        QVERIFY(m->EseguiVoce(QStringLiteral("Menu_02_03")));
+        auto* w = qobject_cast<AnalisiCosti*>(Finestre().finestra(QStringLiteral("AnalisiCosti")));
+        QVERIFY(w);
+        auto* barra = w->findChild<QToolBar*>();
+        QVERIFY(barra);
+        QWidget* nuovo = barra->widgetForAction(w->Tasto(QLatin1String("Nuovo")));
+        QVERIFY(nuovo && nuovo->isEnabled());
+        QTest::mouseClick(nuovo, Qt::LeftButton);
+        QVERIFY(supporto::Assestato());
+        supporto::Digita(w->txt1(0), QStringLiteral("Trattoria estate"));
+        widgets::CellGrid* g = w->Grid1();
+        g->setFocus(Qt::TabFocusReason);
+        g->setActiveCell(2, 1);
+        QTest::keyClicks(g, QStringLiteral("800"));
+        g->setActiveCell(3, 1);
+        g->setActiveCell(2, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(g->hasFocus(), supporto::Attesa());
+        amb.boxes.clear();
+        QGuiApplication::clipboard()->setText(testo);
+        if (menu) {
+            QAction* incolla = m->Voce(QStringLiteral("Menu_07_05"));
+            QVERIFY(incolla);
+            incolla->trigger();
+        } else {
+            QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+        }
+        QVERIFY(supporto::Assestato(w));
+        if (mostrato == QLatin1String("800")) {
+            QCOMPARE(amb.testi(), QStringList{TestoMessaggio(960).arg(QStringLiteral("Materie prime Acquistate (Food)"))});
+        } else {
+            QCOMPARE(amb.testi(), QStringList());
+        }
+        g->setActiveCell(3, 1);
+        QVERIFY(supporto::Assestato(w));
+        QCOMPARE(g->TextMatrix(2, 1), mostrato);
+        amb.boxes.clear();
+        QWidget* salva = barra->widgetForAction(w->Tasto(QLatin1String("Salva")));
+        QVERIFY(salva && salva->isEnabled());
+        QTest::mouseClick(salva, Qt::LeftButton);
+        QVERIFY(supporto::Assestato(w));
+        QVERIFY2(amb.boxes.isEmpty(), qPrintable(amb.testi().join(QLatin1Char('|'))));
+        QCOMPARE(amb.valore(QStringLiteral("SELECT Valore FROM AnalisiCosti WHERE Progr = %1 AND Riga = 2 "
+                                           "AND Colonna = 1")
+                                .arg(w->ProgrCorrente()))
+                     .toString(),
+                 archiviato);
+
+        G().UscitaInCorso = true;
+        m->AreaMdi()->closeAllSubWindows();
+        G().UscitaInCorso = false;
+    }
+
+    // A key past what a cell of the sheet holds is refused in words naming
+    // the row, never dropped without one: an amount is given back as it
+    // was before the entry (nothing stored from it), a caption keeps what
+    // was typed up to its length.
+    void oltreLaCella_data()
+    {
+        QTest::addColumn<int>("riga");
+        QTest::addColumn<int>("colonna");
+        QTest::addColumn<int>("lunghezza");
+        QTest::newRow("an amount") << 2 << 1 << int(kLunghezzaImporto);
+        QTest::newRow("a caption") << 6 << 0 << int(kLunghezzaDidascalia);
+    }
+    void oltreLaCella()
+    {
+        QFETCH(int, riga);
+        QFETCH(int, colonna);
+        QFETCH(int, lunghezza);
+        // an amount is given back empty; the refusal names its row
+        const bool ridato = colonna == 1;
+        AmbienteConfigurazione amb;
+        std::unique_ptr<Main> m = Avvia(amb, {QStringLiteral("Lingua=Italiano")});
+        QVERIFY(m);
+        QVERIFY(m->EseguiVoce(QStringLiteral("Menu_02_03")));
+        auto* w = qobject_cast<AnalisiCosti*>(Finestre().finestra(QStringLiteral("AnalisiCosti")));
+        QVERIFY(w);
+        auto* barra = w->findChild<QToolBar*>();
+        QVERIFY(barra);
+        QWidget* nuovo = barra->widgetForAction(w->Tasto(QLatin1String("Nuovo")));
+        QVERIFY(nuovo && nuovo->isEnabled());
+        QTest::mouseClick(nuovo, Qt::LeftButton);
+        QVERIFY(supporto::Assestato());
+        supporto::Digita(w->txt1(0), QStringLiteral("Trattoria estate"));
+        widgets::CellGrid* g = w->Grid1();
+        g->setFocus(Qt::TabFocusReason);
+        g->setActiveCell(riga, colonna);
+        amb.boxes.clear();
+        QTest::keyClicks(g, QString(lunghezza, QLatin1Char('7')));
+        QVERIFY(supporto::Assestato(w));
+        QCOMPARE(amb.testi(), QStringList());
+        QTest::keyClick(g, '7');
+        QVERIFY(supporto::Assestato(w));
+        const QString parole = ridato ? TestoMessaggio(MsgOltreCasella)
+                                            .arg(QStringLiteral("Materie prime Acquistate (Food)"))
+                                            .arg(lunghezza)
+                                            .arg(QString(lunghezza + 1, QLatin1Char('7')))
+                                      : TestoMessaggio(analysis::MsgDidascaliaPiena).arg(riga + 1).arg(lunghezza);
+        QVERIFY(!parole.isEmpty());
+        QCOMPARE(amb.testi(), QStringList{parole});
+        QCOMPARE(g->TextMatrix(riga, colonna), ridato ? QString() : QString(lunghezza, QLatin1Char('7')));
+
+        G().UscitaInCorso = true;
+        m->AreaMdi()->closeAllSubWindows();
+        G().UscitaInCorso = false;
+    }
+
+    // The turnover keeps its cents: a third decimal, typed or pasted, is
+    // refused in words naming the box, never stored rounded («120000,555»
+    // is no 120.000,56); the figure shown once the box is left is the one
+    // stored.
+    void fatturatoAlCentesimo_data()
+    {
+        QTest::addColumn<bool>("incollato");
+        QTest::newRow("typed") << false;
+        QTest::newRow("pasted") << true;
+    }
+    void fatturatoAlCentesimo()
+    {
+        QFETCH(bool, incollato);
+        AmbienteConfigurazione amb;
+        std::unique_ptr<Main> m = Avvia(amb, {QStringLiteral("Lingua=Italiano")});
+        QVERIFY(m);
+        QVERIFY(m->EseguiVoce(QStringLiteral("Menu_02_03")));
+        auto* w = qobject_cast<AnalisiCosti*>(Finestre().finestra(QStringLiteral("AnalisiCosti")));
+        QVERIFY(w);
+        auto* barra = w->findChild<QToolBar*>();
+        QVERIFY(barra);
+        QWidget* nuovo = barra->widgetForAction(w->Tasto(QLatin1String("Nuovo")));
+        QVERIFY(nuovo && nuovo->isEnabled());
+        QTest::mouseClick(nuovo, Qt::LeftButton);
+        QVERIFY(supporto::Assestato());
+        supporto::Digita(w->txt1(0), QStringLiteral("Trattoria estate"));
+
+        QLineEdit* f = w->txt1(1);
+        const CasellaNumero* n = CasellaNumero::di(f);
+        QVERIFY(n && !n->nome().isEmpty());
+        f->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(f->hasFocus(), supporto::Attesa());
+        f->selectAll();
+        amb.boxes.clear();
+        if (incollato) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("120000,555"));
+            QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(f, QStringLiteral("120000,555"));
+        }
+        QVERIFY(supporto::Assestato(w));
+        QCOMPARE(amb.boxes.size(), 1);
+        QVERIFY2(amb.boxes.first().testo.contains(n->nome()), qPrintable(amb.boxes.first().testo));
+        // the keys before the third decimal, or nothing of the paste
+        QCOMPARE(f->text(), incollato ? QString() : QStringLiteral("120000,55"));
+        if (incollato) {
+            f->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY_WITH_TIMEOUT(f->hasFocus(), supporto::Attesa());
+            QTest::keyClicks(f, QStringLiteral("120000,55"));
+        }
+        QTest::keyClick(f, Qt::Key_Tab);
+        QVERIFY(supporto::Assestato(w));
+        QCOMPARE(f->text(), QStringLiteral("120.000,55"));
+        amb.boxes.clear();
+        QWidget* salva = barra->widgetForAction(w->Tasto(QLatin1String("Salva")));
+        QVERIFY(salva && salva->isEnabled());
+        QTest::mouseClick(salva, Qt::LeftButton);
+        QVERIFY(supporto::Assestato(w));
+        QVERIFY2(amb.boxes.isEmpty(), qPrintable(amb.testi().join(QLatin1Char('|'))));
+        QVERIFY(w->AnalisiEsistente());
+        QCOMPARE(amb.valore(QStringLiteral("SELECT Fatturato FROM AnalisiCosti WHERE Progr = %1 AND Riga = 2 "
+                                           "AND Colonna = 1")
+                                .arg(w->ProgrCorrente()))
+                     .toDouble(),
+                 120000.55);
+
+        G().UscitaInCorso = true;
         m->AreaMdi()->closeAllSubWindows();
         G().UscitaInCorso = false;
     }

@@ -1,12 +1,16 @@
 // Every grid of every working window, found at run time: each window opened
-// from its menu entry in the frame, with a record open, on each page of its
-// tabs; each grid there whose cells take figures, and in it the first cell
-// of each number column. Into each a table of inputs is typed with real keys
-// (in the cell's editor where the cell is edited in place); each is either
-// refused by the window's save naming the column or the cell, with the text
-// kept and nothing stored, or read as one figure: the figure shown, the
-// total the window computes from it and the figure stored after the
-// window's save agree.
+// from its menu entry at the program's start, in either language, with a
+// record open, on each page of its tabs; each grid there whose cells take
+// figures, and in it the first cell of each number column. Into each a
+// table of inputs is typed with real keys (in the cell's editor where the
+// cell is edited in place), and the cell's own inputs typed and pasted: a
+// figure with one decimal more than the cell keeps, a digit past its
+// length, a figure it takes. Each is judged against the keys: refused in
+// words naming the column or the cell (the cell then as it was before the
+// entry, never the keys typed before the refusal), or read as the figure
+// typed, trailing zeros aside, never rounded; and the figure shown once the
+// cell is left, the total the window computes from it and the figure stored
+// after the window's save agree.
 
 #include "analysis/AnalisiCosti.h"
 #include "platform/dao/dao.h"
@@ -22,15 +26,18 @@
 #include "sheets/SchedaCoperti.h"
 #include "support/IngressiNumeri.h"
 #include "support/Cornice.h"
+#include "support/Lingue.h"
 #include "support/Schede.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -68,21 +75,30 @@ void Tasti(widgets::CellGrid* g, const Ingresso& i)
 }
 
 // The cell emptied, the input typed into it (in its editor where it is
-// edited in place) and the cell left, as a cook leaves it.
-void Digita(widgets::CellGrid* g, int r, int c, const Ingresso& i)
+// edited in place; pasted by Ctrl+V over the cell's text where `incolla`)
+// and the cell left, as a cook leaves it.
+void Digita(widgets::CellGrid* g, int r, int c, const Ingresso& i, bool incolla = false)
 {
     g->setFocus(Qt::TabFocusReason);
     g->setActiveCell(r, c);
+    if (incolla)
+        QGuiApplication::clipboard()->setText(i.testo);
     if (g->CellEditable(r, c)) {
         int vr = r - g->FixedRows(), vc = c - g->FixedCols();
         g->editItem(g->item(vr, vc));
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY2(editor && g->isAncestorOf(editor), "no editor in the cell");
         editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Delete);
-        Tasti(g, i);
+        if (incolla) {
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(editor, Qt::Key_Delete);
+            Tasti(g, i);
+        }
         if (QWidget* f = QApplication::focusWidget(); f && g->isAncestorOf(f))
             QTest::keyClick(f, Qt::Key_Return);
+    } else if (incolla) {
+        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
     } else {
         QTest::keyClick(g, Qt::Key_Delete);
         Tasti(g, i);
@@ -103,6 +119,47 @@ struct Finestra {
 };
 
 std::optional<double> Letto(const QString& t) { return t.trimmed().isEmpty() ? 0.0 : NumeroDigitato(t); }
+
+// The cell's own inputs, from its rule and its length: a figure with one
+// decimal more than it keeps (one with many decimals where it keeps as many
+// as typed, to come back whole), a digit past its length, a figure it takes;
+// each with the figure its keys make, none where the cell must refuse it.
+QList<Ingresso> IngressiDellaCella(const RegolaNumero& regola, int lunghezza)
+{
+    const int cifre = regola.decimali ? regola.cifreDecimali : 0;
+    QList<Ingresso> r;
+    auto voce = [](const char* nome, const QString& testo, std::optional<double> figura) {
+        return Ingresso{nome, testo, Modo::Testo, figura, figura, figura};
+    };
+    if (cifre < 0) {
+        // as many as the cell's length holds
+        const QString molti = QStringLiteral("1,23456789").left(lunghezza > 0 ? std::max(3, lunghezza) : 10);
+        r << voce("many decimals", molti, NumeroDigitato(molti));
+    } else {
+        r << voce("a decimal more", QStringLiteral("12,%1").arg(QStringLiteral("3456789").left(cifre) + QLatin1Char('7')),
+                  std::nullopt);
+    }
+    if (lunghezza > 0)
+        r << voce("a digit past the length", QString(lunghezza + 1, QLatin1Char('1')), std::nullopt);
+    const QString presa = cifre == 0 ? QStringLiteral("12")
+                          : cifre < 0 ? QStringLiteral("12,5")
+                                      : QStringLiteral("12,%1").arg(QStringLiteral("3456789").left(cifre));
+    r << voce("a figure taken", presa, NumeroDigitato(presa));
+    return r;
+}
+
+// The figures a refused input may leave in the cell: the one before it,
+// none, or one the keys typed after the refusal make (a suffix of the
+// input); never one the keys before the refusal make.
+bool DopoRifiuto(const std::optional<double>& mostrato, const std::optional<double>& prima, const QString& tasti)
+{
+    if (!mostrato || *mostrato == 0 || (prima && std::fabs(*mostrato - *prima) < 1e-9))
+        return true;
+    for (qsizetype i = 1; i < tasti.size(); ++i)
+        if (const std::optional<double> f = NumeroDigitato(tasti.mid(i)); f && std::fabs(*f - *mostrato) < 1e-9)
+            return true;
+    return false;
+}
 
 Finestra DellaFinestra(QWidget* w, widgets::CellGrid* g)
 {
@@ -168,16 +225,15 @@ private slots:
 
 void TestGriglieCifre::ogniGriglia_data()
 {
-    QTest::addColumn<QString>("voce");
-    for (const supporto::FinestraDiLavoro& f : supporto::kFinestreDiLavoro)
-        QTest::newRow(f.finestra) << QString::fromLatin1(f.voce);
+    supporto::FinestreInOgniLingua();
 }
 
 void TestGriglieCifre::ogniGriglia()
 {
     QFETCH(QString, voce);
-    Cornice c;
-    CaricaMessaggi();
+    QFETCH(QString, lingua);
+    Cornice c(supporto::PreferenzeInLingua(lingua), supporto::Partenza::Programma);
+    QVERIFY(c.m);
     supporto::CucinaManuale();
     QMdiSubWindow* sw = c.comando(voce);
     QVERIFY(sw);
@@ -218,12 +274,27 @@ void TestGriglieCifre::ogniGriglia()
                 const QString dove = QStringLiteral("%1 (%2)").arg(g->objectName(), nome);
                 if (nome.trimmed().isEmpty())
                     guasti << dove + QStringLiteral(": the cell has no name");
-                for (const Ingresso& i : Ingressi()) {
-                    Digita(g, r, col, i);
+                // the cell's own inputs typed and pasted, then the table's
+                // typed (the last, Alt+X, leaves the cell empty for the
+                // totals of the next column)
+                QList<QPair<Ingresso, bool>> prove;
+                for (const Ingresso& i : IngressiDellaCella(regola, g->CellMaxLength(r, col)))
+                    prove << qMakePair(i, false) << qMakePair(i, true);
+                for (const Ingresso& i : Ingressi())
+                    prove << qMakePair(i, false);
+                for (const auto& [i, incolla] : prove) {
+                    const std::optional<double> prima = Letto(g->TextMatrix(r, col));
+                    c.amb.boxes.clear();
+                    Digita(g, r, col, i, incolla);
                     if (QTest::currentTestFailed())
                         return;
+                    const bool rifiutato = !c.amb.boxes.isEmpty();
                     const QString t = g->TextMatrix(r, col);
-                    const QString caso = QStringLiteral("%1, %2: ").arg(dove, QLatin1String(i.nome));
+                    const QString caso =
+                        QStringLiteral("%1, %2%3: ").arg(dove, QLatin1String(i.nome), incolla ? QStringLiteral(" pasted") : QString());
+                    if (rifiutato && !c.amb.boxCon(nome))
+                        guasti << caso + QStringLiteral("refused without the cell's name: %1")
+                                             .arg(c.amb.testi().join(QLatin1String(" | ")));
                     static const QRegularExpression cifre(QStringLiteral("^\\s*[+-]?[0-9.,]*\\s*$"));
                     if (!cifre.match(t).hasMatch()) {
                         guasti << caso + QStringLiteral("holds \"%1\"").arg(t);
@@ -254,25 +325,25 @@ void TestGriglieCifre::ogniGriglia()
                         guasti << caso + QStringLiteral("\"%1\" neither read nor refused").arg(t);
                         continue;
                     }
-                    // the figure the table gives for the column's kind, to the
-                    // decimals the cell shows (a sheet of whole amounts shows
-                    // it in whole units); a cell shorter than the input shows
-                    // what it took
-                    // (a cell of whole figures that takes a sign reads the
-                    // whole figure, with the sign typed)
+                    // Judged against the keys: the figure they make, for the
+                    // column's kind (a cell of whole figures that takes a
+                    // sign reads the whole figure, with the sign typed),
+                    // shown exactly, trailing zeros aside, never rounded to
+                    // the decimals the cell shows; or, refused in words, the
+                    // cell as it was before the entry, never the keys typed
+                    // before the refusal.
                     const std::optional<double> atteso =
                         regola.decimali ? (regola.segno ? i.segno : i.decimali)
                         : regola.segno && i.segno && i.interi && *i.segno < 0 ? std::optional<double>(-*i.interi)
                                                                               : i.interi;
-                    const bool tagliato = g->CellMaxLength(r, col) > 0 && g->CellMaxLength(r, col) < i.testo.size();
-                    const int virgola = int(t.indexOf(QLatin1Char(',')));
-                    const int decimali = virgola < 0 ? 0 : int(t.trimmed().size()) - virgola - 1;
-                    const auto arrotonda = [decimali](double v) {
-                        const double f = std::pow(10.0, decimali);
-                        return (v < 0 ? -std::floor(-v * f + 0.5) : std::floor(v * f + 0.5)) / f;
-                    };
-                    if (atteso && !tagliato && std::fabs(*mostrato - arrotonda(*atteso)) > 1e-9)
-                        guasti << caso + QStringLiteral("shows \"%1\", %2 expected").arg(t).arg(*atteso);
+                    if (rifiutato) {
+                        if (!DopoRifiuto(mostrato, prima, i.testo))
+                            guasti << caso + QStringLiteral("refused, then shows \"%1\": the keys before the refusal").arg(t);
+                    } else if (!atteso) {
+                        guasti << caso + QStringLiteral("\"%1\" taken without a word, shows \"%2\"").arg(i.testo, t);
+                    } else if (std::fabs(*mostrato - *atteso) > 1e-9) {
+                        guasti << caso + QStringLiteral("shows \"%1\", the keys make %2").arg(t).arg(*atteso, 0, 'g', 12);
+                    }
                     if (const std::optional<double> calcolato = f.calcolato(r, col);
                         !calcolato || std::fabs(*calcolato - *mostrato) > 1e-6)
                         guasti << caso + QStringLiteral("shows \"%1\", computes %2")
@@ -284,9 +355,9 @@ void TestGriglieCifre::ogniGriglia()
                             guasti << caso + QStringLiteral("the save of a figure said: %1")
                                                  .arg(c.amb.testi().join(QLatin1String(" | ")));
                         const std::optional<double> archivio = f.salvato(r, col);
-                        if (!salvato || !archivio || std::fabs(*archivio - *mostrato) > 1e-6)
+                        if (!salvato || !archivio || std::fabs(*archivio - *mostrato) > 1e-9)
                             guasti << caso + QStringLiteral("shows \"%1\", stores %2")
-                                                 .arg(t, archivio ? QString::number(*archivio) : QStringLiteral("nothing"));
+                                                 .arg(t, archivio ? QString::number(*archivio, 'g', 12) : QStringLiteral("nothing"));
                     }
                 }
             }
@@ -298,7 +369,7 @@ void TestGriglieCifre::ogniGriglia()
     // the windows a cook types figures into a grid of have theirs found
     static const QStringList conGriglie = {QStringLiteral("Ricette"), QStringLiteral("AnalisiCosti"),
                                           QStringLiteral("SchedaCoperti")};
-    if (conGriglie.contains(QString::fromLatin1(QTest::currentDataTag())))
+    if (conGriglie.contains(QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 0)))
         QVERIFY2(celle > 0, "no number cell found");
 }
 

@@ -287,12 +287,15 @@ void TestIncollatoDigitato::separatoreInRaffica_data()
     QTest::newRow("a row's grams 0,5") << "grammi" << "0,5" << "0";
     QTest::newRow("a row's grams 2.5") << "grammi" << "2.5" << "2";
     QTest::newRow("a row's pieces 2,5") << "pezzi" << "2,5" << "2";
-    QTest::newRow("a day's covers 2,5") << "coperti" << "2,5" << "2";
+    // a cell refused gives back what it held before the entry (the day's
+    // covers empty), never the digit typed before the separator
+    QTest::newRow("a day's covers 2,5") << "coperti" << "2,5" << "";
 }
 
 // A separator a box of whole numbers refuses, typed at speed with the keys
 // after it (all of them sent before the program takes a turn): refused in
-// words, the keys behind it dropped, the box keeping the figure before it.
+// words, the keys behind it dropped, the box keeping the figure before it
+// (a grid's cell: the text it held before the entry).
 void TestIncollatoDigitato::separatoreInRaffica()
 {
     QFETCH(QString, dove);

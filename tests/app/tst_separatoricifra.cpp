@@ -109,7 +109,9 @@ void TestSeparatoriCifra::dopoLaCifra_data()
     QTest::newRow("card price 1.000 pasted and a Backspace") << prezzo << 1.0 << "1,000" << "paste:1.000" << "\b"
                                                              << "100" << false << 100.0;
     // the receipt line's unit cost as the line brings it, retyped at its end
-    QTest::newRow("unit cost 0,80 and 0,80") << costo << 0.8 << "0,80" << "" << "0,80" << "0,80" << true << 0.8;
+    // (a zero after its cents leaves the figure as it is and goes in, as in
+    // every number box; the comma after it is refused)
+    QTest::newRow("unit cost 0,80 and 0,80") << costo << 0.8 << "0,80" << "" << "0,80" << "0,800" << true << 0.8;
     QTest::newRow("unit cost 0,80 and a point") << costo << 0.8 << "0,80" << "" << "." << "0,80" << true << 0.8;
     QTest::newRow("unit cost 1000 and ,5") << costo << 0.8 << "0,80" << "1000" << ",5" << "1000,5" << false << 1000.5;
     QTest::newRow("unit cost 1.000 pasted and ,5") << costo << 0.8 << "0,80" << "paste:1.000" << ",5" << "1.000,5"

@@ -1,4 +1,5 @@
 #include "costing/Interni.h"
+#include "costing/RicalcoloFermato.h"
 
 #include "platform/dao/jetvalues.h"
 #include "services/Formato.h"
@@ -774,9 +775,24 @@ QHash<qint64, QVector<RigaProdotto>> LeggiRigheDaCalcolare(dao::Database& db, co
         std::sort(ordinate.begin(), ordinate.end());
         for (qint64 id : std::as_const(ordinate)) {
             TabellaProdotti sola;
-            CalcoloDi(id, [&] {
-                LeggiRigheDi(db, {id}, Ordine::Posizione, nutrizione, Lettura::Rigorosa, sola, Accesso::PerChiave);
-            });
+            try {
+                CalcoloDi(id, [&] {
+                    LeggiRigheDi(db, {id}, Ordine::Posizione, nutrizione, Lettura::Rigorosa, sola,
+                                 Accesso::PerChiave);
+                });
+            } catch (const RicettaNonCalcolabile&) {
+                // A row whose quantity is no number is named as the one
+                // stop names it, not as a bare failure of the recipe.
+                TabellaProdotti tollerante;
+                const QHash<qint64, QVector<RigaProdotto>> righe =
+                    LeggiRigheDi(db, {id}, Ordine::Posizione, false, Lettura::Tollerante, tollerante,
+                                 Accesso::PerChiave);
+                for (const RigaProdotto& r : righe.value(id))
+                    if (!r.leggibile)
+                        throw RicalcoloFermato::QuantitaIlleggibile(NomeRicetta(db, id),
+                                                                    NomeProdotto(db, r.prodotto->idProdotto));
+                throw;
+            }
         }
         throw;
     }

@@ -139,13 +139,14 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
     // Named whatever the menu's kind: an à la carte line prices its dish by
     // the same cost.
     f.escluso = RigaNonPrezzabile(righe, db);
+    // Nor a line every recalculation stops on: named as they name it, on an
+    // à la carte menu too (its lines are priced from those costs).
+    if (!f.escluso)
+        f.fermo = MenuFermato(testata.descrizione, righe, db);
     if (testata.tipo.trimmed() == QLatin1String("010")) {
         f.esito = FigureMenu::Esito::AllaCarta;
         return f;
     }
-    // Nor a line every recalculation stops on: named as they name it.
-    if (!f.escluso)
-        f.fermo = MenuFermato(testata.descrizione, testata.tipo, righe, db);
     const double coperti = LeggiCoperti(testata.coperti);
     if (coperti == 0) {
         f.esito = FigureMenu::Esito::SenzaCoperti;
@@ -251,15 +252,35 @@ std::optional<costing::ProdottoEscluso> RigaNonPrezzabile(const RigheMenu& righe
     return costing::PrimaNonPrezzabile(codici, db);
 }
 
-std::optional<costing::RicalcoloFermato> MenuFermato(const QString& menu, const QString& tipo, const RigheMenu& righe,
-                                                    dao::Database db)
+namespace {
+
+QVector<costing::LineaDelMenu> LineeDi(const RigheMenu& righe)
 {
-    if (tipo.trimmed() == QLatin1String("010"))
-        return std::nullopt;
     QVector<costing::LineaDelMenu> linee;
     for (int i = 1; i <= righe.UBound(); ++i)
         linee.append({righe[i].Tipo, righe[i].Codice});
-    return costing::MenuNonCostabile(db, menu, linee);
+    return linee;
+}
+
+} // namespace
+
+std::optional<costing::RicalcoloFermato> MenuFermato(const QString& menu, const RigheMenu& righe, dao::Database db)
+{
+    return costing::MenuNonCostabile(db, menu, LineeDi(righe));
+}
+
+std::optional<costing::RicalcoloFermato> LineaFerma(const QString& menu, const QString& tipo, const QString& codice,
+                                                   dao::Database db)
+{
+    return costing::MenuNonCostabile(db, menu, {{tipo, codice}});
+}
+
+QVector<bool> LineeFerme(const RigheMenu& righe, dao::Database db)
+{
+    QVector<bool> ferme;
+    for (const std::optional<costing::RicalcoloFermato>& f : costing::LineeNonCostabili(db, QString(), LineeDi(righe)))
+        ferme.append(f.has_value());
+    return ferme;
 }
 
 FigureRiga DaPrezzoFinale(double costo, double finale, double aliquota)

@@ -538,7 +538,7 @@ bool Menu::ricettePrezzabili()
     // purchase unit holds nothing, a recipe row without a quantity): the
     // window keeps every edit, the cook reads what to mend.
     std::optional<costing::RicalcoloFermato> fermo;
-    if (!Protetto(QString(), [&] { fermo = menus::MenuFermato(TestoLetto(m_txt1[0]), TipoScelto(), modello.righe); }))
+    if (!Protetto(QString(), [&] { fermo = menus::MenuFermato(TestoLetto(m_txt1[0]), modello.righe); }))
         return false;
     if (!fermo)
         return true;

@@ -781,21 +781,23 @@ QHash<qint64, QVector<RigaProdotto>> LeggiRigheDaCalcolare(dao::Database& db, co
                                  Accesso::PerChiave);
                 });
             } catch (const RicettaNonCalcolabile&) {
-                // A row whose quantity is no number is named as the one
-                // stop names it, not as a bare failure of the recipe.
-                TabellaProdotti tollerante;
-                const QHash<qint64, QVector<RigaProdotto>> righe =
-                    LeggiRigheDi(db, {id}, Ordine::Posizione, false, Lettura::Tollerante, tollerante,
-                                 Accesso::PerChiave);
-                for (const RigaProdotto& r : righe.value(id))
-                    if (!r.leggibile)
-                        throw RicalcoloFermato::QuantitaIlleggibile(NomeRicetta(db, id),
-                                                                    NomeProdotto(db, r.prodotto->idProdotto));
+                NominaQuantitaIlleggibile(db, id);
                 throw;
             }
         }
         throw;
     }
+}
+
+void NominaQuantitaIlleggibile(dao::Database& db, qint64 ricetta)
+{
+    TabellaProdotti tollerante;
+    const QHash<qint64, QVector<RigaProdotto>> righe =
+        LeggiRigheDi(db, {ricetta}, Ordine::Posizione, false, Lettura::Tollerante, tollerante, Accesso::PerChiave);
+    for (const RigaProdotto& r : righe.value(ricetta))
+        if (!r.leggibile)
+            throw RicalcoloFermato::QuantitaIlleggibile(NomeRicetta(db, ricetta),
+                                                        NomeProdotto(db, r.prodotto->idProdotto));
 }
 
 bool ErroreDiCalcolo(int numero)

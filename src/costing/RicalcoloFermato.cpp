@@ -40,9 +40,11 @@ void ControllaRiga(dao::Database& db, qint64 ricetta, qint64 prodotto, const std
 RicalcoloFermato RicalcoloFermato::NonPrezzabile(const ProdottoEscluso& escluso)
 {
     // A save refused whole says so as the recipe and menu windows do.
-    return RicalcoloFermato(TestoMessaggio(escluso.pezzoSenzaPeso ? MsgRicettaNonCostabilePezzo : MsgRicettaNonCostabile)
-                                .arg(ValoreMostrato(escluso.ricetta), ValoreMostrato(escluso.prodotto)),
-                            TestoNonSalvato(escluso));
+    RicalcoloFermato f(TestoMessaggio(escluso.pezzoSenzaPeso ? MsgRicettaNonCostabilePezzo : MsgRicettaNonCostabile)
+                           .arg(ValoreMostrato(escluso.ricetta), ValoreMostrato(escluso.prodotto)),
+                       TestoNonSalvato(escluso));
+    f.m_escluso = escluso;
+    return f;
 }
 
 RicalcoloFermato RicalcoloFermato::SenzaQuantita(const QString& ricetta, const QString& prodotto)
@@ -79,7 +81,9 @@ RicalcoloFermato RicalcoloFermato::SenzaPorzioni(const QString& menu, const QStr
 
 RicalcoloFermato RicalcoloFermato::NelMenu(const QString& menu) const
 {
-    return NullaSalvato(TestoMessaggio(MsgMenuNonCostabile).arg(ValoreMostrato(menu), m_motivo));
+    RicalcoloFermato f = NullaSalvato(TestoMessaggio(MsgMenuNonCostabile).arg(ValoreMostrato(menu), m_motivo));
+    f.m_escluso = m_escluso;
+    return f;
 }
 
 QString NomeProdotto(dao::Database& db, qint64 id)

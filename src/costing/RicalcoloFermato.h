@@ -63,9 +63,14 @@ public:
     static RicalcoloFermato SenzaPorzioni(const QString& menu, const QString& riga);
     // The same reason, said of the menu `menu` serving the recipe.
     RicalcoloFermato NelMenu(const QString& menu) const;
+    // For a recipe whose cost would leave a product out (NonPrezzabile, and
+    // that said of a menu), the recipe and the product: the windows name it
+    // in their own words.
+    const std::optional<ProdottoEscluso>& escluso() const { return m_escluso; }
 
 private:
     QString m_motivo;
+    std::optional<ProdottoEscluso> m_escluso;
 };
 
 // The recipes a recalculation is about to compute, checked once for all of

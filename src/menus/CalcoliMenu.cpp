@@ -138,11 +138,11 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
     FigureMenu f;
     // Named whatever the menu's kind: an à la carte line prices its dish by
     // the same cost.
-    f.escluso = RigaNonPrezzabile(righe, db);
     // Nor a line every recalculation stops on: named as they name it, on an
     // à la carte menu too (its lines are priced from those costs).
-    if (!f.escluso)
-        f.fermo = MenuFermato(testata.descrizione, righe, db);
+    FermoMenu fermo = MenuFermato(testata.descrizione, righe, db);
+    f.escluso = std::move(fermo.escluso);
+    f.fermo = std::move(fermo.fermo);
     if (testata.tipo.trimmed() == QLatin1String("010")) {
         f.esito = FigureMenu::Esito::AllaCarta;
         return f;
@@ -243,15 +243,6 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
     return f;
 }
 
-std::optional<costing::ProdottoEscluso> RigaNonPrezzabile(const RigheMenu& righe, dao::Database db)
-{
-    QStringList codici;
-    for (int i = 1; i <= righe.UBound(); ++i)
-        if (righe[i].Tipo == QLatin1String("R"))
-            codici << righe[i].Codice;
-    return costing::PrimaNonPrezzabile(codici, db);
-}
-
 namespace {
 
 QVector<costing::LineaDelMenu> LineeDi(const RigheMenu& righe)
@@ -264,9 +255,22 @@ QVector<costing::LineaDelMenu> LineeDi(const RigheMenu& righe)
 
 } // namespace
 
-std::optional<costing::RicalcoloFermato> MenuFermato(const QString& menu, const RigheMenu& righe, dao::Database db)
+FermoMenu MenuFermato(const QString& menu, const RigheMenu& righe, dao::Database db)
 {
-    return costing::MenuNonCostabile(db, menu, LineeDi(righe));
+    const QVector<std::optional<costing::RicalcoloFermato>> ferme =
+        costing::LineeNonCostabili(db, menu, LineeDi(righe));
+    FermoMenu m;
+    for (const std::optional<costing::RicalcoloFermato>& f : ferme)
+        if (f && f->escluso()) {
+            m.escluso = f->escluso();
+            return m;
+        }
+    for (const std::optional<costing::RicalcoloFermato>& f : ferme)
+        if (f) {
+            m.fermo = f;
+            break;
+        }
+    return m;
 }
 
 std::optional<costing::RicalcoloFermato> LineaFerma(const QString& menu, const QString& tipo, const QString& codice,

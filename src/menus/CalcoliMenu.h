@@ -93,20 +93,20 @@ struct FigureMenu {
     std::optional<costing::RicalcoloFermato> fermo;
 };
 
-// The first recipe line of `righe`, in their order, whose cost would leave
-// a product out (costing::RicetteNonPrezzabili): the recipe and the
-// product; nothing when every line can be costed whole. A failure of the
-// archive reaches the caller.
-std::optional<costing::ProdottoEscluso> RigaNonPrezzabile(const RigheMenu& righe, dao::Database db = G().DB);
-
 // What stops every recalculation from costing the menu `menu` (its name)
-// holding `righe`, as costing::MenuNonCostabile tells it. Asked of an à la
-// carte menu too: its lines are priced from the same serving costs, and a
-// line that cannot be costed must not be priced (or stored) from one that
-// leaves a row or a product out. A failure of the archive reaches the
-// caller.
-std::optional<costing::RicalcoloFermato> MenuFermato(const QString& menu, const RigheMenu& righe,
-                                                    dao::Database db = G().DB);
+// holding `righe`, read once for every line (costing::LineeNonCostabili):
+// the first recipe line, in their order, whose cost would leave a product
+// out (`escluso`: the recipe and the product, which the window names in its
+// own words); without one, the first line that stops it otherwise (`fermo`,
+// in the recalculation's words). Asked of an à la carte menu too: its lines
+// are priced from the same serving costs, and a line that cannot be costed
+// must not be priced (or stored) from one that leaves a row or a product
+// out. A failure of the archive reaches the caller.
+struct FermoMenu {
+    std::optional<costing::ProdottoEscluso> escluso;
+    std::optional<costing::RicalcoloFermato> fermo;
+};
+FermoMenu MenuFermato(const QString& menu, const RigheMenu& righe, dao::Database db = G().DB);
 // The same asked of one line (its kind and recipe's or product's id).
 std::optional<costing::RicalcoloFermato> LineaFerma(const QString& menu, const QString& tipo, const QString& codice,
                                                    dao::Database db = G().DB);

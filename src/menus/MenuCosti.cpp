@@ -106,7 +106,7 @@ void Menu::mostraFigure(const FigureMenu& f)
         ScriviStatoComposto(
             [nome = TestoLetto(m_txt1[0]), righe = modello.righe] {
                 try {
-                    const std::optional<costing::RicalcoloFermato> fermo = menus::MenuFermato(nome, righe);
+                    const std::optional<costing::RicalcoloFermato> fermo = menus::MenuFermato(nome, righe).fermo;
                     return fermo ? fermo->motivo() : QString();
                 } catch (...) {
                     return QString();      // the archive is not there to ask: the words stay

@@ -144,7 +144,14 @@ void RicalcolaBasi(dao::Database& db, qint64 idp, ContestoSalvataggio* salvatagg
             CalcoloDi(ricetta.id, [&] {
                 double costo = 0, peso = 0;
                 Nutrienti somme{};
-                const QVector<Ingrediente> righe = LeggiIngredienti(db, ricetta.id);
+                QVector<Ingrediente> righe;
+                try {
+                    righe = LeggiIngredienti(db, ricetta.id);
+                } catch (const dao::DaoError& e) {
+                    if (ErroreDiCalcolo(e.number()))
+                        NominaQuantitaIlleggibile(db, ricetta.id);
+                    throw;
+                }
                 costabili.Controlla(db, ricetta.id, righe);
                 for (const Ingrediente& riga : righe) {
                     peso += PesoIngrediente(riga);

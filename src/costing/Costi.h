@@ -51,6 +51,14 @@ double CostoRicettaGrammatura(const QString& idRicetta, const QString& tipo,
 // a missing recipe, one without portions or weight, or one that cannot be
 // read. Never fails.
 double PesoPorzioneRicetta(const QString& idRicetta, dao::Database db = G().DB);
+// The same weight, only when every figure it is worked out from is there:
+// without an obtained weight it is the ingredients' weight, and a row whose
+// weight is not known (no quantity, or a product counted by the piece or
+// the litre without the weight of one) would count as nothing and make the
+// portion light. `senzaPeso` is then the id of the first such row's
+// product, and the result nullopt. Never fails (0 as above).
+std::optional<double> PesoPorzioneRicettaNoto(const QString& idRicetta, qint64& senzaPeso,
+                                              dao::Database db = G().DB);
 
 // The recipe's stored cost per kilogram rounded to the base currency, 0 when
 // the recipe does not exist or has none. The kind is accepted and not used.
@@ -234,8 +242,11 @@ struct ProdottoSenzaPrezzo {
 // without portions, a recipe line whose cost would leave a product out or
 // with a row without a quantity, a product line whose purchase unit holds
 // nothing) stops it with costing::RicalcoloFermato (RicalcoloFermato.h)
-// naming the menu and what it lacks.
-QVector<ProdottoSenzaPrezzo> RicalcolaMenu(dao::Database db = G().DB);
+// naming the menu and what it lacks. With `soloMenu` only that menu (when
+// it is a banquet menu) is costed and written: a save of one menu never
+// stops on, nor rewrites, another.
+QVector<ProdottoSenzaPrezzo> RicalcolaMenu(dao::Database db = G().DB,
+                                           const std::optional<qint64>& soloMenu = std::nullopt);
 
 // ---- Bounds of the stored recipe figures -------------------------------
 

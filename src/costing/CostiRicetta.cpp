@@ -115,8 +115,10 @@ std::optional<DatiServizio> LeggiServizio(dao::Database& db, qint64 idRicetta)
     dati.pesi = LeggiPesi(rs, 0);
     dati.righe.reserve(rs.RecordCount());
     for (; !rs.Eof(); rs.MoveNext())
-        if (!rs.Fields(4).Value().isNull())
+        if (!rs.Fields(4).Value().isNull()) {
             dati.righe.append(LeggiRigaServizio(rs, 5));
+            dati.righe.back().idProdotto = Intero(rs, 4);
+        }
     rs.Close();
     return dati;
 }
@@ -190,6 +192,26 @@ double PesoPorzioneRicetta(const QString& idRicetta, dao::Database db)
         return dati ? PesoPorzioneServizio(dati->righe, dati->pesi) : 0;
     } catch (...) {
         return 0;
+    }
+}
+
+std::optional<double> PesoPorzioneRicettaNoto(const QString& idRicetta, qint64& senzaPeso, dao::Database db)
+{
+    using namespace costing;
+    try {
+        const std::optional<DatiServizio> dati = LeggiServizio(db, IdNumerico(idRicetta));
+        if (!dati)
+            return 0.0;
+        // The obtained weight stands for the rows' weights: none is needed.
+        if (dati->pesi.porzioni > 0 && !(dati->pesi.pesoOttenuto > 0))
+            for (const Ingrediente& r : dati->righe)
+                if (!r.quantita || (!r.unitaPeso() && !(r.pesoRiferimento.value_or(0) > 0))) {
+                    senzaPeso = r.idProdotto;
+                    return std::nullopt;
+                }
+        return PesoPorzioneServizio(dati->righe, dati->pesi);
+    } catch (...) {
+        return 0.0;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "costing/Interni.h"
+#include "costing/RicalcoloFermato.h"
 
 #include "platform/dao/jetvalues.h"
 #include "services/Formato.h"
@@ -774,12 +775,29 @@ QHash<qint64, QVector<RigaProdotto>> LeggiRigheDaCalcolare(dao::Database& db, co
         std::sort(ordinate.begin(), ordinate.end());
         for (qint64 id : std::as_const(ordinate)) {
             TabellaProdotti sola;
-            CalcoloDi(id, [&] {
-                LeggiRigheDi(db, {id}, Ordine::Posizione, nutrizione, Lettura::Rigorosa, sola, Accesso::PerChiave);
-            });
+            try {
+                CalcoloDi(id, [&] {
+                    LeggiRigheDi(db, {id}, Ordine::Posizione, nutrizione, Lettura::Rigorosa, sola,
+                                 Accesso::PerChiave);
+                });
+            } catch (const RicettaNonCalcolabile&) {
+                NominaQuantitaIlleggibile(db, id);
+                throw;
+            }
         }
         throw;
     }
+}
+
+void NominaQuantitaIlleggibile(dao::Database& db, qint64 ricetta)
+{
+    TabellaProdotti tollerante;
+    const QHash<qint64, QVector<RigaProdotto>> righe =
+        LeggiRigheDi(db, {ricetta}, Ordine::Posizione, false, Lettura::Tollerante, tollerante, Accesso::PerChiave);
+    for (const RigaProdotto& r : righe.value(ricetta))
+        if (!r.leggibile)
+            throw RicalcoloFermato::QuantitaIlleggibile(NomeRicetta(db, ricetta),
+                                                        NomeProdotto(db, r.prodotto->idProdotto));
 }
 
 bool ErroreDiCalcolo(int numero)

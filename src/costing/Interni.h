@@ -314,6 +314,12 @@ RicetteDaCostare RicetteDaCostareNel(dao::Database& db, const QVector<qint64>& r
 // duplicate key) names the recipe too: it is that row's, not the archive's
 // as a whole (a busy or read-only archive, a full disk stay as they are).
 bool ErroreDiCalcolo(int numero);
+// A recipe whose rows failed to be read strictly: when a row's quantity is
+// what is no number, the failure is named as the one stop names it
+// (RicalcoloFermato::QuantitaIlleggibile: the recipe and the row's
+// product), not as a bare failure of the recipe; otherwise it returns and
+// the caller lets its failure go on.
+void NominaQuantitaIlleggibile(dao::Database& db, qint64 ricetta);
 bool RifiutoDellaRiga(int numero);
 // What a box calls a recipe: its description as stored, or its number when
 // it has none or cannot be read.

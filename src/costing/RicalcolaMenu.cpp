@@ -51,7 +51,7 @@ struct ProdottoDelMenu {
 
 } // namespace
 
-QVector<ProdottoSenzaPrezzo> RicalcolaMenu(dao::Database db)
+QVector<ProdottoSenzaPrezzo> RicalcolaMenu(dao::Database db, const std::optional<qint64>& soloMenu)
 {
     using namespace costing;
     // Nothing written here (only menu rows) is read back, so the menus, their
@@ -60,10 +60,12 @@ QVector<ProdottoSenzaPrezzo> RicalcolaMenu(dao::Database db)
     QVector<MenuDaCostare> menu;
     QHash<qint64, int> posizione;
     {
-        dao::Recordset rs = db.OpenRecordset(
-            QStringLiteral("SELECT Id_Menu, Coperti, CostoCoperto, CostoMenu, Descrizione FROM Menu "
-                           "WHERE Id_TipoMenu <> '010' ORDER BY Id_Menu"),
-            QVariantList{}, dao::dbOpenSnapshot);
+        static const QString sql = QStringLiteral("SELECT Id_Menu, Coperti, CostoCoperto, CostoMenu, Descrizione "
+                                                  "FROM Menu WHERE Id_TipoMenu <> '010'");
+        dao::Recordset rs =
+            soloMenu ? db.OpenRecordset(sql + QStringLiteral(" AND Id_Menu = ?"), QVariantList{*soloMenu},
+                                        dao::dbOpenSnapshot)
+                     : db.OpenRecordset(sql + QStringLiteral(" ORDER BY Id_Menu"), QVariantList{}, dao::dbOpenSnapshot);
         while (!rs.Eof()) {
             const qint64 id = rs.Fields(0).Value().toLongLong();
             posizione.insert(id, int(menu.size()));

@@ -23,19 +23,38 @@ RicalcoloFermato NullaSalvato(const QString& motivo)
     return RicalcoloFermato(motivo, motivo + QLatin1Char('\n') + TestoMessaggio(MsgNullaSalvato));
 }
 
+// A row whose quantity is not there, or is no number, would cost and weigh
+// nothing: the first one (in the recipe's order) is named. `leggibile` is
+// whether the row's numbers could be read.
+void ControllaRiga(dao::Database& db, qint64 ricetta, qint64 prodotto, const std::optional<double>& quantita,
+                   bool leggibile)
+{
+    if (!leggibile)
+        throw RicalcoloFermato::QuantitaIlleggibile(NomeRicetta(db, ricetta), NomeProdotto(db, prodotto));
+    if (!quantita)
+        throw RicalcoloFermato::SenzaQuantita(NomeRicetta(db, ricetta), NomeProdotto(db, prodotto));
+}
+
 } // namespace
 
 RicalcoloFermato RicalcoloFermato::NonPrezzabile(const ProdottoEscluso& escluso)
 {
     // A save refused whole says so as the recipe and menu windows do.
-    return RicalcoloFermato(TestoMessaggio(escluso.pezzoSenzaPeso ? MsgRicettaNonCostabilePezzo : MsgRicettaNonCostabile)
-                                .arg(ValoreMostrato(escluso.ricetta), ValoreMostrato(escluso.prodotto)),
-                            TestoNonSalvato(escluso));
+    RicalcoloFermato f(TestoMessaggio(escluso.pezzoSenzaPeso ? MsgRicettaNonCostabilePezzo : MsgRicettaNonCostabile)
+                           .arg(ValoreMostrato(escluso.ricetta), ValoreMostrato(escluso.prodotto)),
+                       TestoNonSalvato(escluso));
+    f.m_escluso = escluso;
+    return f;
 }
 
 RicalcoloFermato RicalcoloFermato::SenzaQuantita(const QString& ricetta, const QString& prodotto)
 {
     return NullaSalvato(TestoMessaggio(MsgRigaSenzaQuantita).arg(ValoreMostrato(ricetta), ValoreMostrato(prodotto)));
+}
+
+RicalcoloFermato RicalcoloFermato::QuantitaIlleggibile(const QString& ricetta, const QString& prodotto)
+{
+    return NullaSalvato(TestoMessaggio(MsgRigaIlleggibile).arg(ValoreMostrato(ricetta), ValoreMostrato(prodotto)));
 }
 
 RicalcoloFermato RicalcoloFermato::ProdottoNelMenu(const QString& menu, const QString& prodotto)
@@ -62,7 +81,9 @@ RicalcoloFermato RicalcoloFermato::SenzaPorzioni(const QString& menu, const QStr
 
 RicalcoloFermato RicalcoloFermato::NelMenu(const QString& menu) const
 {
-    return NullaSalvato(TestoMessaggio(MsgMenuNonCostabile).arg(ValoreMostrato(menu), m_motivo));
+    RicalcoloFermato f = NullaSalvato(TestoMessaggio(MsgMenuNonCostabile).arg(ValoreMostrato(menu), m_motivo));
+    f.m_escluso = m_escluso;
+    return f;
 }
 
 QString NomeProdotto(dao::Database& db, qint64 id)
@@ -95,11 +116,8 @@ void RicetteDaCostare::Controlla(qint64 ricetta) const
 
 void RicetteDaCostare::Controlla(dao::Database& db, qint64 ricetta, const QVector<RigaProdotto>& righe) const
 {
-    // A row without a quantity would cost and weigh nothing: the first one
-    // (in the recipe's order) is named.
     for (const RigaProdotto& r : righe)
-        if (!r.quantita && r.leggibile)
-            throw RicalcoloFermato::SenzaQuantita(NomeRicetta(db, ricetta), NomeProdotto(db, r.prodotto->idProdotto));
+        ControllaRiga(db, ricetta, r.prodotto->idProdotto, r.quantita, r.leggibile);
     Controlla(ricetta);
 }
 
@@ -123,21 +141,24 @@ void ControllaProdottoNelMenu(dao::Database& db, const QString& menu, qint64 pro
         throw RicalcoloFermato::ProdottoNelMenu(menu, NomeProdotto(db, prodotto));
 }
 
-std::optional<RicalcoloFermato> MenuNonCostabile(dao::Database& db, const QString& menu,
-                                                 const QVector<LineaDelMenu>& linee)
+QVector<std::optional<RicalcoloFermato>> LineeNonCostabili(dao::Database& db, const QString& menu,
+                                                           const QVector<LineaDelMenu>& linee)
 {
     struct Linea {
+        int posizione;
         bool ricetta;
         qint64 id;
     };
+    QVector<std::optional<RicalcoloFermato>> fermi(linee.size());
     QVector<Linea> lette;
     QVector<qint64> ricette, prodotti;
-    for (const LineaDelMenu& l : linee) {
+    for (int i = 0; i < linee.size(); ++i) {
+        const LineaDelMenu& l = linee[i];
         const std::optional<qint64> id = IdDa(QVariant(l.codice.trimmed()));
         if (!id)
             continue;          // no id: no recipe or product to cost
         const bool ricetta = l.tipo == QLatin1String("R");
-        lette.append({ricetta, *id});
+        lette.append({i, ricetta, *id});
         (ricetta ? ricette : prodotti).append(*id);
     }
     for (QVector<qint64>* ids : {&ricette, &prodotti}) {
@@ -168,26 +189,34 @@ std::optional<RicalcoloFermato> MenuNonCostabile(dao::Database& db, const QStrin
             }
             datiProdotti.insert(Intero(rs, 0), p);
         });
-    try {
-        for (const Linea& l : std::as_const(lette)) {
+    for (const Linea& l : std::as_const(lette)) {
+        try {
             if (l.ricetta) {
                 const auto dati = servizi.constFind(l.id);
                 costabili.ControllaNelMenu(db, menu, l.id, dati != servizi.cend() ? &dati->righe : nullptr);
             } else if (const auto p = datiProdotti.constFind(l.id); p != datiProdotti.cend() && p->leggibile) {
                 ControllaProdottoNelMenu(db, menu, l.id, p->prezzo, p->qtaContenuta);
             }
+        } catch (const RicalcoloFermato& f) {
+            fermi[l.posizione] = f;
         }
-    } catch (const RicalcoloFermato& f) {
-        return f;
     }
+    return fermi;
+}
+
+std::optional<RicalcoloFermato> MenuNonCostabile(dao::Database& db, const QString& menu,
+                                                 const QVector<LineaDelMenu>& linee)
+{
+    for (const std::optional<RicalcoloFermato>& f : LineeNonCostabili(db, menu, linee))
+        if (f)
+            return f;
     return std::nullopt;
 }
 
 void RicetteDaCostare::Controlla(dao::Database& db, qint64 ricetta, const QVector<Ingrediente>& righe) const
 {
     for (const Ingrediente& r : righe)
-        if (!r.quantita && r.leggibile)
-            throw RicalcoloFermato::SenzaQuantita(NomeRicetta(db, ricetta), NomeProdotto(db, r.idProdotto));
+        ControllaRiga(db, ricetta, r.idProdotto, r.quantita, r.leggibile);
     Controlla(ricetta);
 }
 

@@ -29,6 +29,7 @@ namespace costing {
 constexpr int MsgRicettaNonCostabile = 1161;   // recipe, product whose unit holds nothing
 constexpr int MsgRicettaNonCostabilePezzo = 1160;  // recipe, counted product whose piece weighs nothing
 constexpr int MsgRigaSenzaQuantita = 1162;     // recipe, product of a row without quantity
+constexpr int MsgRigaIlleggibile = 1270;       // recipe, product of a row whose quantity is no number
 constexpr int MsgMenuSenzaCoperti = 1163;      // menu, the caption of its covers
 constexpr int MsgMenuNonCostabile = 1164;      // menu, the reason of the recipe it serves
 constexpr int MsgProdottoNelMenu = 1167;       // menu, product whose unit holds nothing
@@ -49,6 +50,10 @@ public:
     static RicalcoloFermato NonPrezzabile(const ProdottoEscluso& escluso);
     // A row of `prodotto` in recipe `ricetta` holding no quantity.
     static RicalcoloFermato SenzaQuantita(const QString& ricetta, const QString& prodotto);
+    // A row of `prodotto` in recipe `ricetta` whose quantity is stored as
+    // something that is no number (another tool's text): it is no quantity
+    // the cost could count.
+    static RicalcoloFermato QuantitaIlleggibile(const QString& ricetta, const QString& prodotto);
     // A menu line of a priced product whose purchase unit holds nothing.
     static RicalcoloFermato ProdottoNelMenu(const QString& menu, const QString& prodotto);
     // A banquet menu whose covers are empty, 0 or below.
@@ -58,16 +63,21 @@ public:
     static RicalcoloFermato SenzaPorzioni(const QString& menu, const QString& riga);
     // The same reason, said of the menu `menu` serving the recipe.
     RicalcoloFermato NelMenu(const QString& menu) const;
+    // For a recipe whose cost would leave a product out (NonPrezzabile, and
+    // that said of a menu), the recipe and the product: the windows name it
+    // in their own words.
+    const std::optional<ProdottoEscluso>& escluso() const { return m_escluso; }
 
 private:
     QString m_motivo;
+    std::optional<ProdottoEscluso> m_escluso;
 };
 
 // The recipes a recalculation is about to compute, checked once for all of
 // them: those RicetteNonPrezzabili names. Each recipe is then refused, when
 // its turn comes and before any figure of it is written, by Controlla, which
-// also refuses a row of it without a quantity (its cost and weight would
-// count as nothing).
+// also refuses a row of it without a quantity or with one that is no number
+// (its cost and weight would count as nothing).
 class RicetteDaCostare {
 public:
     RicetteDaCostare() = default;
@@ -119,5 +129,11 @@ struct LineaDelMenu {
 // would refuse. A failure of the archive reaches the caller.
 std::optional<RicalcoloFermato> MenuNonCostabile(dao::Database& db, const QString& menu,
                                                  const QVector<LineaDelMenu>& linee);
+// The same asked of every line of `linee`, in their order: what stops each
+// (nothing for a line that can be costed). A window that prices its lines
+// one by one (an à la carte menu) leaves those lines at the price they hold
+// and costs the others at their own figures.
+QVector<std::optional<RicalcoloFermato>> LineeNonCostabili(dao::Database& db, const QString& menu,
+                                                           const QVector<LineaDelMenu>& linee);
 
 } // namespace costing

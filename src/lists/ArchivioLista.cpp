@@ -1,5 +1,7 @@
 #include "lists/ArchivioLista.h"
 
+#include "costing/RicalcoloFermato.h"
+
 #include "lists/Letture.h"
 #include "costing/Costi.h"
 #include "costing/Interni.h"
@@ -242,7 +244,18 @@ void ArchivioLista::caricaRicette(const QVector<qint64>& richiesti)
                             r->pesoPorzione = Lettura::da([&] {
                                 const double wp = costing::LettoDi(pp, QStringLiteral("PesoPorzione"),
                                                                    [&] { return LocaleOZero(pp); }, record);
-                                return wp == 0 ? PesoPorzioneRicetta(QString::number(*id), db) : wp;
+                                if (wp != 0)
+                                    return wp;
+                                qint64 senzaPeso = 0;
+                                const std::optional<double> derivato =
+                                    PesoPorzioneRicettaNoto(QString::number(*id), senzaPeso, db);
+                                // Rows that weigh nothing known at all give no
+                                // weight, and the stop says the recipe has none;
+                                // some known beside one unknown would give a
+                                // weight, and a wrong one.
+                                if (!derivato && PesoPorzioneRicetta(QString::number(*id), db) > 0)
+                                    r->prodottoSenzaPeso = costing::NomeProdotto(db, senzaPeso);
+                                return derivato.value_or(0);
                             });
                             // As stored: without one the walk serves a
                             // banquet portion as a portion, whatever the

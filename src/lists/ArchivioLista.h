@@ -86,6 +86,9 @@ struct Ricetta {
     double porzioni = 0;               // Porzioni as a whole number
     Lettura pesoBanchetto;             // PesoBanchetto, empty 0 (0: none, a banquet portion is a portion)
     Lettura pesoPorzione;              // PesoPorzione; empty or 0: the weight the cost engine serves
+    // Without a portion weight of its own, the product of the first row
+    // whose weight is not known: the weight served is then not there.
+    QString prodottoSenzaPeso;
     // The base recipe's weight as the cost engine reads it
     // (costing::PesoRicettaBase): PesoOttenuto by its leading number when
     // above 0, else QtaImpiegata so read when above 0; none without either.

@@ -46,7 +46,7 @@ bool SospensioneInParole(const Sospensione& s)
     return s.codice == Sospensione::Ciclo || s.codice == Sospensione::SenzaPeso
         || s.codice == Sospensione::SenzaPorzioni || s.codice == Sospensione::BanchettoSenzaPorzione
         || s.codice == Sospensione::PorzioneNegativa
-        || s.codice == Sospensione::PorzioneNulla;
+        || s.codice == Sospensione::PorzioneNulla || s.codice == Sospensione::PesoPorzioneIgnoto;
 }
 
 void MostraSospensione(const Sospensione& s)
@@ -127,6 +127,8 @@ QString TestoSospensione(const Sospensione& s)
     if (s.codice == Sospensione::PorzioneNulla)
         return TestoMessaggio(MsgPorzioneNulla)
             .arg(ValoreMostrato(s.testo), vb::Format(s.porzioni, QStringLiteral("###,###,##0")));
+    if (s.codice == Sospensione::PesoPorzioneIgnoto)
+        return TestoMessaggio(MsgPesoPorzioneIgnoto).arg(ValoreMostrato(s.testo), ValoreMostrato(s.prodotto));
     // The last stop has an entry of its own: entry 76, where its code points,
     // is the recipe window's base-recipe notice.
     if (s.codice == 11)

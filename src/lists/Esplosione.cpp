@@ -62,6 +62,7 @@ bool Esplosione::ferma(int codice, const QString& testo)
     m_sospensione.codice = codice;
     m_sospensione.testo = testo;
     m_sospensione.porzioni = 0;
+    m_sospensione.prodotto.clear();
     return false;
 }
 
@@ -180,6 +181,13 @@ bool Esplosione::quotaRicetta(const Ricetta& r, const RigaMenu& riga, Linea& l)
     // refuses: the words say so, naming the recipe.
     if (wp < 0)
         return ferma(Sospensione::PorzioneNegativa, nome);
+    // Worked out from rows one of which weighs what is not known: no
+    // figure to share the banquet weight by.
+    if (wp == 0 && !r.prodottoSenzaPeso.isEmpty()) {
+        ferma(Sospensione::PesoPorzioneIgnoto, nome);
+        m_sospensione.prodotto = r.prodottoSenzaPeso;
+        return false;
+    }
     // A recipe that weighs something, shared out over so many portions that
     // each rounds to nothing, is no recipe without a weight: its words say so.
     if (wp == 0 && r.pesoBase) {

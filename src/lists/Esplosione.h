@@ -56,7 +56,11 @@ constexpr int MsgPorzioneNegativa = 1135;
 // card refuses (MsgPorzioneNegativa).
 // PorzioneNulla with a banquet weight and a weight of its own that its
 // portions share out into less than the card keeps, 0 (MsgPorzioneNulla,
-// naming its portions too).
+// naming its portions too). PesoPorzioneIgnoto with a banquet weight and
+// no portion weight of its own, the weight worked out from its rows not
+// there for a row whose weight is not known (MsgPesoPorzioneIgnoto, naming
+// that row's product too): counted as nothing, it would make every other
+// row of the recipe many times too large.
 struct Sospensione {
     static constexpr int Ciclo = 12;
     static constexpr int SenzaPeso = 13;
@@ -64,12 +68,16 @@ struct Sospensione {
     static constexpr int BanchettoSenzaPorzione = 15;
     static constexpr int PorzioneNegativa = 16;
     static constexpr int PorzioneNulla = 17;
+    static constexpr int PesoPorzioneIgnoto = 18;
     int codice = 0;
     QString testo;
     double porzioni = 0;   // PorzioneNulla: the recipe's portions
+    QString prodotto;      // PesoPorzioneIgnoto: the product whose weight is not known
 };
 // The words of a PorzioneNulla stop: the recipe and its portions.
 constexpr int MsgPorzioneNulla = 1149;
+// The words of a PesoPorzioneIgnoto stop: the recipe and the product.
+constexpr int MsgPesoPorzioneIgnoto = 1271;
 
 // One product of the list.
 struct RigaProdotto {

@@ -138,14 +138,15 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
     FigureMenu f;
     // Named whatever the menu's kind: an à la carte line prices its dish by
     // the same cost.
-    f.escluso = RigaNonPrezzabile(righe, db);
+    // Nor a line every recalculation stops on: named as they name it, on an
+    // à la carte menu too (its lines are priced from those costs).
+    FermoMenu fermo = MenuFermato(testata.descrizione, righe, db);
+    f.escluso = std::move(fermo.escluso);
+    f.fermo = std::move(fermo.fermo);
     if (testata.tipo.trimmed() == QLatin1String("010")) {
         f.esito = FigureMenu::Esito::AllaCarta;
         return f;
     }
-    // Nor a line every recalculation stops on: named as they name it.
-    if (!f.escluso)
-        f.fermo = MenuFermato(testata.descrizione, testata.tipo, righe, db);
     const double coperti = LeggiCoperti(testata.coperti);
     if (coperti == 0) {
         f.esito = FigureMenu::Esito::SenzaCoperti;
@@ -242,24 +243,48 @@ FigureMenu Calcoli(const TestataCalcoli& testata, const RigheMenu& righe, dao::D
     return f;
 }
 
-std::optional<costing::ProdottoEscluso> RigaNonPrezzabile(const RigheMenu& righe, dao::Database db)
-{
-    QStringList codici;
-    for (int i = 1; i <= righe.UBound(); ++i)
-        if (righe[i].Tipo == QLatin1String("R"))
-            codici << righe[i].Codice;
-    return costing::PrimaNonPrezzabile(codici, db);
-}
+namespace {
 
-std::optional<costing::RicalcoloFermato> MenuFermato(const QString& menu, const QString& tipo, const RigheMenu& righe,
-                                                    dao::Database db)
+QVector<costing::LineaDelMenu> LineeDi(const RigheMenu& righe)
 {
-    if (tipo.trimmed() == QLatin1String("010"))
-        return std::nullopt;
     QVector<costing::LineaDelMenu> linee;
     for (int i = 1; i <= righe.UBound(); ++i)
         linee.append({righe[i].Tipo, righe[i].Codice});
-    return costing::MenuNonCostabile(db, menu, linee);
+    return linee;
+}
+
+} // namespace
+
+FermoMenu MenuFermato(const QString& menu, const RigheMenu& righe, dao::Database db)
+{
+    const QVector<std::optional<costing::RicalcoloFermato>> ferme =
+        costing::LineeNonCostabili(db, menu, LineeDi(righe));
+    FermoMenu m;
+    for (const std::optional<costing::RicalcoloFermato>& f : ferme)
+        if (f && f->escluso()) {
+            m.escluso = f->escluso();
+            return m;
+        }
+    for (const std::optional<costing::RicalcoloFermato>& f : ferme)
+        if (f) {
+            m.fermo = f;
+            break;
+        }
+    return m;
+}
+
+std::optional<costing::RicalcoloFermato> LineaFerma(const QString& menu, const QString& tipo, const QString& codice,
+                                                   dao::Database db)
+{
+    return costing::MenuNonCostabile(db, menu, {{tipo, codice}});
+}
+
+QVector<bool> LineeFerme(const RigheMenu& righe, dao::Database db)
+{
+    QVector<bool> ferme;
+    for (const std::optional<costing::RicalcoloFermato>& f : costing::LineeNonCostabili(db, QString(), LineeDi(righe)))
+        ferme.append(f.has_value());
+    return ferme;
 }
 
 FigureRiga DaPrezzoFinale(double costo, double finale, double aliquota)

@@ -86,25 +86,33 @@ struct FigureMenu {
     // The first recipe line, in the menu's order, whose cost would leave a
     // product out, with that product (Esito::NonPrezzabile).
     std::optional<costing::ProdottoEscluso> escluso;
-    // Without such a line, what else stops every recalculation of a banquet
+    // Without such a line, what else stops every recalculation of the
     // menu's cost (MenuNonCostabile: a priced product whose purchase unit
     // holds nothing, a recipe with a row without a quantity), told as the
     // recalculation tells it (Esito::NonPrezzabile).
     std::optional<costing::RicalcoloFermato> fermo;
 };
 
-// The first recipe line of `righe`, in their order, whose cost would leave
-// a product out (costing::RicetteNonPrezzabili): the recipe and the
-// product; nothing when every line can be costed whole. A failure of the
-// archive reaches the caller.
-std::optional<costing::ProdottoEscluso> RigaNonPrezzabile(const RigheMenu& righe, dao::Database db = G().DB);
-
-// What stops every recalculation from costing the banquet menu `menu` (its
-// name) holding `righe`, as costing::MenuNonCostabile tells it; nothing for
-// an à la carte menu (type `tipo` "010"), which no recalculation costs. A
-// failure of the archive reaches the caller.
-std::optional<costing::RicalcoloFermato> MenuFermato(const QString& menu, const QString& tipo, const RigheMenu& righe,
-                                                    dao::Database db = G().DB);
+// What stops every recalculation from costing the menu `menu` (its name)
+// holding `righe`, read once for every line (costing::LineeNonCostabili):
+// the first recipe line, in their order, whose cost would leave a product
+// out (`escluso`: the recipe and the product, which the window names in its
+// own words); without one, the first line that stops it otherwise (`fermo`,
+// in the recalculation's words). Asked of an à la carte menu too: its lines
+// are priced from the same serving costs, and a line that cannot be costed
+// must not be priced (or stored) from one that leaves a row or a product
+// out. A failure of the archive reaches the caller.
+struct FermoMenu {
+    std::optional<costing::ProdottoEscluso> escluso;
+    std::optional<costing::RicalcoloFermato> fermo;
+};
+FermoMenu MenuFermato(const QString& menu, const RigheMenu& righe, dao::Database db = G().DB);
+// The same asked of one line (its kind and recipe's or product's id).
+std::optional<costing::RicalcoloFermato> LineaFerma(const QString& menu, const QString& tipo, const QString& codice,
+                                                   dao::Database db = G().DB);
+// Whether each line of `righe` (from the first, at 0) stops the cost of a
+// menu holding it: one reading for them all.
+QVector<bool> LineeFerme(const RigheMenu& righe, dao::Database db = G().DB);
 
 // The covers, VAT rate and food cost as Calcoli reads them: covers the
 // leading number of the text; the rate that number rounded to a whole one

@@ -104,9 +104,9 @@ void Menu::mostraFigure(const FigureMenu& f)
     // recalculation's words: asked again in the language switched to.
     else if (f.fermo)
         ScriviStatoComposto(
-            [nome = TestoLetto(m_txt1[0]), tipo = TipoScelto(), righe = modello.righe] {
+            [nome = TestoLetto(m_txt1[0]), righe = modello.righe] {
                 try {
-                    const std::optional<costing::RicalcoloFermato> fermo = menus::MenuFermato(nome, tipo, righe);
+                    const std::optional<costing::RicalcoloFermato> fermo = menus::MenuFermato(nome, righe).fermo;
                     return fermo ? fermo->motivo() : QString();
                 } catch (...) {
                     return QString();      // the archive is not there to ask: the words stay

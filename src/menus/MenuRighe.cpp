@@ -8,6 +8,7 @@
 #include "services/Lingua.h"
 #include "ui_Menu.h"
 
+#include "menus/CalcoliMenu.h"
 #include "menus/RigheCarta.h"
 #include "services/Formato.h"
 #include "services/Funzioni.h"
@@ -406,9 +407,11 @@ void Menu::mostraRigaPannello(const QString& chiave)
     ui->optGramR_1->setAutoExclusive(true);
     ui->optGramR_2->setAutoExclusive(true);
     Passo([&] {
-        // a dish whose cost would leave a product out shows none (the
-        // status line names it), and its price is not worked out from one
-        if (r->Tipo == QLatin1String("R") && costing::RicetteNonPrezzabiliPerCodice({codice}).contains(codice))
+        // a line that cannot be costed (a dish whose cost would leave a
+        // product or a row out, a priced product whose unit holds nothing)
+        // shows none (the status line names it), and its price is not
+        // worked out from one
+        if (menus::LineaFerma(QString(), r->Tipo, codice))
             ui->lblAlc_0->clear();
         else
             ui->lblAlc_0->setText(FormattaNumero(CostoServizioRiga(codice, r->Tipo), G().MascheraBase));

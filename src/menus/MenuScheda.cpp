@@ -543,10 +543,10 @@ bool Menu::figureAccettate()
 
 bool Menu::ricettePrezzabili()
 {
-    std::optional<costing::ProdottoEscluso> escluso;
-    if (!Protetto(QString(), [&] { escluso = menus::RigaNonPrezzabile(modello.righe); }))
+    menus::FermoMenu fermo;
+    if (!Protetto(QString(), [&] { fermo = menus::MenuFermato(TestoLetto(m_txt1[0]), modello.righe); }))
         return false;
-    if (escluso) {
+    if (const std::optional<costing::ProdottoEscluso>& escluso = fermo.escluso) {
         // The menu would store a cost, and its lines prices, that leave the
         // product out: nothing is written, the lines stay as the cook left
         // them.
@@ -556,12 +556,9 @@ bool Menu::ricettePrezzabili()
     // Nor a cost every recalculation refuses (a priced product whose
     // purchase unit holds nothing, a recipe row without a quantity): the
     // window keeps every edit, the cook reads what to mend.
-    std::optional<costing::RicalcoloFermato> fermo;
-    if (!Protetto(QString(), [&] { fermo = menus::MenuFermato(TestoLetto(m_txt1[0]), TipoScelto(), modello.righe); }))
-        return false;
-    if (!fermo)
+    if (!fermo.fermo)
         return true;
-    MostraBox(fermo->testoBox(), fermo->stileBox());
+    MostraBox(fermo.fermo->testoBox(), fermo.fermo->stileBox());
     return false;
 }
 

@@ -315,16 +315,16 @@ std::optional<double> CalcoliRicetteCarta(const QString& tipo, const QString& iv
     const QHash<QString, double> costiBanchetto =
         banchetto.isEmpty() ? QHash<QString, double>()
                             : CostiRicetteGrammaturaPerCodice(banchetto, QStringLiteral("B"), db);
-    // A dish whose cost would leave a product out is not priced from it:
-    // its line keeps the price it holds (the menu names it).
-    const QHash<QString, costing::ProdottoEscluso> esclusi =
-        costing::RicetteNonPrezzabiliPerCodice(carta + banchetto, db);
+    // A dish whose cost would leave a product or a row out (a row without a
+    // quantity or with one that is no number) is not priced from it: its
+    // line keeps the price it holds (the menu names it).
+    const QVector<bool> ferme = LineeFerme(righe, db);
     int conta = 0;
     double somma = 0;
     bool prezzata = false;      // some line has a percentage above 0
     for (int i = 1; i <= righe.UBound(); ++i) {
         RigaMenu& r = righe[i];
-        if (r.Tipo == QLatin1String("R") && !esclusi.contains(r.Codice)) {
+        if (r.Tipo == QLatin1String("R") && !ferme.value(i - 1)) {
             const double costo = (r.Grammatura == 1 ? costiCarta : costiBanchetto).value(r.Codice);
             if (!PrezzoTenuto(costo, r.Perc, r.Finale, aliquota)) {
                 const double finale = vb::Round(FinaleConIva(PrezzoCarta(costo, r.Perc), aliquota), 2);

@@ -138,14 +138,15 @@ std::optional<costing::ProdottoEscluso> RicettaEsclusa(const DatiWizardMenu& d, 
     return costing::PrimaNonPrezzabile(codici, db);
 }
 
-// What stops every recalculation from costing the new banquet menu with the
-// chosen items (a priced product whose purchase unit holds nothing, a
-// recipe row without a quantity): the menu editor refuses its save in the
-// same words. An à la carte menu, or one without a type, no recalculation
-// costs.
+// What stops every recalculation from costing the new menu with the chosen
+// items (a priced product whose purchase unit holds nothing, a recipe row
+// without a quantity or with one that is no number): the menu editor
+// refuses its save in the same words. An à la carte menu is asked too: its
+// lines are priced from the same costs. A menu without a type stores no
+// figure worked out from a cost.
 std::optional<costing::RicalcoloFermato> MenuFermato(const DatiWizardMenu& d, dao::Database db)
 {
-    if (!d.tipoScelto || d.tipo == kAllaCarta)
+    if (!d.tipoScelto)
         return std::nullopt;
     QVector<costing::LineaDelMenu> linee;
     for (const QStringList& scelti : d.scelti)
@@ -254,18 +255,18 @@ EsitoWizardMenu SalvaWizardMenu(const DatiWizardMenu& d, dao::Database db)
         }
 
         menu.Update();
-        // The stored costs, so lists, searches and quotes show the new menu
-        // at its cost before anyone saves it in the editor. The engine costs
-        // every banquet menu: one it cannot cost (a line without portions,
-        // here or in an older menu) must not cost the cook the new menu, so
-        // its work is a level of its own, given up alone and told.
+        // The stored costs of the new menu, so lists, searches and quotes
+        // show it at its cost before anyone saves it in the editor. Only
+        // this menu is costed: an older one the engine cannot cost is none
+        // of this save's business. Should the new one not be costed after
+        // all, the work is a level of its own, given up alone and told.
         // Whatever stops it (a figure beyond its box, an error of the
         // archive, any other failure) ends that level alone, as it began.
         std::optional<QString> senzaCosti;
         try {
             // The products without a price it counts at 0 go unnamed here:
             // the menu editor names those of the new menu as it opens it.
-            InTransazioneSenzaBox(ws, 0, [&](TransazioneRiprovata&) { RicalcolaMenu(db); });
+            InTransazioneSenzaBox(ws, 0, [&](TransazioneRiprovata&) { RicalcolaMenu(db, id); });
         } catch (const std::exception& e) {
             senzaCosti = MotivoSenzaCosti(e);
         }

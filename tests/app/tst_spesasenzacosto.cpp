@@ -58,6 +58,8 @@ class TestSpesaSenzaCosto : public QObject {
 private slots:
     void uovaSenzaPeso_data();
     void uovaSenzaPeso();
+    void porzioneSenzaPeso_data();
+    void porzioneSenzaPeso();
 };
 
 void TestSpesaSenzaCosto::uovaSenzaPeso_data()
@@ -80,6 +82,11 @@ void TestSpesaSenzaCosto::uovaSenzaPeso()
     QVERIFY(c.m && c.m->isEnabled());
     supporto::CucinaManuale();
     G().DB.Execute(QStringLiteral("UPDATE Prodotti SET PesoRiferimento = NULL WHERE Descrizione = 'Uova'"), {},
+                   dao::dbFailOnError);
+    // the shortcrust's portion weight on its card (its rows, the eggs at
+    // 60 g, over 10 portions): its banquet portion is shared by a weight
+    // that is there, not by one its rows give without the eggs
+    G().DB.Execute(QStringLiteral("UPDATE Ricette SET PesoPorzione = 118 WHERE Descrizione = 'Pasta frolla'"), {},
                    dao::dbFailOnError);
     QFile::copy(QStringLiteral(MESTOLIX_SOURCE_DIR "/data/reports/program/SpesaMenu.rpt"),
                 G().PercorsoProgramma + QStringLiteral("SpesaMenu.rpt"));
@@ -138,6 +145,42 @@ void TestSpesaSenzaCosto::uovaSenzaPeso()
     QVERIFY2(testo.contains(QStringLiteral("Totale Uova e ovoprodotti (esclusi i prodotti senza costo noto)")),
              qPrintable(testo));
     QVERIFY2(testo.contains(QStringLiteral("I totali non comprendono i prodotti senza costo noto.")), qPrintable(testo));
+}
+
+void TestSpesaSenzaCosto::porzioneSenzaPeso_data()
+{
+    uovaSenzaPeso_data();
+}
+
+// The same kitchen with no portion weight on the shortcrust's card: the
+// weight its rows give leaves the eggs out, and its banquet portion of 80 g
+// shared by it would buy the flour, butter and sugar many times over (3
+// packs of butter and 12,07 where about 4). The list stops in words naming
+// the shortcrust and the eggs, and shows no row.
+void TestSpesaSenzaCosto::porzioneSenzaPeso()
+{
+    QFETCH(QString, lingua);
+    QFETCH(bool, consumo);
+    Cornice c(supporto::PreferenzeInLingua(lingua, {QStringLiteral("Wizard=0")}), supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    supporto::CucinaManuale();
+    G().DB.Execute(QStringLiteral("UPDATE Prodotti SET PesoRiferimento = NULL WHERE Descrizione = 'Uova'"), {},
+                   dao::dbFailOnError);
+    QMdiSubWindow* sw = c.comando(QStringLiteral("Menu_02_02"));
+    QVERIFY(sw && sw->widget());
+    QPointer<QWidget> spesa = sw->widget();
+    if (consumo) {
+        auto* opzione = spesa->findChild<QRadioButton*>(QStringLiteral("Option2_1"));
+        QVERIFY(opzione);
+        QTest::mouseClick(opzione, Qt::LeftButton, {}, QPoint(8, opzione->height() / 2));
+        QVERIFY(supporto::FinitoDaSe(spesa));
+    }
+    const QStringList boxes = supporto::ScegliDalAlbero(c, spesa, kPranzo);
+    const QString parole =
+        TestoMessaggio(1271).arg(ValoreMostrato(QStringLiteral("Pasta frolla")), ValoreMostrato(QStringLiteral("Uova")));
+    QVERIFY2(boxes.contains(parole), qPrintable(boxes.join(u'\n')));
+    for (const char* p : {"Farina 00", "Burro", "Zucchero", "Uova"})
+        QVERIFY2(Riga(spesa, QLatin1String(p)).isEmpty(), p);
 }
 
 QTEST_MAIN(TestSpesaSenzaCosto)

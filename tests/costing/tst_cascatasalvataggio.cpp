@@ -336,7 +336,8 @@ void TestCascataSalvataggio::sondaUccisione()
 
 
 // A product whose purchase unit holds nothing (a contents of 0 another tool
-// left), or a row holding no quantity, in a recipe the save recomputes: the
+// left), or a row holding no quantity or a text that is no number (named by
+// its row, not as a bare type mismatch), in a recipe the save recomputes: the
 // save is refused in words naming the recipe and the product, whichever
 // rewrite meets it, and every figure stays as it was; never a recipe costed
 // as if the product were free.
@@ -363,6 +364,9 @@ void TestCascataSalvataggio::contenutoZero_data()
             << p.dove << QVariant(0) << QVariant(0.1) << (rifiutato ? senzaContenuto : QString());
         QTest::newRow(qPrintable(QStringLiteral("no quantity, %1").arg(QLatin1String(p.nome))))
             << p.dove << QVariant(0.5) << vuota << (rifiutato ? senzaQuantita : QString());
+        QTest::newRow(qPrintable(QStringLiteral("a text for a quantity, %1").arg(QLatin1String(p.nome))))
+            << p.dove << QVariant(0.5) << QVariant(QStringLiteral("tre etti"))
+            << (rifiutato ? QStringLiteral("<T:Pasta frolla:Burro>\n<N>") : QString());
     }
 }
 
@@ -376,10 +380,11 @@ void TestCascataSalvataggio::contenutoZero()
     BoxRegistrati boxes;
     const QStringList testi = G().TestiMessaggi;
     G().TestiMessaggi.clear();
-    for (int n = 0; n <= costing::MsgNullaSalvato; ++n)
+    for (int n = 0; n <= costing::MsgRigaIlleggibile; ++n)
         G().TestiMessaggi << QStringLiteral("<%1>").arg(n);
     G().TestiMessaggi[MsgProdottoNonPrezzabile] = QStringLiteral("<%1:%2>");
     G().TestiMessaggi[costing::MsgRigaSenzaQuantita] = QStringLiteral("<Q:%1:%2>");
+    G().TestiMessaggi[costing::MsgRigaIlleggibile] = QStringLiteral("<T:%1:%2>");
     G().TestiMessaggi[costing::MsgNullaSalvato] = QStringLiteral("<N>");
     struct Ripristino {
         QStringList testi;
@@ -387,6 +392,9 @@ void TestCascataSalvataggio::contenutoZero()
     } ripristino{testi};
 
     const qint64 burro = c.a.prodotto({{"Descrizione", "Burro"}, {"Prezzo", 7}, {"QtaContenuta", contenuta}});
+    const QVariant testo = quantita.typeId() == QMetaType::QString ? quantita : QVariant();
+    if (testo.isValid())
+        quantita = 0.1;
     switch (dove) {
     case Nessuno:
         c.a.ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 1}, {"PesoPorzione", 100}},
@@ -405,6 +413,11 @@ void TestCascataSalvataggio::contenutoZero()
         c.a.ingrediente(c.b2, burro, quantita);
         break;
     }
+    // (written past the data layer, which refuses a text there itself)
+    if (testo.isValid())
+        QVERIFY(supporto::EseguiGrezzo(c.a.db(), QStringLiteral("UPDATE Ingredienti SET Quantita = '%1' "
+                                                                "WHERE Id_Prodotto = %2")
+                                                     .arg(testo.toString(), QString::number(burro))));
     const QList<QVariantList> prima = c.cifre();
 
     QCOMPARE(c.esegui(), rifiuto.isEmpty());

@@ -37,8 +37,9 @@ struct TestiRifiuti {
     TestiRifiuti()
     {
         G().TestiMessaggi.clear();
-        for (int n = 0; n <= costing::MsgRigaSenzaPorzioni; ++n)
+        for (int n = 0; n <= costing::MsgRigaIlleggibile; ++n)
             G().TestiMessaggi << QStringLiteral("<%1>").arg(n);
+        G().TestiMessaggi[costing::MsgRigaIlleggibile] = QStringLiteral("<T:%1:%2>");
         G().TestiMessaggi[MsgProdottoNonPrezzabile] = QStringLiteral("<S:%1:%2>");
         G().TestiMessaggi[costing::MsgRicettaNonCostabile] = QStringLiteral("<C:%1:%2>");
         G().TestiMessaggi[costing::MsgRigaSenzaQuantita] = QStringLiteral("<Q:%1:%2>");
@@ -281,7 +282,8 @@ void TestRicalcolaMenu::fallisce()
 
 // A banquet menu serving a recipe whose cost would leave a product out (its
 // butter's purchase unit holding nothing, in it or in a base recipe it
-// uses), or one of whose rows holds no quantity: the work stops before any
+// uses), or one of whose rows holds no quantity or a text that is no
+// number (another tool's): the work stops before any
 // menu is written, in words naming the menu, the recipe and the product
 // (the menu was stored at a cost without the butter, or at 0,00).
 void TestRicalcolaMenu::ricettaNonCostabile_data()
@@ -294,6 +296,8 @@ void TestRicalcolaMenu::ricettaNonCostabile_data()
     QTest::newRow("contents 0 in a base recipe")
         << QVariant(0) << QVariant(0.25) << true << int(costing::MsgRicettaNonCostabile);
     QTest::newRow("no quantity") << QVariant(0.5) << QVariant() << false << int(costing::MsgRigaSenzaQuantita);
+    QTest::newRow("a text for a quantity")
+        << QVariant(0.5) << QVariant(QStringLiteral("tre etti")) << false << int(costing::MsgRigaIlleggibile);
 }
 
 void TestRicalcolaMenu::ricettaNonCostabile()
@@ -318,8 +322,14 @@ void TestRicalcolaMenu::ricettaNonCostabile()
         frolla = a.ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 10}, {"PesoBanchetto", 80}},
                            {{farina, 0.5}, {prodottoCrema, 0.25}});
     } else {
+        const bool testo = quantita.typeId() == QMetaType::QString;
         frolla = a.ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 10}, {"PesoBanchetto", 80}},
-                           {{farina, 0.5}, {burro, quantita}});
+                           {{farina, 0.5}, {burro, testo ? QVariant(0.25) : quantita}});
+        // (written past the data layer, which refuses a text there itself)
+        if (testo)
+            QVERIFY(supporto::EseguiGrezzo(a.db(), QStringLiteral("UPDATE Ingredienti SET Quantita = '%1' "
+                                                                  "WHERE Id_Prodotto = %2")
+                                                       .arg(quantita.toString(), QString::number(burro))));
     }
     const qint64 buono = a.menu(menu(50), {{"R", ricettaDaUnoQuaranta(a), 50, "2"}});
     QVM testata = menu(40);
@@ -328,7 +338,10 @@ void TestRicalcolaMenu::ricettaNonCostabile()
 
     const QString ricetta = tramiteBase ? QStringLiteral("Crema al burro") : QStringLiteral("Pasta frolla");
     const QString atteso = QStringLiteral("<M:Pranzo di nozze Bianchi><%1:%2:Burro>")
-                               .arg(messaggio == costing::MsgRicettaNonCostabile ? "C" : "Q", ricetta);
+                               .arg(messaggio == costing::MsgRicettaNonCostabile ? "C"
+                                    : messaggio == costing::MsgRigaSenzaQuantita    ? "Q"
+                                                                                    : "T",
+                                    ricetta);
     QString motivo;
     try {
         RicalcolaMenu(a.db());

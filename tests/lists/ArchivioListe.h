@@ -33,12 +33,16 @@ public:
                   {{"Id_Tipo", "010"}, {"Id_SottoTipo", "001"}, {"Descrizione", "Formaggi"}});
 
         QStringList testi;
-        for (int n = 0; n <= std::max({1192, lists::MsgPorzioneNegativa, lists::MsgPorzioneNulla}); ++n)
+        for (int n = 0; n <= std::max({1192, lists::MsgPorzioneNegativa, lists::MsgPorzioneNulla,
+                                       lists::MsgPesoPorzioneIgnoto});
+             ++n)
             testi << (n ? QStringLiteral("<%1>").arg(n) : QString());
         // the entries that name what they speak of
         for (int n : {1107, 1123, 1124, 1191, 1192, lists::MsgPorzioneNegativa})
             testi[n] = QStringLiteral("<%1:%2>").arg(n).arg(QStringLiteral("%1"));
         testi[lists::MsgPorzioneNulla] = QStringLiteral("<%1:%2 %3>").arg(lists::MsgPorzioneNulla).arg(QStringLiteral("%1"), QStringLiteral("%2"));
+        testi[lists::MsgPesoPorzioneIgnoto] =
+            QStringLiteral("<%1:%2 %3>").arg(lists::MsgPesoPorzioneIgnoto).arg(QStringLiteral("%1"), QStringLiteral("%2"));
         G().TestiMessaggi = testi;
         G().MascheraBase = QStringLiteral(".00");
     }

@@ -887,6 +887,33 @@ private slots:
                        return Caso{a.menu({{"Coperti", 40}}, {{"R", r, 0, "2"}}), 0};
                    })
                 << scarico << int(Sospensione::BanchettoSenzaPorzione) << "<1124:Bignè in pirottino>";
+        // Flour beside eggs counted by the piece without the weight of one,
+        // no portion weight of its own: the weight its rows give leaves the
+        // eggs out, and a banquet portion shared by it would buy every other
+        // row many times over. The recipe and the eggs are named, in both
+        // lists, and so is a row another tool left without a quantity.
+        for (bool scarico : {false, true})
+            for (bool senzaQuantita : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("uova senza peso a banchetto%1%2")
+                                             .arg(senzaQuantita ? QStringLiteral(", riga vuota") : QString(),
+                                                  scarico ? QStringLiteral(", scarico") : QString())))
+                    << Costruttore([=](ArchivioListe& a) {
+                           const qint64 farina = a.articolo(QStringLiteral("Farina"), {{"Prezzo", 1.0}});
+                           const qint64 uova = a.articolo(QStringLiteral("Uova"),
+                                                          {{"Id_UnitaMisura", "040"}, {"Id_UnitaMisuraAcq", "050"},
+                                                           {"PesoRiferimento", senzaQuantita ? QVariant(0.06) : QVariant()},
+                                                           {"Prezzo", 0.25}, {"QtaContenuta", 0.36}});
+                           const qint64 r = a.ricetta({{"Descrizione", "Frolla"}, {"Porzioni", 10},
+                                                       {"PesoBanchetto", 80}},
+                                                      {{farina, 0.5}, {uova, 6}});
+                           if (senzaQuantita)
+                               a.db().Execute(QStringLiteral("UPDATE Ingredienti SET Quantita = NULL "
+                                                             "WHERE Id_Prodotto = ?"),
+                                              {uova}, dao::dbFailOnError);
+                           return Caso{a.menu({{"Coperti", 50}}, {{"R", r, 0, "2"}}), 0};
+                       })
+                    << scarico << int(Sospensione::PesoPorzioneIgnoto)
+                    << QStringLiteral("<%1:Frolla Uova>").arg(lists::MsgPesoPorzioneIgnoto);
         // A circle of base recipes: one holds the product standing for it
         // through another.
         QTest::newRow("ciclo di basi")

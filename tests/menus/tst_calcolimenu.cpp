@@ -295,9 +295,13 @@ void TestCalcoliMenu::prodottiNonPrezzati()
     QVERIFY(g.nonPrezzati.isEmpty());
     QVERIFY(g.fermo);
     QCOMPARE(g.fermo->motivo(), QStringLiteral("Cena sociale serve Vino sfuso"));
-    // an à la carte menu, which no recalculation costs, is not stopped by it
+    // nor is an à la carte menu priced from it: its lines are priced from
+    // the same serving costs, and the line is named the same way
     testata.tipo = QStringLiteral("010");
-    QVERIFY(!Calcoli(testata, Righe(d, {{"P", "contenuta0", 20}})).fermo);
+    const FigureMenu carta = Calcoli(testata, Righe(d, {{"P", "contenuta0", 20}}));
+    QCOMPARE(int(carta.esito), int(FigureMenu::Esito::AllaCarta));
+    QVERIFY(carta.fermo);
+    QCOMPARE(carta.fermo->motivo(), QStringLiteral("Cena sociale serve Vino sfuso"));
 }
 
 void TestCalcoliMenu::caselleDiPrezzo_data()

@@ -1,16 +1,20 @@
-// A banquet menu every recalculation of its cost refuses, met where a cook
-// meets it, after the program's own start and from the menu entries: the
-// manual's wedding menu serving a cheese whose purchase unit holds nothing
-// (a price and a contents of 0 another tool left), or serving the
-// shortcrust while a row of it holds no quantity. The menu window and the
-// quote on that menu show no cost and name the product or the row in the
-// recalculation's words; their Applica is refused in the same words,
+// A menu every recalculation of its cost refuses, met where a cook meets
+// it, after the program's own start and from the menu entries: the manual's
+// wedding menu serving a cheese whose purchase unit holds nothing (a price
+// and a contents of 0 another tool left), or serving the shortcrust while a
+// row of it holds no quantity, or a text that is no number. The menu window
+// and the quote on that menu show no cost and name the product or the row
+// in the recalculation's words; their Applica is refused in the same words,
 // nothing written and the cook's typing kept. The menu wizard refuses a new
-// menu with the same lines in the same words, nothing written.
+// menu with the same lines in the same words, nothing written. The same
+// menu kept à la carte shows no cost on that line, prices it from none, and
+// its Applica is refused too.
 
 #include "costing/RicalcoloFermato.h"
+#include "platform/widgets/KeyedTree.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "support/Archivi.h"
 #include "support/Attese.h"
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
@@ -48,9 +52,11 @@ enum class Lacuna {
     ProdottoVuoto,
     // the shortcrust's sugar row holds no quantity
     RigaVuota,
+    // the shortcrust's sugar row holds a text that is no number
+    RigaTesto,
 };
 
-void Cucina(Lacuna lacuna)
+supporto::EsempioManuale Cucina(Lacuna lacuna)
 {
     supporto::Cucina();
     const supporto::EsempioManuale e = supporto::CucinaManuale();
@@ -65,10 +71,19 @@ void Cucina(Lacuna lacuna)
                                  "Porzioni_Coperti, GrammaturaUsata, Posizione) "
                                  "VALUES (?, 'G080', ?, ?, 'P', 40, '2', 2)"),
                   {e.menu, formaggio, kFormaggio});
-    else
+    else if (lacuna == Lacuna::RigaVuota)
         G().DB.Execute(QStringLiteral("UPDATE Ingredienti SET Quantita = NULL WHERE Id_Ricetta = ? AND Id_Prodotto = "
                                       "(SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = ?)"),
                        {e.frolla, kZucchero}, dao::dbFailOnError);
+    else
+        // (written past the data layer, which refuses a text there itself)
+        [&] {
+            QVERIFY(supporto::EseguiGrezzo(
+                G().DB, QStringLiteral("UPDATE Ingredienti SET Quantita = 'due etti' WHERE Id_Ricetta = %1 AND "
+                                       "Id_Prodotto = (SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = '%2')")
+                            .arg(QString::number(e.frolla), kZucchero)));
+        }();
+    return e;
 }
 
 // The recalculation's words for the menu `menu`: why its cost cannot be
@@ -77,9 +92,9 @@ QString Motivo(Lacuna lacuna, const QString& menu)
 {
     if (lacuna == Lacuna::ProdottoVuoto)
         return TestoMessaggio(costing::MsgProdottoNelMenu).arg(ValoreMostrato(menu), ValoreMostrato(kFormaggio));
+    const int riga = lacuna == Lacuna::RigaVuota ? costing::MsgRigaSenzaQuantita : costing::MsgRigaIlleggibile;
     return TestoMessaggio(costing::MsgMenuNonCostabile)
-        .arg(ValoreMostrato(menu), TestoMessaggio(costing::MsgRigaSenzaQuantita)
-                                       .arg(ValoreMostrato(kFrolla), ValoreMostrato(kZucchero)));
+        .arg(ValoreMostrato(menu), TestoMessaggio(riga).arg(ValoreMostrato(kFrolla), ValoreMostrato(kZucchero)));
 }
 
 // The refusal of a save: the reason, and that nothing was saved.
@@ -101,6 +116,21 @@ void Lacune()
     QTest::addColumn<Lacuna>("lacuna");
     QTest::newRow("a cheese whose unit holds nothing") << Lacuna::ProdottoVuoto;
     QTest::newRow("a shortcrust row without quantity") << Lacuna::RigaVuota;
+    QTest::newRow("a shortcrust row holding a text") << Lacuna::RigaTesto;
+}
+
+// The line of the composition tree showing `testo` clicked.
+void CliccaRiga(QWidget* w, const QString& testo)
+{
+    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView2"));
+    QVERIFY(albero);
+    QString chiave;
+    for (const widgets::TreeNode& n : albero->Nodes())
+        if (n.Tag() == QLatin1String("R") && n.Text() == testo)
+            chiave = n.Key();
+    QVERIFY2(!chiave.isEmpty(), qPrintable(testo));
+    supporto::CliccaNodo(albero, chiave);
+    QVERIFY(supporto::Assestato(w));
 }
 
 } // namespace
@@ -116,6 +146,8 @@ private slots:
     void preventivo();
     void wizardMenu_data() { Lacune(); }
     void wizardMenu();
+    void allaCarta_data() { Lacune(); }
+    void allaCarta();
 };
 
 // Gestione › Menu, the wedding menu clicked in its tree: no cost per cover
@@ -219,6 +251,65 @@ void TestMenuNonCostabili::wizardMenu()
     QVERIFY2(visto, "the wizard did not open");
     QVERIFY(supporto::Quando([] { return !QApplication::activeModalWidget(); }));
     QCOMPARE(supporto::ArchivioCosti(), prima);
+}
+
+// The wedding menu kept à la carte, the shortcrust at 4,50 and the cheese
+// at 3,50 with no food cost of their own: Gestione › Menu shows it, the
+// status line naming the cheese or the row; the line that cannot be costed
+// clicked shows no serving cost, and a food cost of 30 typed on it leaves
+// its price as it was (it was priced from a cost without the row: 1,43
+// where the shortcrust makes 1,51); Applica is refused in the same words,
+// nothing written. The other line shows its own serving cost.
+void TestMenuNonCostabili::allaCarta()
+{
+    QFETCH(Lacuna, lacuna);
+    Cornice c({QStringLiteral("[PREFERENZE]"), QStringLiteral("Wizard=0")}, supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const supporto::EsempioManuale e = Cucina(lacuna);
+    G().DB.Execute(QStringLiteral("UPDATE Menu SET Id_TipoMenu = '010' WHERE Id_Menu = ?"), {e.menu},
+                   dao::dbFailOnError);
+    G().DB.Execute(QStringLiteral("UPDATE Menu_Ricette SET Perc = 0, Importo = 4.5, GrammaturaUsata = '1' "
+                                  "WHERE Id_Menu = ? AND Tipo = 'R'"),
+                   {e.menu}, dao::dbFailOnError);
+    if (lacuna != Lacuna::ProdottoVuoto)
+        // the butter as a dish of its own beside the shortcrust, its
+        // serving costed as it stands
+        Inserisci(QStringLiteral("INSERT INTO Menu_Ricette (Id_Menu, Id_Gruppo, Id_Ricetta, Descrizione, Tipo, "
+                                 "Porzioni_Coperti, GrammaturaUsata, Posizione, Perc, Importo) "
+                                 "VALUES (?, 'G080', ?, 'Burro', 'P', 0, '1', 2, 0, 3.5)"),
+                  {e.menu, e.burro});
+    else
+        G().DB.Execute(QStringLiteral("UPDATE Menu_Ricette SET Perc = 0, Importo = 3.5, GrammaturaUsata = '1' "
+                                      "WHERE Id_Menu = ? AND Tipo = 'P'"),
+                       {e.menu}, dao::dbFailOnError);
+    const QString ferma = lacuna == Lacuna::ProdottoVuoto ? kFormaggio : kFrolla;
+    const QString buona = lacuna == Lacuna::ProdottoVuoto ? kFrolla : QStringLiteral("Burro");
+
+    supporto::StatoRegistrato stato;
+    QWidget* menu = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), kPranzo);
+    QVERIFY(menu);
+    QVERIFY(supporto::Assestato(menu));
+    QCOMPARE(stato.stato.trimmed(), Motivo(lacuna, kPranzo));
+
+    CliccaRiga(menu, buona);
+    QVERIFY(!Controllo<QLabel>(menu, QStringLiteral("lblAlc_0"))->text().trimmed().isEmpty());
+    CliccaRiga(menu, ferma);
+    QCOMPARE(Controllo<QLabel>(menu, QStringLiteral("lblAlc_0"))->text().trimmed(), QString());
+    auto* finale = Controllo<QLineEdit>(menu, QStringLiteral("txtFinale"));
+    const QString prezzo = finale->text();
+    QCOMPARE(prezzo, lacuna == Lacuna::ProdottoVuoto ? QStringLiteral("3,50") : QStringLiteral("4,50"));
+    auto* perc = Controllo<QLineEdit>(menu, QStringLiteral("txtPerc"));
+    QTest::mouseClick(perc, Qt::LeftButton);
+    perc->selectAll();
+    QTest::keyClicks(perc, QStringLiteral("30"));
+    QTest::keyClick(perc, Qt::Key_Tab);
+    QVERIFY(supporto::Assestato(menu));
+    QCOMPARE(finale->text(), prezzo);
+
+    const supporto::EsitoApplica r = supporto::Applica(c, menu);
+    QCOMPARE(r.box, Rifiuto(lacuna, kPranzo));
+    QVERIFY(r.archivioUguale);
+    QVERIFY(r.applicaAcceso);
 }
 
 QTEST_MAIN(TestMenuNonCostabili)

@@ -8,6 +8,7 @@
 #include "menus/RigheCarta.h"
 #include "costing/RegoleIngredienti.h"
 #include "services/Formato.h"
+#include "support/Archivi.h"
 
 #include <QTest>
 
@@ -55,6 +56,8 @@ private slots:
     void daFinale();
     void mediaCarta();
     void prezziTenuti();
+    void righeNonCostabili_data();
+    void righeNonCostabili();
     void prezzoDelCuoco();
     void memorizza_data();
     void memorizza();
@@ -412,6 +415,44 @@ void TestRigheCarta::prezziTenuti()
     QCOMPARE(righe[tenute.value(0)].Descrizione, QStringLiteral("Risotto"));
     QCOMPARE(righe.Riga(QStringLiteral("R%1").arg(r))->Finale, 13.2);
     QCOMPARE(righe.Riga(QStringLiteral("R777"))->Finale, 0.0);   // costs nothing, at 50 %: 0
+}
+
+void TestRigheCarta::righeNonCostabili_data()
+{
+    QTest::addColumn<QString>("lacuna");     // the second product's row or product, as SQL writes it
+    QTest::newRow("a row without quantity") << "UPDATE Ingredienti SET Quantita = NULL WHERE Id_Prodotto = %1";
+    QTest::newRow("a row holding a text") << "UPDATE Ingredienti SET Quantita = 'tre etti' WHERE Id_Prodotto = %1";
+    QTest::newRow("a product holding nothing") << "UPDATE Prodotti SET QtaContenuta = 0 WHERE Id_Prodotto = %1";
+}
+
+// A dish whose serving cannot be costed (a row without a quantity or with a
+// text, a product whose unit holds nothing) is not priced from the cost of
+// the rows left: its line keeps the price it holds at 25 % (it was priced
+// at 13,20, the butter left out); the dish beside it is priced from its own
+// serving, 3,00 at 25 %.
+void TestRigheCarta::righeNonCostabili()
+{
+    QFETCH(QString, lacuna);
+    ArchivioMenuProva a;
+    const qint64 p10 = a.prodotto({{"Prezzo", 10}});
+    const qint64 burro = a.prodotto({{"Prezzo", 4}, {"QtaContenuta", 0.5}});
+    // À la carte serving 3.00; the other 3.00 and the butter's share.
+    const qint64 buona = a.ricetta({{"Porzioni", 4}, {"PesoPorzione", 300}}, {{p10, 1.2}});
+    const qint64 ferma = a.ricetta({{"Porzioni", 4}, {"PesoPorzione", 300}}, {{p10, 1.2}, {burro, 0.2}});
+    QVERIFY(supporto::EseguiGrezzo(a.db(), lacuna.arg(burro)));
+    RigheMenu righe;
+    NuovaRiga v;
+    v.tipo = QStringLiteral("R");
+    v.grammatura = QStringLiteral("1");
+    v.perc = QStringLiteral("25");
+    v.finale = QStringLiteral("4,5");
+    righe.Aggiungi(QString::number(ferma), v, {});
+    righe.Aggiungi(QString::number(buona), v, {});
+
+    const std::optional<double> media = CalcoliRicetteCarta(QStringLiteral("010"), QStringLiteral("10"), righe);
+    QCOMPARE(righe.Riga(QStringLiteral("R%1").arg(ferma))->Finale, 4.5);
+    QCOMPARE(righe.Riga(QStringLiteral("R%1").arg(buona))->Finale, 13.2);
+    QCOMPARE(media.value_or(-1), 25.0);
 }
 
 // A price the cook typed on a line stays what it is through the menu's

@@ -11,6 +11,7 @@
 #include "menus/RigheCarta.h"
 #include "services/FiguraCalcolata.h"
 #include "services/Riprova.h"
+#include "support/Archivi.h"
 #include "support/Guasti.h"
 #include "wizards/SalvaWizardMenu.h"
 
@@ -319,11 +320,12 @@ void TstWizardMenuSalva::prodottoSenzaPrezzo()
 }
 
 // An older banquet menu the engine cannot cost (a recipe it serves whose
-// butter's purchase unit holds nothing, or whose row holds no quantity; no
-// covers; a line without portions): the new menu is kept whole without its costs, and the box says
-// why, naming the older menu and what it lacks; the older menu keeps its
-// costs (it was stored at a cost without the butter, the wizard saying
-// nothing).
+// butter's purchase unit holds nothing, or whose row holds no quantity or
+// one that is no number; no covers; a line without portions) is none of the
+// new menu's business: the new menu is stored whole with its costs, the
+// engine's own figures for it, and nothing is said; the older menu keeps
+// its costs as they stood (the new menu was once stored without its costs,
+// the box naming the older menu).
 void TstWizardMenuSalva::menuNonCostabile_data()
 {
     QTest::addColumn<QVariant>("contenuta");
@@ -337,6 +339,9 @@ void TstWizardMenuSalva::menuNonCostabile_data()
     QTest::newRow("a row without quantity")
         << QVariant(0.5) << QVariant() << QVariant(40) << QVariant(40)
         << QStringLiteral("<M:Pranzo di nozze Bianchi><Q:Pasta frolla:Burro>");
+    QTest::newRow("a row whose quantity is a text")
+        << QVariant(0.5) << QVariant(QStringLiteral("tre etti")) << QVariant(40) << QVariant(40)
+        << QStringLiteral("<M:Pranzo di nozze Bianchi><T:Pasta frolla:Burro>");
     QTest::newRow("no covers") << QVariant(0.5) << QVariant(0.25) << QVariant(0) << QVariant(40)
                                << QStringLiteral("<K:Pranzo di nozze Bianchi|Numero di coperti>");
     QTest::newRow("a line without portions")
@@ -354,24 +359,43 @@ void TstWizardMenuSalva::menuNonCostabile()
     ArchivioWizardMenuProva a;
     BoxRegistrati box;
     supporto::SegniMotiviRicalcolo();
+    const bool testo = quantita.typeId() == QMetaType::QString;
     const qint64 burro = a.prodotto({{"Descrizione", "Burro"}, {"Prezzo", 4.5}, {"QtaContenuta", contenuta}});
     const qint64 frolla = a.ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 10}, {"PesoBanchetto", 80}},
-                                    {{a.farina, 0.5}, {burro, quantita}});
+                                    {{a.farina, 0.5}, {burro, testo ? QVariant(0.25) : quantita}});
+    if (testo)
+        // (written past the data layer, which refuses a text there itself)
+        QVERIFY(supporto::EseguiGrezzo(a.db(), QStringLiteral("UPDATE Ingredienti SET Quantita = '%1' "
+                                                              "WHERE Id_Prodotto = %2")
+                                                   .arg(quantita.toString(), QString::number(burro))));
     const qint64 nozze = a.menu({{"Descrizione", "Pranzo di nozze Bianchi"}, {"Id_TipoMenu", "020"},
                                  {"Coperti", coperti}, {"CostoCoperto", 0.25}, {"CostoMenu", 10}},
                                 {{"R", frolla, porzioni}});
+    // the older menu is one the engine refuses, in these words
+    try {
+        RicalcolaMenu(a.db());
+        QFAIL("the older menu was costed");
+    } catch (const costing::RicalcoloFermato& f) {
+        QCOMPARE(f.motivo(), motivo);
+    }
 
     DatiWizardMenu d = Testata(QStringLiteral("020"));
     d.scelti[12] << Voce(12, QStringLiteral("Acqua minerale"));
     const EsitoWizardMenu e = SalvaWizardMenu(d);
     QVERIFY(e.salvato);
-    QCOMPARE(box.conta(), 1);
-    QVERIFY2(box.testo().startsWith(G().TestiMessaggi[812]), qPrintable(box.testo()));
-    QVERIFY2(box.testo().endsWith(motivo), qPrintable(box.testo()));
+    QVERIFY2(box.conta() == 0, qPrintable(box.testo()));
     QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Menu_Ricette WHERE Id_Menu = ?"), {e.id}), 1);
-    QVERIFY(a.valore(QStringLiteral("Menu"), QStringLiteral("CostoCoperto"), e.id).isNull());
+    const double coperto = a.campoMenu("CostoCoperto", e.id);
+    const double menu = a.campoMenu("CostoMenu", e.id);
+    QVERIFY(coperto > 0);
     QCOMPARE(a.campoMenu("CostoCoperto", nozze), 0.25);
     QCOMPARE(a.campoMenu("CostoMenu", nozze), 10.0);
+    // the engine's own figures for the new menu, the older one out of the way
+    a.db().Execute(QStringLiteral("DELETE FROM Menu_Ricette WHERE Id_Menu = ?"), {nozze}, dao::dbFailOnError);
+    a.db().Execute(QStringLiteral("UPDATE Menu SET CostoCoperto = NULL, CostoMenu = NULL"), dao::dbFailOnError);
+    RicalcolaMenu(a.db());
+    QCOMPARE(a.campoMenu("CostoCoperto", e.id), coperto);
+    QCOMPARE(a.campoMenu("CostoMenu", e.id), menu);
 }
 
 void TstWizardMenuSalva::chiaveDuplicata()
@@ -421,6 +445,7 @@ void TstWizardMenuSalva::fallimentoNelSalvataggio_data()
     QTest::addColumn<int>("dove");
     QTest::addColumn<int>("tipo");
     QTest::addColumn<bool>("salvato");
+    // an older menu is not costed by this save: nothing to say of it
     QTest::newRow("an older menu's cost beyond its box") << 0 << 0 << true;
     QTest::newRow("a refusal ending the costs") << 2 << 0 << true;
     QTest::newRow("an archive error ending the costs") << 2 << 1 << true;
@@ -478,6 +503,12 @@ void TstWizardMenuSalva::fallimentoNelSalvataggio()
     visto.Close();
     altro.Close();
 
+    if (dove == 0) {
+        // the new menu stored with its costs, the older one left as it was
+        QCOMPARE(box.conta(), 0);
+        QVERIFY(a.campoMenu("CostoCoperto", e.id) > 0);
+        return;
+    }
     // (the words themselves are the program's, read where it starts)
     QCOMPARE(box.conta(), 1);
     QCOMPARE(box.testo().startsWith(G().TestiMessaggi[812]), salvato);

@@ -15,7 +15,6 @@
 #include "services/Messaggi.h"
 #include "services/NomiArchivio.h"
 #include "services/Riprova.h"
-#include "platform/dao/jetfold.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -111,7 +110,8 @@ struct NomeCondiviso : std::runtime_error, ErroreDetto {
     }
 };
 
-// The names in the words of a refusal: each shown, with how many bear it.
+} // namespace
+
 QString ElencoOmonimi(const QList<std::pair<QString, int>>& nomi)
 {
     QStringList voci;
@@ -120,26 +120,7 @@ QString ElencoOmonimi(const QList<std::pair<QString, int>>& nomi)
     return voci.join(QStringLiteral(", "));
 }
 
-// The names of `nomi` that more than one of them bears under the names'
-// rule, in the order first met, each with how many bear it.
-QList<std::pair<QString, int>> NomiRipetuti(const QStringList& nomi)
-{
-    QList<std::pair<QString, int>> gruppi;
-    QHash<QString, qsizetype> indice;
-    for (const QString& n : nomi) {
-        const QString chiave = dao::detail::jetFold(NomeArchivio(n));
-        const auto it = indice.constFind(chiave);
-        if (it == indice.constEnd()) {
-            indice.insert(chiave, gruppi.size());
-            gruppi.append({NomeArchivio(n), 1});
-        } else {
-            ++gruppi[*it].second;
-        }
-    }
-    gruppi.erase(std::remove_if(gruppi.begin(), gruppi.end(), [](const auto& g) { return g.second < 2; }),
-                 gruppi.end());
-    return gruppi;
-}
+namespace {
 
 // A package whose base recipes would hold themselves: refused, with the
 // text naming them.

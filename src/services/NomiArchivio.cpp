@@ -4,6 +4,8 @@
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
 
+#include <QHash>
+
 QString NomeArchivio(const QString& nome)
 {
     return nome.trimmed();
@@ -80,4 +82,22 @@ QString VociDistinte(const QList<NomeTrovato>& trovati)
     for (const NomeTrovato& t : trovati)
         voci << TestoMessaggio(MsgVoceDistinta).arg(ValoreMostrato(t.nome), ValoreCampo(t.chiaveLetta));
     return voci.join(QStringLiteral("; "));
+}
+
+QList<std::pair<QString, int>> NomiRipetuti(const QStringList& nomi)
+{
+    QList<std::pair<QString, int>> gruppi;
+    QHash<QString, qsizetype> indice;
+    for (const QString& n : nomi) {
+        const QString chiave = dao::detail::jetFold(NomeArchivio(n));
+        const auto it = indice.constFind(chiave);
+        if (it == indice.constEnd()) {
+            indice.insert(chiave, gruppi.size());
+            gruppi.append({NomeArchivio(n), 1});
+        } else {
+            ++gruppi[*it].second;
+        }
+    }
+    gruppi.removeIf([](const std::pair<QString, int>& g) { return g.second < 2; });
+    return gruppi;
 }

@@ -16,6 +16,7 @@
 #include <QVariant>
 
 #include <stdexcept>
+#include <utility>
 
 // The name under the rule.
 QString NomeArchivio(const QString& nome);
@@ -40,6 +41,11 @@ QList<NomeTrovato> CercaNome(dao::Database db, const QString& tabella, const QSt
 // would be shared with.
 QList<NomeTrovato> AltriDiNome(dao::Database db, const QString& tabella, const QString& chiave,
                                const QString& colonna, const QString& nome, qint64 escluso);
+
+// The names of `nomi` that more than one of them bears under the rule, in
+// the order first met, each as first met (under the rule) with how many
+// bear it.
+QList<std::pair<QString, int>> NomiRipetuti(const QStringList& nomi);
 
 // Products bearing one name, each the way a cook tells it from the others:
 // its name, its code, its supplier and its price. One product, or several

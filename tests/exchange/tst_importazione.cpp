@@ -1442,20 +1442,30 @@ private slots:
         QFETCH(bool, sovrascrivi);
         QFETCH(bool, archivioVuoto);
         QFETCH(QStringList, attesi);
+        // The package another tool made: this program's export refuses it,
+        // so the names are given inside the package once written.
         b->usa(BancoScambio::Origine);
         const qint64 burro = b->prodotto({{"Descrizione", "Burro"}, {"Prezzo", 8.0}});
         const qint64 altro = secondoBurro.isEmpty()
             ? burro
-            : b->prodotto({{"Descrizione", secondoBurro}, {"Prezzo", 6.0}, {"Id_UnitaMisura", "040"},
+            : b->prodotto({{"Descrizione", "Burro secondo"}, {"Prezzo", 6.0}, {"Id_UnitaMisura", "040"},
                            {"Id_UnitaMisuraAcq", "040"}, {"PesoRiferimento", 0.25}});
         const qint64 farina = b->prodotto({{"Descrizione", "Farina"}, {"Prezzo", 1.0}});
         QList<qint64> esportate{b->ricetta({{"Descrizione", "Pasta frolla"}}, {{burro, 0.3}, {farina, 0.5}}),
                                 b->ricetta({{"Descrizione", "Crema al burro"}}, {{altro, altro == burro ? 0.2 : 2.0}})};
         if (!secondaFrolla.isEmpty())
-            esportate << b->ricetta({{"Descrizione", secondaFrolla}}, {{farina, 0.4}});
+            esportate << b->ricetta({{"Descrizione", "Frolla seconda"}}, {{farina, 0.4}});
         QCOMPARE(b->esporta(esportate), int(esportate.size()));
 
         QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        if (!secondoBurro.isEmpty())
+            ModificaPacchetto(QStringLiteral("UPDATE Prodotti SET Descrizione = '%1' WHERE Descrizione = 'Burro secondo'")
+                                  .arg(secondoBurro));
+        if (!secondaFrolla.isEmpty())
+            ModificaPacchetto(QStringLiteral("UPDATE Ricette SET Descrizione = '%1' WHERE Descrizione = 'Frolla seconda'")
+                                  .arg(secondaFrolla));
+        if (QTest::currentTestFailed())
+            return;
         if (!archivioVuoto) {
             const qint64 qui = b->prodotto({{"Descrizione", "Burro"}, {"Prezzo", 7.0}});
             b->ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 8.0}}, {{qui, 0.25}});

@@ -1,5 +1,6 @@
 #include "exchange/Esportazione.h"
 
+#include "exchange/Importazione.h"
 #include "exchange/PacchettoScambio.h"
 
 #include "platform/widgets/KeyedList.h"
@@ -11,6 +12,7 @@
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
 #include "services/MessaggiZip.h"
+#include "services/NomiArchivio.h"
 #include "services/SupportoRimovibile.h"
 #include "services/Riprova.h"
 
@@ -328,6 +330,7 @@ bool EsportazioneRicette::EsportaRicetta(qint64 id, const QString& nome)
                 break;
             corrente = *prossima;
         }
+        ControllaNomiPacchetto();
         transazione.conferma();
         return true;
     } catch (const std::exception& e) {
@@ -343,6 +346,28 @@ bool EsportazioneRicette::EsportaRicetta(qint64 id, const QString& nome)
                     + DescrizioneErrore(err.numero, err.descrizione));
         return false;
     }
+}
+
+void EsportazioneRicette::ControllaNomiPacchetto()
+{
+    // Two records of one name in the package would be one record wherever
+    // it is imported (this program's own import refuses such a package):
+    // the recipe that brings the second one is not exported, in words
+    // naming every such name.
+    QStringList rifiuti;
+    for (const auto& [tabella, messaggio] : {std::pair{QStringLiteral("Ricette"), MsgEsportaRicetteOmonime},
+                                             std::pair{QStringLiteral("Prodotti"), MsgEsportaProdottiOmonimi}}) {
+        QStringList nomi;
+        dao::Recordset rs = m_dbEsporta.OpenRecordset(QStringLiteral("SELECT Descrizione FROM %1").arg(tabella),
+                                                      dao::dbOpenSnapshot);
+        for (; !rs.Eof(); rs.MoveNext())
+            nomi << ValoreCampo(rs.Fields(0));
+        rs.Close();
+        if (const auto ripetuti = NomiRipetuti(nomi); !ripetuti.isEmpty())
+            rifiuti << TestoMessaggio(messaggio).arg(ElencoOmonimi(ripetuti));
+    }
+    if (!rifiuti.isEmpty())
+        throw NomeAmbiguo(rifiuti.join(QLatin1Char('\n')));
 }
 
 bool EsportazioneRicette::CreaPacchettoScambio()

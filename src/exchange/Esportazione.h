@@ -75,6 +75,9 @@ public:
 
 private:
     void CopiaRicetta(qint64 id, QStringList& inSospeso);
+    // Refuses (raising NomeAmbiguo) a package holding two recipes or two
+    // products of one name under the names' rule, naming them all.
+    void ControllaNomiPacchetto();
     void CopiaProdotto(const QVariant& idProdotto, QStringList* inSospeso);
     bool ProdottoPresente(const QVariant& idProdotto);
     bool RicettaPresente(qint64 id);

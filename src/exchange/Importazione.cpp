@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <memory>
@@ -99,15 +100,27 @@ struct UnitaRifiutata : std::runtime_error, ErroreDetto {
     }
 };
 
-// A name of the package that several records of this archive bear:
-// refused, the name and how many named.
+// Names several records bear (in this archive, or inside the package):
+// refused, every such name named with how many bear it.
 struct NomeCondiviso : std::runtime_error, ErroreDetto {
-    NomeCondiviso(int messaggio, const QString& nome, qsizetype quanti)
+    explicit NomeCondiviso(const QString& testo)
         : std::runtime_error("name borne by several records")
-        , ErroreDetto(TestoMessaggio(messaggio).arg(ValoreMostrato(nome)).arg(quanti))
+        , ErroreDetto(testo)
     {
     }
 };
+
+} // namespace
+
+QString ElencoOmonimi(const QList<std::pair<QString, int>>& nomi)
+{
+    QStringList voci;
+    for (const auto& [nome, quanti] : nomi)
+        voci << TestoMessaggio(MsgNomeVolte).arg(ValoreMostrato(nome)).arg(quanti);
+    return voci.join(QStringLiteral(", "));
+}
+
+namespace {
 
 // A package whose base recipes would hold themselves: refused, with the
 // text naming them.
@@ -594,13 +607,23 @@ qint64 ImportazioneRicette::ProdottoLocale(dao::Database& pacchetto, qint64 idPa
 
 namespace {
 
-// The one record of `tabella` bearing `nome`, or none; several refuse.
+// The one record of `tabella` bearing `nome`, or none. Several refuse the
+// import at once, unless `raccolti` gathers the name (once) for a refusal
+// naming them all; the first record is then handed back for the check to
+// go on.
 std::optional<NomeTrovato> UnicoDiNome(dao::Database& archivio, const QString& tabella, const QString& chiave,
-                                       int messaggio, const QString& nome)
+                                       int messaggio, const QString& nome,
+                                       QList<std::pair<QString, int>>* raccolti)
 {
     const QList<NomeTrovato> trovati = CercaNome(archivio, tabella, chiave, QStringLiteral("Descrizione"), nome);
-    if (trovati.size() > 1)
-        throw NomeCondiviso(messaggio, NomeArchivio(nome), trovati.size());
+    if (trovati.size() > 1) {
+        const std::pair<QString, int> voce{NomeArchivio(nome), int(trovati.size())};
+        if (!raccolti)
+            throw NomeCondiviso(TestoMessaggio(messaggio).arg(ElencoOmonimi({voce})));
+        if (std::none_of(raccolti->cbegin(), raccolti->cend(),
+                         [&](const auto& r) { return StessoNome(r.first, voce.first); }))
+            raccolti->append(voce);
+    }
     return trovati.isEmpty() ? std::nullopt : std::optional<NomeTrovato>(trovati.first());
 }
 
@@ -608,18 +631,31 @@ std::optional<NomeTrovato> UnicoDiNome(dao::Database& archivio, const QString& t
 
 std::optional<NomeTrovato> ImportazioneRicette::RicettaDiNome(const QString& nome)
 {
-    return UnicoDiNome(m_archivio, QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"), MsgRicetteOmonime, nome);
+    return UnicoDiNome(m_archivio, QStringLiteral("Ricette"), QStringLiteral("Id_Ricetta"), MsgRicetteOmonime, nome,
+                       m_raccolta ? &m_raccolta->ricette : nullptr);
 }
 
 std::optional<NomeTrovato> ImportazioneRicette::ProdottoDiNome(const QString& nome)
 {
-    return UnicoDiNome(m_archivio, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"), MsgProdottiOmonimi, nome);
+    return UnicoDiNome(m_archivio, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"), MsgProdottiOmonimi,
+                       nome, m_raccolta ? &m_raccolta->prodotti : nullptr);
 }
 
 void ImportazioneRicette::ControllaNomi(dao::Database& pacchetto, const QList<QVariantList>& ricette,
                                        const QDate& oggi)
 {
     const int indiceVino = int(ColonneRicetta().indexOf(QStringLiteral("VinoConsigliato"))) + 2;
+    // Every name this archive's several records bear is gathered, to be
+    // named all in one refusal.
+    Raccolta raccolta;
+    m_raccolta = &raccolta;
+    const auto fine = qScopeGuard([this] { m_raccolta = nullptr; });
+    // Two recipes of the package under one name would become one here
+    // (the last read, or the first), and two products of one name one
+    // product, the rows of either read in the other's unit.
+    QStringList nomiRicette, nomiProdotti;
+    for (const QVariantList& r : ricette)
+        nomiRicette << r.value(1).toString();
     // The package's products the import maps, each once: whether it stands
     // for a base recipe, and whether this archive holds one of its name.
     QSet<qint64> visti;
@@ -629,6 +665,7 @@ void ImportazioneRicette::ControllaNomi(dao::Database& pacchetto, const QList<QV
             return;
         visti.insert(p.value(0).toLongLong());
         const QString descrizione = p.value(1).toString();
+        nomiProdotti << descrizione;
         const bool qui = ProdottoDiNome(descrizione).has_value();
         // marked for the relinking: a new product, or one rewritten
         if (!Vuoto(p.value(2)) && (m_sovrascrivi || !qui))
@@ -665,6 +702,24 @@ void ImportazioneRicette::ControllaNomi(dao::Database& pacchetto, const QList<QV
         marcati << ValoreCampo(m.value(0));
     for (const QString& m : marcati)
         RicettaDiNome(m);
+
+    QStringList rifiuti;
+    if (const auto doppie = NomiRipetuti(nomiRicette); !doppie.isEmpty())
+        rifiuti << TestoMessaggio(MsgPacchettoRicetteOmonime).arg(ElencoOmonimi(doppie));
+    if (const auto doppi = NomiRipetuti(nomiProdotti); !doppi.isEmpty())
+        rifiuti << TestoMessaggio(MsgPacchettoProdottiOmonimi).arg(ElencoOmonimi(doppi));
+    if (!raccolta.ricette.isEmpty())
+        rifiuti << TestoMessaggio(MsgRicetteOmonime).arg(ElencoOmonimi(raccolta.ricette));
+    if (!raccolta.prodotti.isEmpty())
+        rifiuti << TestoMessaggio(MsgProdottiOmonimi).arg(ElencoOmonimi(raccolta.prodotti));
+    if (rifiuti.isEmpty())
+        return;
+    // The first words follow the box's "…: "; each further one starts a
+    // line of its own.
+    for (qsizetype i = 1; i < rifiuti.size(); ++i)
+        if (!rifiuti[i].isEmpty())
+            rifiuti[i][0] = rifiuti[i][0].toUpper();
+    throw NomeCondiviso(rifiuti.join(QLatin1Char('\n')));
 }
 
 void ImportazioneRicette::CopiaDipendenti(dao::Database& pacchetto, const QString& tabella, qint64 idPacchetto,

@@ -57,10 +57,25 @@ constexpr int MsgAltreRicetteSaltate = 1140;
 // either refusal (1173) after the product rule's own (products::CambioUnita).
 constexpr int MsgUnitaPacchetto = 1173;
 constexpr int MsgRigheAltraUnita = 1174;
-// A name of the package that more than one recipe (1182) or product (1183)
-// of this archive bears: the name and how many.
+// The names of the package that more than one recipe (1182) or product
+// (1183) of this archive bears, or that more than one recipe or product
+// of the package itself bears: every such name, each as MsgNomeVolte words
+// it (the name and how many bear it).
 constexpr int MsgRicetteOmonime = 1182;
 constexpr int MsgProdottiOmonimi = 1183;
+constexpr int MsgPacchettoRicetteOmonime = 1230;
+constexpr int MsgPacchettoProdottiOmonimi = 1231;
+constexpr int MsgNomeVolte = 1232;
+// The words naming names several records bear: each name shown, with how
+// many bear it (MsgNomeVolte), joined.
+QString ElencoOmonimi(const QList<std::pair<QString, int>>& nomi);
+
+// A package the export would write with two recipes (1242) or two
+// products (1243) of one name, refused in words naming them all: another
+// archive could not tell which each row means.
+constexpr int MsgEsportaRicetteOmonime = 1242;
+constexpr int MsgEsportaProdottiOmonimi = 1243;
+
 // The most skipped recipes the box names one by one.
 inline constexpr int kRicetteSaltateNominate = 10;
 
@@ -124,6 +139,14 @@ private:
     QSet<QString> FotoProprie(qint64 idRicetta);
     void Scrittura();
     void Esegui(const QString& sql, const QVariantList& valori);
+
+    // The names several records of this archive bear, while the check
+    // before the writes gathers them.
+    struct Raccolta {
+        QList<std::pair<QString, int>> ricette;
+        QList<std::pair<QString, int>> prodotti;
+    };
+    Raccolta* m_raccolta = nullptr;
 
     bool m_sovrascrivi;
     dao::Database m_archivio;

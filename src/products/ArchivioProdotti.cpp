@@ -17,6 +17,8 @@
 #include "services/Messaggi.h"
 #include "services/Riprova.h"
 
+#include "services/NomiArchivio.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -441,6 +443,33 @@ QString SalvataggioProdotto::SalvaMovimenti(const QString& id, SchedaProdotto& s
     }
 }
 
+void SalvataggioProdotto::ControllaCodiceBarre(const QString& id, const QString& codice)
+{
+    // An empty barcode is no barcode; one left as stored is not asked again.
+    const QString barre = codice.trimmed();
+    if (barre.isEmpty())
+        return;
+    const qint64 n = id.trimmed().toLongLong();
+    dao::Recordset rs = m_db.OpenRecordset(
+        QStringLiteral("SELECT ext_Id_Prodotto, ext_CodiceBarre FROM Prodotti_Ext WHERE Trim(ext_CodiceBarre) = ?"
+                       " ORDER BY ext_Id_Prodotto"),
+        QVariantList{barre}, dao::dbOpenSnapshot);
+    QList<qint64> altri;
+    bool proprio = false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const qint64 chi = rs.Fields(0).Value().toLongLong();
+        if (chi == n)
+            proprio = ValoreCampo(rs.Fields(1)).trimmed() == barre;
+        else
+            altri << chi;
+    }
+    rs.Close();
+    if (altri.isEmpty() || proprio)
+        return;
+    throw Rifiuto{TestoMessaggio(MsgCodiceBarrePortato).arg(ValoreMostrato(barre), ProdottiDistinti(m_db, altri)), false,
+                  QStringLiteral("txt1_%1").arg(kCodiceBarre)};
+}
+
 QString SalvataggioProdotto::nome(int indice) const
 {
     if (nomeCasella)
@@ -464,16 +493,23 @@ void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoS
     if (e.nuovo) {
         rs.AddNew();
         e.id = ValoreCampo(rs.Fields(QStringLiteral("Id_Prodotto")));
-        e.descrizione = inserimento ? s.txt1[kDescrizione] : NomeCopia(QStringLiteral("P"), s.txt1[kDescrizione]);
+        // A typed name is stored under the names' rule; a copy takes a name
+        // of its own, which the cook changes afterwards.
+        e.descrizione = inserimento ? NomeArchivio(s.txt1[kDescrizione])
+                                    : NomeCopia(QStringLiteral("P"), NomeArchivio(s.txt1[kDescrizione]));
     } else {
         e.id = id.trimmed();
-        e.descrizione = s.txt1[kDescrizione];
         qint64 n = 0;
         if (!numeroIntero(e.id, &n))
             throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
         rs.Seek(QStringLiteral("="), n);
         if (rs.NoMatch())
             throw dao::DaoError(dao::err::NoCurrentRecord, QStringLiteral("No current record."));
+        // A name left as stored stays as it is (an older archive's trailing
+        // blank included); a name typed is stored under the rule.
+        e.descrizione = s.txt1[kDescrizione] == ValoreCampo(rs.Fields(QStringLiteral("Descrizione")))
+                            ? s.txt1[kDescrizione]
+                            : NomeArchivio(s.txt1[kDescrizione]);
         // A unit changed under the figures stored in it would have them
         // read in the new one: refused, naming a recipe or the stock.
         const CambioUnita regola(m_db);
@@ -484,6 +520,30 @@ void SalvataggioProdotto::scriviProdotto(SchedaProdotto& s, const QString& modoS
                               r->ricetta ? QStringLiteral("cboUM") : QStringLiteral("cboUmAcq")};
         rs.Edit();
     }
+    // A name given to this product that another product bears would make
+    // the two one wherever a name picks a product (the recipes' rows, the
+    // receipts, the packages): refused, the other named. A name left as
+    // stored is not asked again, so that an older archive's namesakes can
+    // still be saved and renamed one by one.
+    const bool nomeDato = e.nuovo || e.descrizione != ValoreCampo(rs.Fields(QStringLiteral("Descrizione")));
+    if (nomeDato) {
+        const QList<NomeTrovato> altri = AltriDiNome(m_db, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"),
+                                                     QStringLiteral("Descrizione"), e.descrizione, e.id.toLongLong());
+        if (!altri.isEmpty()) {
+            QList<qint64> chiavi;
+            for (const NomeTrovato& t : altri)
+                chiavi << t.chiave;
+            throw Rifiuto{TestoMessaggio(MsgNomeProdottoPortato)
+                              .arg(ValoreMostrato(NomeArchivio(e.descrizione)), ProdottiDistinti(m_db, chiavi)),
+                          false, QStringLiteral("txt1_%1").arg(kDescrizione)};
+        }
+    }
+    // A copy is another product: the barcode names the product copied, and
+    // stays with it.
+    if (copia)
+        s.txt1[kCodiceBarre].clear();
+    ControllaCodiceBarre(e.id, s.txt1[kCodiceBarre]);
+
     // The card as the stored record shows it: a figure box still showing its
     // figure leaves the column as it is (decimals the box does not show
     // included).

@@ -123,6 +123,10 @@ private:
     QString nome(int indice) const;
     void scriviProdotto(SchedaProdotto& s, const QString& modoScheda, bool copia, const QString& id,
                         EsitoSalvataggio& e, int& origine);
+    // Refuses (raising the save's refusal) a barcode product `id` is given
+    // that another product holds; an empty one, or one the product already
+    // held, passes.
+    void ControllaCodiceBarre(const QString& id, const QString& codice);
     dao::Database m_db;
 };
 

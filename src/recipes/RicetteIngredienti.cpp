@@ -17,6 +17,7 @@
 #include "recipes/CalcoloRicetta.h"
 #include "recipes/OperazioniRicetta.h"
 #include "recipes/SceltaProdotto.h"
+#include "services/NomiArchivio.h"
 #include "services/ChiaveRecord.h"
 #include "services/BoxDopoEvento.h"
 #include "services/CasellaNumero.h"
@@ -357,7 +358,7 @@ void Ricette::cboIng_LostFocus()
         // A product whose cost holds no number is named with its column, not
         // "not found", and is not taken at a cost of 0.
         std::optional<costing::NumeroNonLeggibile> nonLeggibile;
-        auto leggi = [&](const QString& dove, const QString& valore) {
+        auto leggi = [&](const QString& dove, const QVariant& valore) {
             trovati.clear();
             try {
                 dao::Recordset rs = G().DB.OpenRecordset(base + dove, {valore}, dao::dbOpenSnapshot);
@@ -386,8 +387,24 @@ void Ricette::cboIng_LostFocus()
                 trovati.clear();
             }
         };
-        // An exact description wins over those that merely contain the text.
-        leggi(QStringLiteral("WHERE Prodotti.Descrizione = ?"), t);
+        // The product already resolved while the text is still its own, an
+        // entry picked from the list, or the one product of the name: these
+        // win over those that merely contain the text. Several products of
+        // the name are named apart, for the cook to pick one from the list.
+        qint64 nominato = 0;
+        try {
+            const QString risolto = m_ui->lblIng->text().trimmed();
+            nominato = !risolto.isEmpty() && cbo->currentText() == m_testoRisolto ? risolto.toLongLong()
+                                                                                : ProdottoNominato(cbo);
+        } catch (const NomeAmbiguo& a) {
+            MostraBox(a.testoBox(), a.stileBox());
+            cbo->setFocus();
+            return;
+        } catch (const std::exception&) {
+            nominato = 0;
+        }
+        if (nominato != 0)
+            leggi(QStringLiteral("WHERE Prodotti.Id_Prodotto = ?"), nominato);
         if (trovati.isEmpty())
             leggi(QStringLiteral("WHERE Prodotti.Descrizione LIKE ?"), QLatin1Char('*') + t + QLatin1Char('*'));
         if (trovati.size() != 1 && nonLeggibile) {

@@ -4,10 +4,12 @@
 // lists and options, the key filter of the number boxes, the suggested wine
 // looked up as the user types, and the flags beside the translations.
 #include "recipes/Ricette.h"
+#include "recipes/SceltaProdotto.h"
 #include "ui_Ricette.h"
 
 #include "costing/Costi.h"
 #include "platform/dao/dao.h"
+#include "services/NomiArchivio.h"
 #include "platform/shell/Shell.h"
 #include "platform/widgets/CodedItems.h"
 #include "recipes/TastiRicetta.h"
@@ -343,9 +345,11 @@ void Ricette::cboVino_DropDown()
         QStringLiteral("SELECT Id_Prodotto, Descrizione FROM Prodotti WHERE Descrizione LIKE ? "
                        "AND Id_Tipo = '130' AND Id_SottoTipo = '010' ORDER BY Descrizione"),
         {modello}, dao::dbOpenSnapshot);
+    QList<std::pair<qint64, QString>> vini;
     for (; !rs.Eof(); rs.MoveNext())
-        c->AddItem(ValoreCampo(rs.Fields(1)));
+        vini.append({rs.Fields(0).Value().toLongLong(), ValoreCampo(rs.Fields(1))});
     rs.Close();
+    AggiungiProdotti(c, vini);
     c->setEditText(s);
     m_ricaricaVini = false;
 }
@@ -360,13 +364,23 @@ void Ricette::cboVino_LostFocus(bool altraFinestra)
     m_ui->lblVino->clear();
     const QString s = c->currentText().trimmed();
     if (!s.isEmpty()) {
-        // Any product's exact description is accepted; none, or one shared
-        // by several products, is refused.
+        // Any product's description is accepted, or the entry picked from
+        // the list; none is refused, and one shared by several products is
+        // refused naming them apart.
         int righe = 0;
         QString id, descrizione;
+        std::optional<QString> ambiguo;
         Passo([&] {
+            qint64 nominato = 0;
+            try {
+                nominato = ProdottoNominato(c);
+            } catch (const NomeAmbiguo& a) {
+                ambiguo = a.testoBox();
+            }
+            if (nominato == 0)
+                return;
             dao::Recordset rs = G().DB.OpenRecordset(
-                QStringLiteral("SELECT Id_Prodotto, Descrizione FROM Prodotti WHERE Descrizione = ?"), {s},
+                QStringLiteral("SELECT Id_Prodotto, Descrizione FROM Prodotti WHERE Id_Prodotto = ?"), {nominato},
                 dao::dbOpenSnapshot);
             for (; !rs.Eof() && righe < 2; rs.MoveNext(), ++righe) {
                 id = ValoreCampo(rs.Fields(0));
@@ -374,6 +388,11 @@ void Ricette::cboVino_LostFocus(bool altraFinestra)
             }
             rs.Close();
         });
+        if (ambiguo) {
+            MostraBox(*ambiguo, 48);
+            Passo([c] { c->setFocus(); });
+            return;
+        }
         if (righe != 1) {
             Messaggio(QStringLiteral("006"));
             Passo([c] { c->setFocus(); });

@@ -7,7 +7,10 @@
 #include "platform/dao/dao.h"
 #include "services/ChiaveRecord.h"
 #include "services/Funzioni.h"
+#include "services/Finestre.h"
 #include "services/Globali.h"
+#include "services/Messaggi.h"
+#include "services/NomiArchivio.h"
 #include "services/Riprova.h"
 #include "services/ValoriRiga.h"
 
@@ -204,10 +207,11 @@ QHash<int, int> ArchivioFornitori::LunghezzeCampi() const
     return lunghezze;
 }
 
-ArchivioFornitori::Risultato ArchivioFornitori::Salva(const QString& modo, const SchedaFornitore& s,
+ArchivioFornitori::Risultato ArchivioFornitori::Salva(const QString& modo, const SchedaFornitore& scheda,
                                                       qint64 codiceCaricato)
 {
     Risultato r;
+    SchedaFornitore s = scheda;
     const bool nuovo = modo == QLatin1String("A");
     const bool copia = modo == QLatin1String("CC");
 
@@ -230,6 +234,22 @@ ArchivioFornitori::Risultato ArchivioFornitori::Salva(const QString& modo, const
         r.codice = codiceCaricato;
         if (!EsistenzaCodice(r.codice)) {
             r.esito = Esito::RecordAssente;
+            return r;
+        }
+    }
+
+    // The name: under the names' rule, a copy's a name of its own; one that
+    // another supplier bears would make the two one wherever the name picks
+    // a supplier (a receipt's header): refused, the others named.
+    s.txt1[1] = copia ? NomeCopia(QStringLiteral("F"), NomeArchivio(scheda.txt1[1])) : NomeArchivio(scheda.txt1[1]);
+    const std::optional<SchedaFornitore> stored = nuovo || copia ? std::nullopt : CaricaFornitore(r.codice);
+    if (!s.txt1[1].isEmpty() && (!stored || stored->txt1[1] != s.txt1[1])) {
+        const QList<NomeTrovato> altri = AltriDiNome(G().DB, QStringLiteral("Fornitori"), QStringLiteral("Codice"),
+                                                     QStringLiteral("Descrizione"), s.txt1[1],
+                                                     nuovo || copia ? 0 : r.codice);
+        if (!altri.isEmpty()) {
+            r.esito = Esito::NomeEsistente;
+            r.rifiuto = TestoMessaggio(MsgNomeFornitorePortato).arg(ValoreMostrato(s.txt1[1]), VociDistinte(altri));
             return r;
         }
     }

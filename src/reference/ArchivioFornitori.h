@@ -84,17 +84,23 @@ public:
         RegioneSconosciuta,   // the region text is no T_REGIONI description
         StatoSconosciuto,     // the state text is no T_STATI description
         RecordAssente,        // the supplier to modify or delete is gone
+        NomeEsistente,        // another supplier bears the name given
     };
     struct Risultato {
         Esito esito = Esito::Salvato;
         qint64 codice = 0;    // the code written (the new one for a copy)
         QString testoNodo;    // the tree text of the saved row
+        QString rifiuto;      // NomeEsistente: the refusal, the others named
     };
 
     // Saves the panel. "A": a new supplier with the code of box 0; "M": the
     // supplier `codiceCaricato` (its code is never changed); "CC": a copy of
-    // the panel under the highest code plus 1. Everything is checked before
-    // the transaction starts; a failure of the archive raises dao::DaoError.
+    // the panel under the highest code plus 1, named "Copia di ..." (a name
+    // of its own, which the cook changes afterwards). A name typed is stored
+    // under the names' rule; one given that another supplier bears is
+    // refused (a name left as stored is not asked again). Everything is
+    // checked before the transaction starts; a failure of the archive
+    // raises dao::DaoError.
     Risultato Salva(const QString& modo, const SchedaFornitore& scheda, qint64 codiceCaricato = 0);
 
     // Deletes the supplier with that code (Salvato or RecordAssente).

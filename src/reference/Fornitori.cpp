@@ -512,6 +512,10 @@ bool Fornitori::SalvaDati(const QString& modo)
     case ArchivioFornitori::Esito::RecordAssente:
         Messaggio(QStringLiteral("641"));
         return false;
+    case ArchivioFornitori::Esito::NomeEsistente:
+        MostraBox(r.rifiuto, 48);
+        ui->txt1_1->setFocus();
+        return false;
     }
 
     m_salvato = true;

@@ -542,6 +542,8 @@ QString NomeCopia(const QString& tipo, const QString& descrizione)
         tabella = QStringLiteral("Menu");
     else if (tipo == QLatin1String("V"))
         tabella = QStringLiteral("Preventivi");
+    else if (tipo == QLatin1String("F"))
+        tabella = QStringLiteral("Fornitori");
     else if (tipo == QLatin1String("B")) {
         tabella = QStringLiteral("Rubrica");
         colonna = QStringLiteral("Cognome");

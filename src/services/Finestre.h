@@ -282,5 +282,6 @@ QString LeggiDescrizione(const QString& tipo, const QString& id);
 
 // The name of a copy: "Copia di " + description, numbered " (n)" when such
 // names exist (n = 2, or one more than the highest number in use). Kinds "P"
-// products, "R" recipes, "M" menus, "V" quotes, "B" contacts (surname).
+// products, "R" recipes, "M" menus, "V" quotes, "F" suppliers, "B" contacts
+// (surname).
 QString NomeCopia(const QString& tipo, const QString& descrizione);

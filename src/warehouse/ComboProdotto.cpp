@@ -3,6 +3,7 @@
 #include "services/ChiaveRecord.h"
 #include "services/Clessidra.h"
 #include "services/Messaggi.h"
+#include "services/NomiArchivio.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -16,18 +17,18 @@ void ElencaProdotti(QComboBox* box, ArchivioCarico& archivio)
     if (!testo.isEmpty()) {
         Protetto(QString(), [&] {
             for (const ProdottoMagazzino& p : archivio.ProdottiCheIniziano(testo))
-                box->addItem(p.descrizione, p.id);
+                box->addItem(p.voce, p.id);
         });
     }
     box->setCurrentIndex(-1);
     box->setEditText(testo);
 }
 
-std::optional<ProdottoMagazzino> ProdottoScelto(QComboBox* box, ArchivioCarico& archivio)
+std::optional<ProdottoMagazzino> ProdottoScelto(QComboBox* box, ArchivioCarico& archivio, bool* letto)
 {
     const QString testo = box->currentText().trimmed();
     std::optional<ProdottoMagazzino> p;
-    Protetto(QString(), [&] {
+    const bool riuscito = Protetto(QString(), [&] {
         const int i = box->currentIndex();
         const QVariant id = i >= 0 ? box->itemData(i) : QVariant();
         if (id.isValid() && box->itemText(i).trimmed() == testo)
@@ -35,6 +36,8 @@ std::optional<ProdottoMagazzino> ProdottoScelto(QComboBox* box, ArchivioCarico& 
         if (!p)
             p = archivio.VerificaProdotto(testo);
     });
+    if (letto)
+        *letto = riuscito;
     return p;
 }
 
@@ -54,7 +57,7 @@ ProdottoRiga ProdottoDellaRiga(ArchivioCarico& archivio, const QString& testo, q
     ProdottoRiga r;
     if (idMostrato != 0) {
         std::optional<ProdottoMagazzino> p = archivio.Prodotto(idMostrato);
-        if (p && (testo.isEmpty() || p->descrizione.compare(testo, Qt::CaseInsensitive) == 0)) {
+        if (p && (testo.isEmpty() || StessoNome(p->descrizione, testo))) {
             r.prodotto = std::move(p);
             r.mostrato = true;
             return r;

@@ -4,6 +4,7 @@
 
 #include "costing/FigureArchivio.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/jetfold.h"
 #include "services/CasellaNumero.h"
 #include "services/ChiaveRecord.h"
 #include "services/EsisteRiga.h"
@@ -13,8 +14,10 @@
 #include "services/Globali.h"
 #include "services/Lingua.h"
 #include "services/Messaggi.h"
+#include "services/NomiArchivio.h"
 #include "services/Riprova.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -241,18 +244,31 @@ QString ArchivioCarico::LeggiCodice(TabellaCodici tabella, qint64 codice)
     return d;
 }
 
+namespace {
+
+// The rows of a code list bearing `descrizione` under the names' rule; more
+// than one is refused, each named with its code, for none may be picked by
+// the order of the keys.
+QList<NomeTrovato> UnaVoce(dao::Database& db, const QString& tabella, const QString& descrizione)
+{
+    const QList<NomeTrovato> trovati = CercaNome(db, tabella, QStringLiteral("Codice"), QStringLiteral("Descrizione"),
+                                                 descrizione);
+    if (trovati.size() > 1)
+        throw NomeAmbiguo(TestoMessaggio(MsgVociStessoNome).arg(ValoreMostrato(NomeArchivio(descrizione)),
+                                                                 VociDistinte(trovati)));
+    return trovati;
+}
+
+} // namespace
+
 std::optional<qint64> ArchivioCarico::LeggiDescrizione(TabellaCodici tabella, const QString& descrizione)
 {
     if (descrizione.isEmpty())
         return 0;
-    dao::Recordset rs = m_db.OpenRecordset(
-        QStringLiteral("SELECT Codice FROM %1 WHERE Descrizione = ?").arg(NomeTabella(tabella)), {descrizione},
-        dao::dbOpenSnapshot);
-    std::optional<qint64> codice;
-    if (!rs.Eof())
-        codice = NumeroChiave(rs.Fields(0).Value());   // a code that is no number names no row
-    rs.Close();
-    return codice;
+    const QList<NomeTrovato> trovati = UnaVoce(m_db, NomeTabella(tabella), descrizione);
+    if (trovati.isEmpty())
+        return std::nullopt;
+    return NumeroChiave(trovati.first().chiaveLetta);   // a code that is no number names no row
 }
 
 bool ArchivioCarico::CodiceRifiutato(const QString& descrizione, qint64 codice)
@@ -267,12 +283,10 @@ bool ArchivioCarico::CodiceRifiutato(const QString& descrizione, qint64 codice)
 
 QString ArchivioCarico::Verificacombo(TabellaCodici tabella, const QString& testo)
 {
-    dao::Recordset rs = m_db.OpenRecordset(
-        QStringLiteral("SELECT Descrizione FROM %1 WHERE Descrizione = ?").arg(NomeTabella(tabella)), {testo},
-        dao::dbOpenSnapshot);
-    const QString d = rs.Eof() ? QString() : ValoreCampo(rs.Fields(0));
-    rs.Close();
-    return d;
+    if (testo.isEmpty())
+        return QString();
+    const QList<NomeTrovato> trovati = UnaVoce(m_db, NomeTabella(tabella), testo);
+    return trovati.isEmpty() ? QString() : trovati.first().nome;
 }
 
 QStringList ArchivioCarico::ElencoCodici(TabellaCodici tabella, const QString& digitato)
@@ -306,14 +320,21 @@ QList<ProdottoMagazzino> ArchivioCarico::ProdottiCheIniziano(const QString& test
         QStringLiteral("SELECT Id_Prodotto, Descrizione FROM Prodotti WHERE Descrizione LIKE '%1*' ORDER BY Descrizione")
             .arg(ApiciSql(TestoLike(testo))),
         dao::dbOpenSnapshot);
+    // How many entries bear each name under the names' rule.
+    QHash<QString, int> quanti;
     while (!rs.Eof()) {
         ProdottoMagazzino p;
         p.id = NumeroChiave(rs.Fields(0).Value()).value_or(0);
-        p.descrizione = ValoreCampo(rs.Fields(1));
+        p.descrizione = p.voce = ValoreCampo(rs.Fields(1));
+        ++quanti[dao::detail::jetFold(NomeArchivio(p.descrizione))];
         elenco << p;
         rs.MoveNext();
     }
     rs.Close();
+    // Products of one name are shown apart, for the cook to pick one.
+    for (ProdottoMagazzino& p : elenco)
+        if (quanti.value(dao::detail::jetFold(NomeArchivio(p.descrizione))) > 1)
+            p.voce = ProdottoDistinto(m_db, p.id);
     return elenco;
 }
 
@@ -345,15 +366,22 @@ std::optional<ProdottoMagazzino> ArchivioCarico::Prodotto(qint64 id)
 
 std::optional<ProdottoMagazzino> ArchivioCarico::VerificaProdotto(const QString& descrizione)
 {
-    dao::Recordset rs = m_db.OpenRecordset(
-        QStringLiteral("SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = ? ORDER BY Id_Prodotto"), {descrizione},
-        dao::dbOpenSnapshot);
-    const qint64 id = rs.Eof() ? 0 : NumeroChiave(rs.Fields(0).Value()).value_or(0);
-    const bool trovato = !rs.Eof();
-    rs.Close();
-    if (!trovato)
+    if (NomeArchivio(descrizione).isEmpty())
         return std::nullopt;
-    return Prodotto(id);
+    const QList<NomeTrovato> trovati =
+        CercaNome(m_db, QStringLiteral("Prodotti"), QStringLiteral("Id_Prodotto"), QStringLiteral("Descrizione"),
+                  descrizione);
+    if (trovati.isEmpty())
+        return std::nullopt;
+    // Several products of the name: none is taken by the order of the keys.
+    if (trovati.size() > 1) {
+        QList<qint64> ids;
+        for (const NomeTrovato& t : trovati)
+            ids << t.chiave;
+        throw NomeAmbiguo(TestoMessaggio(MsgProdottiStessoNome)
+                              .arg(ValoreMostrato(NomeArchivio(descrizione)), ProdottiDistinti(m_db, ids)));
+    }
+    return Prodotto(trovati.first().chiave);
 }
 
 double ArchivioCarico::VisualizzaGiacenza(qint64 id)

@@ -79,6 +79,10 @@ struct ProdottoMagazzino {
     std::optional<double> prezzo;      // price of one purchase unit
     double giacenza = 0;               // 0 without a stock row
     bool conGiacenza = false;          // the product has a stock row
+    // The text of its entry in a list of products: the description, or,
+    // for products bearing one name, the description with what tells it
+    // from the others (code, supplier, price).
+    QString voce;
 };
 
 // The field a refusal is about, for the window to put the focus on.

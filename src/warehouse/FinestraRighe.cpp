@@ -198,7 +198,8 @@ void FinestraRighe::impostaCampi(const QList<int>& caselle, std::initializer_lis
 void FinestraRighe::rifiuta(QWidget* box, const QString& messaggio)
 {
     m_rifiutato = box;
-    Messaggio(messaggio);
+    if (!messaggio.isEmpty())
+        Messaggio(messaggio);
     QTimer::singleShot(0, box, [this, box] {
         // The user who went on to another window meanwhile stays there.
         if (QWidget* f = QApplication::focusWidget(); f && !nellaFinestra(f)) {
@@ -375,9 +376,11 @@ bool FinestraRighe::risolviProdotto()
 {
     const QString testo = m_c.prodotto->currentText().trimmed();
     std::optional<ProdottoMagazzino> p;
-    Protetto(QString(), [&] { p = ProdottoDellaRiga(m_archivio, testo, prodottoMostrato()).prodotto; });
+    // A failure, or a name several products bear, has said so in its box.
+    const bool letto = Protetto(QString(), [&] { p = ProdottoDellaRiga(m_archivio, testo, prodottoMostrato()).prodotto; });
     if (!p) {
-        Messaggio(QStringLiteral("122"));
+        if (letto)
+            Messaggio(QStringLiteral("122"));
         fuoco(m_c.prodotto);
         return false;
     }
@@ -399,9 +402,11 @@ void FinestraRighe::cboProdotto_Click()
 {
     if (m_c.prodotto->currentText().trimmed().isEmpty())
         return;
-    const std::optional<ProdottoMagazzino> p = ProdottoScelto(m_c.prodotto, m_archivio);
+    bool letto = true;
+    const std::optional<ProdottoMagazzino> p = ProdottoScelto(m_c.prodotto, m_archivio, &letto);
     if (!p) {
-        Messaggio(QStringLiteral("122"));
+        if (letto)
+            Messaggio(QStringLiteral("122"));
         return;
     }
     riempiDaProdotto(*p);
@@ -416,13 +421,17 @@ void FinestraRighe::cboProdotto_LostFocus()
     // Already the product of the line: what was typed beside it stays.
     const qint64 id = prodottoMostrato();
     std::optional<ProdottoMagazzino> p;
-    Protetto(QString(), [&] {
+    const bool letto = Protetto(QString(), [&] {
         const ProdottoRiga r = ProdottoDellaRiga(m_archivio, testo, id);
         p = r.prodotto;
         if (p && !r.mostrato)
             riempiDaProdotto(*p);
     });
-    if (!p && (id == 0 || prodottoMostrato() == 0))
+    // A name several products bear has named them in its box: the box
+    // takes the focus back for the cook to pick one.
+    if (!letto)
+        rifiuta(m_c.prodotto, QString());
+    else if (!p && (id == 0 || prodottoMostrato() == 0))
         rifiuta(m_c.prodotto, QStringLiteral("122"));
 }
 
@@ -448,8 +457,11 @@ void FinestraRighe::verificaCodice(const CodiceTestata& c)
     if (testo.trimmed().isEmpty() || rifiutoAltrove(c.box))
         return;
     QString trovato;
-    if (!Protetto(QString(), [&] { trovato = m_archivio.Verificacombo(c.tabella, testo.trimmed()); }))
+    // A name several rows bear has named them in its box.
+    if (!Protetto(QString(), [&] { trovato = m_archivio.Verificacombo(c.tabella, testo.trimmed()); })) {
+        rifiuta(c.box, QString());
         return;
+    }
     if (!trovato.isEmpty()) {
         if (trovato != testo) {
             const QSignalBlocker b(c.box);

@@ -130,6 +130,8 @@ protected:
     // and grey; or closed, grey and also read-only (a box) or locked (a combo).
     enum class StatoCampi { Aperti, Chiusi, Bloccati };
     void impostaCampi(const QList<int>& caselle, std::initializer_list<widgets::CodedCombo*> combo, StatoCampi stato);
+    // Shows message `messaggio` (none when empty: a box has already said
+    // why) and gives `box` the focus back.
     void rifiuta(QWidget* box, const QString& messaggio);
     bool rifiutoAltrove(const QObject* box) const { return m_rifiutato && m_rifiutato.data() != box; }
     // Pending edits before the window shows another record: question 125;

@@ -5,6 +5,8 @@
 #include "services/Formato.h"
 #include "services/Funzioni.h"
 #include "services/Globali.h"
+#include "services/Messaggi.h"
+#include "services/NomiArchivio.h"
 #include "services/Riprova.h"
 
 #include <QList>
@@ -89,11 +91,25 @@ void AggiornaQtaUsata(qint64 idProdotto, double quantita, const QString& segno)
 
 QString CercaCodiceBarre(dao::Database& db, const QString& codice)
 {
+    // An empty barcode is no barcode.
+    const QString barre = codice.trimmed();
+    if (barre.isEmpty())
+        return QString();
     dao::Recordset rs = db.OpenRecordset(
-        QStringLiteral("SELECT ext_Id_Prodotto FROM PRODOTTI_EXT WHERE ext_CodiceBarre = ?"), {codice},
-        dao::dbOpenSnapshot);
-    const QString id = rs.Eof() ? QString() : ValoreCampo(rs.Fields(0));
+        QStringLiteral("SELECT ext_Id_Prodotto FROM PRODOTTI_EXT WHERE Trim(ext_CodiceBarre) = ?"
+                       " ORDER BY ext_Id_Prodotto"),
+        {barre}, dao::dbOpenSnapshot);
+    QList<qint64> ids;
+    QString id;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        id = ValoreCampo(rs.Fields(0));
+        ids << rs.Fields(0).Value().toLongLong();
+    }
     rs.Close();
+    // Several products holding it: none gets the stock by the order of the
+    // keys.
+    if (ids.size() > 1)
+        throw NomeAmbiguo(TestoMessaggio(MsgCodiceBarreDiPiu).arg(ValoreMostrato(barre), ProdottiDistinti(db, ids)));
     return id;
 }
 

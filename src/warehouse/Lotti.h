@@ -27,8 +27,9 @@ void AggiornaQtaUsata(qint64 idProdotto, double quantita, const QString& segno);
 void AggiornaQtaUsata(dao::Database& db, dao::Workspace& ws, qint64 idProdotto, double quantita,
                       const QString& segno);
 
-// The id (as text) of the product whose barcode is `codice` exactly as the
-// database compares texts; "" when no product carries it. The first row found
-// wins when several do. A database failure goes to the caller.
+// The id (as text) of the product whose barcode is `codice` (blanks at
+// either end aside); "" when no product carries it, or the code is empty.
+// Several products carrying it raise NomeAmbiguo, naming them all. A
+// database failure goes to the caller.
 QString CercaCodiceBarre(const QString& codice);
 QString CercaCodiceBarre(dao::Database& db, const QString& codice);

@@ -1,5 +1,7 @@
 #include "wizards/RigheWizard.h"
 
+#include "recipes/SceltaProdotto.h"
+
 #include "costing/Interni.h"
 #include "costing/NumeroDelRecord.h"
 #include "costing/RegoleIngredienti.h"
@@ -17,10 +19,10 @@
 
 namespace wizards {
 
-std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um)
+std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um, qint64 id)
 {
     const QString t = testo.trimmed();
-    if (t.isEmpty())
+    if (t.isEmpty() && id == 0)
         return std::nullopt;
     static const QString base = QStringLiteral(
         "SELECT Prodotti.Id_Prodotto, Prodotti.Descrizione, Prodotti.Prezzo, Prodotti.QtaContenuta, "
@@ -28,7 +30,7 @@ std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um)
         "Prodotti.Id_Base "
         "FROM Prodotti LEFT JOIN T_UnitaMisura ON T_UnitaMisura.Id_UnitaMisura = Prodotti.Id_UnitaMisura ");
     QVector<ProdottoTrovato> trovati;
-    auto leggi = [&](const QString& dove, const QString& valore) {
+    auto leggi = [&](const QString& dove, const QVariant& valore) {
         trovati.clear();
         dao::Recordset rs = G().DB.OpenRecordset(base + dove, {valore}, dao::dbOpenSnapshot);
         // Two are enough to know the text names no single product.
@@ -67,8 +69,13 @@ std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um)
         }
         rs.Close();
     };
-    // An exact description wins over those that merely contain the text.
-    leggi(QStringLiteral("WHERE Prodotti.Descrizione = ?"), t);
+    // The product named (picked from the list) or the one product of the
+    // name wins over those that merely contain the text; several products
+    // of the name raise NomeAmbiguo, naming them apart.
+    if (id == 0)
+        id = ProdottoDiNome(t);
+    if (id != 0)
+        leggi(QStringLiteral("WHERE Prodotti.Id_Prodotto = ?"), id);
     if (trovati.isEmpty())
         leggi(QStringLiteral("WHERE Prodotti.Descrizione LIKE ?"), QLatin1Char('*') + t + QLatin1Char('*'));
     if (trovati.size() != 1)

@@ -37,12 +37,14 @@ struct ProdottoTrovato {
     bool esclusoPezzo = false;  // the product left out is a piece without weight
 };
 
-// The product whose description is the text (letter case aside) or, when
-// none is, the single one whose description contains it. nullopt when none
-// or more than one qualify (the caller shows message 6). Everything about the
-// product comes from one row: the id, price and unit go together. A column
-// of its cost holding no number raises costing::NumeroNonLeggibile.
-std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um);
+// The product `id` when given (an entry of the picker's list); else the one
+// product whose name the text is under the names' rule (several raise
+// NomeAmbiguo, naming them apart) or, when none is, the single one whose
+// description contains it. nullopt when none or more than one qualify (the
+// caller shows message 6). Everything about the product comes from one
+// row: the id, price and unit go together. A column of its cost holding no
+// number raises costing::NumeroNonLeggibile.
+std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um, qint64 id = 0);
 
 // The quantity of a row from the figure its number box reads, in the unit
 // shown. Refused (nullopt) when there is none, or when it shows as 0 in the

@@ -13,6 +13,7 @@
 #include "recipes/OperazioniRicetta.h"
 #include "recipes/Ricette.h"
 #include "recipes/SceltaProdotto.h"
+#include "services/NomiArchivio.h"
 #include "services/CasellaNumero.h"
 #include "services/Clessidra.h"
 #include "services/Colonne.h"
@@ -647,9 +648,19 @@ void frmWizard::cboIng_LostFocus()
     if (!t.isEmpty()) {
         std::optional<wizards::ProdottoTrovato> p;
         try {
-            p = wizards::CercaProdotto(t, G().Impostazioni.UM);
+            // the product found last while the text is still its name, or
+            // an entry of the list
+            const qint64 id = m_trovato && m_trovato->descrizione.trimmed() == t ? m_trovato->id.toLongLong()
+                                                                                 : ProdottoNominato(cbo);
+            p = wizards::CercaProdotto(t, G().Impostazioni.UM, id);
         } catch (const costing::NumeroNonLeggibile& e) {
             // named by its column, not "not found"
+            MostraBox(e.testoBox(), e.stileBox());
+            cbo->setFocus();
+            m_inRicerca = false;
+            return;
+        } catch (const NomeAmbiguo& e) {
+            // several products of the name, named apart
             MostraBox(e.testoBox(), e.stileBox());
             cbo->setFocus();
             m_inRicerca = false;
@@ -702,9 +713,13 @@ void frmWizard::cmdAggiungi_Click()
         p = m_trovato;
     } else {
         try {
-            p = wizards::CercaProdotto(testo, um);
+            p = wizards::CercaProdotto(testo, um, ProdottoNominato(cbo));
         } catch (const costing::NumeroNonLeggibile& e) {
             // named by its column, not "not found"
+            MostraBox(e.testoBox(), e.stileBox());
+            cbo->setFocus();
+            return;
+        } catch (const NomeAmbiguo& e) {
             MostraBox(e.testoBox(), e.stileBox());
             cbo->setFocus();
             return;

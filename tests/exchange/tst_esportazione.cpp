@@ -3,6 +3,7 @@
 // and what a failed recipe leaves.
 
 #include "exchange/BancoScambio.h"
+#include "exchange/Importazione.h"
 
 #include "platform/zip/Zip.h"
 #include "services/MessaggiZip.h"
@@ -139,6 +140,43 @@ private slots:
                 QVERIFY(b->boxCon("3026"));
             }
         }
+    }
+
+    // An older archive holding two products or two recipes of one name
+    // (same letters, other case, a trailing blank): the recipe that would
+    // bring the second into the package is not exported, the box naming
+    // the name; what the package holds its own import takes.
+    void nomiDoppiNonEsportati_data()
+    {
+        QTest::addColumn<QString>("secondo");     // the second butter's name
+        QTest::addColumn<bool>("ricetta");        // the namesakes are recipes, not products
+        QTest::newRow("prodotti, stesse lettere") << "Burro" << false;
+        QTest::newRow("prodotti, altre maiuscole") << "BURRO" << false;
+        QTest::newRow("prodotti, spazio in coda") << "Burro " << false;
+        QTest::newRow("ricette, altre maiuscole e spazio in coda") << "BURRO " << true;
+    }
+    void nomiDoppiNonEsportati()
+    {
+        QFETCH(QString, secondo);
+        QFETCH(bool, ricetta);
+        b->usa(BancoScambio::Origine);
+        const qint64 burro = b->prodotto({{"Descrizione", "Burro"}, {"Prezzo", 8.0}});
+        const qint64 altro = ricetta ? burro : b->prodotto({{"Descrizione", secondo}, {"Prezzo", 6.0}});
+        const qint64 prima = b->ricetta({{"Descrizione", ricetta ? QStringLiteral("Burro") : QStringLiteral("Frolla")}},
+                                        {{burro, 0.3}});
+        const qint64 seconda = b->ricetta({{"Descrizione", ricetta ? secondo : QStringLiteral("Crema")}}, {{altro, 0.2}});
+        b->azzera();
+        QCOMPARE(b->esporta({prima, seconda}), 1);
+        const int messaggio = ricetta ? MsgEsportaRicetteOmonime : MsgEsportaProdottiOmonimi;
+        const QString parole = TestoMessaggio(messaggio).arg(TestoMessaggio(MsgNomeVolte).arg("Burro").arg(2));
+        QVERIFY2(b->boxCon(TestoMessaggio(216) + QStringLiteral("ricetta %1").arg(seconda).toUpper()
+                           + TestoMessaggio(822) + "\r\n" + parole),
+                 qPrintable(b->testi().join(" / ")));
+        // the package holds the first recipe alone, and is taken whole
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        b->azzera();
+        ImportazioneRicette i(false);
+        QCOMPARE(i.ImportaRicette(), 1);
     }
 
     // A recipe the recipe window refuses to open (its number, a product of

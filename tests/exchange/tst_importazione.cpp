@@ -1393,7 +1393,8 @@ private slots:
             QCOMPARE(testi.size(), 1);
             G().Impostazioni.Lingua = lingua;
             CaricaMessaggi();
-            const QString atteso = TestoMessaggio(221) + TestoMessaggio(rifiuto).arg(nome).arg(2);
+            const QString atteso =
+                TestoMessaggio(221) + TestoMessaggio(rifiuto).arg(TestoMessaggio(MsgNomeVolte).arg(nome).arg(2));
             G().Impostazioni.Lingua = QStringLiteral("Italiano");
             CaricaMessaggi();
             QCOMPARE(testi.first(), atteso);
@@ -1408,6 +1409,125 @@ private slots:
             if (tipo == "ricetta" && !sovrascrivi)
                 QCOMPARE(b->conta("SELECT Count(*) FROM Ricette WHERE Descrizione LIKE 'PASTA-*'"), 1);
         }
+    }
+
+    // Names two records bear inside the package (two butters of two
+    // suppliers, a copy renamed back; two recipes of one name): imported,
+    // they would become one record here, with no word. Refused before the
+    // question, every such name named, the archive untouched to the byte.
+    void nomiDoppiNelPacchetto_data()
+    {
+        QTest::addColumn<QString>("secondoBurro");    // the other butter's name, "" for one butter
+        QTest::addColumn<QString>("secondaFrolla");   // the other short pastry's name, "" for one recipe
+        QTest::addColumn<bool>("sovrascrivi");
+        QTest::addColumn<bool>("archivioVuoto");
+        QTest::addColumn<QStringList>("attesi");      // the refusals' messages, in order
+        const QStringList prodotti{QString::number(MsgPacchettoProdottiOmonimi)};
+        const QStringList ricette{QString::number(MsgPacchettoRicetteOmonime)};
+        for (bool sovrascrivi : {true, false}) {
+            const char* modo = sovrascrivi ? "Sovrascrivi" : "Aggiungi";
+            QTest::addRow("due burri, stesse lettere, %s", modo) << "Burro" << "" << sovrascrivi << false << prodotti;
+            QTest::addRow("due burri, altre maiuscole, %s", modo) << "BURRO" << "" << sovrascrivi << false << prodotti;
+            QTest::addRow("due burri, spazio in coda, %s", modo) << "Burro " << "" << sovrascrivi << true << prodotti;
+            QTest::addRow("due frolle, %s", modo) << "" << "pasta frolla " << sovrascrivi << true << ricette;
+            QTest::addRow("due burri e due frolle, %s", modo)
+                << "burro" << "Pasta Frolla" << sovrascrivi << false << (ricette + prodotti);
+        }
+    }
+    void nomiDoppiNelPacchetto()
+    {
+        QFETCH(QString, secondoBurro);
+        QFETCH(QString, secondaFrolla);
+        QFETCH(bool, sovrascrivi);
+        QFETCH(bool, archivioVuoto);
+        QFETCH(QStringList, attesi);
+        // The package another tool made: this program's export refuses it,
+        // so the names are given inside the package once written.
+        b->usa(BancoScambio::Origine);
+        const qint64 burro = b->prodotto({{"Descrizione", "Burro"}, {"Prezzo", 8.0}});
+        const qint64 altro = secondoBurro.isEmpty()
+            ? burro
+            : b->prodotto({{"Descrizione", "Burro secondo"}, {"Prezzo", 6.0}, {"Id_UnitaMisura", "040"},
+                           {"Id_UnitaMisuraAcq", "040"}, {"PesoRiferimento", 0.25}});
+        const qint64 farina = b->prodotto({{"Descrizione", "Farina"}, {"Prezzo", 1.0}});
+        QList<qint64> esportate{b->ricetta({{"Descrizione", "Pasta frolla"}}, {{burro, 0.3}, {farina, 0.5}}),
+                                b->ricetta({{"Descrizione", "Crema al burro"}}, {{altro, altro == burro ? 0.2 : 2.0}})};
+        if (!secondaFrolla.isEmpty())
+            esportate << b->ricetta({{"Descrizione", "Frolla seconda"}}, {{farina, 0.4}});
+        QCOMPARE(b->esporta(esportate), int(esportate.size()));
+
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        if (!secondoBurro.isEmpty())
+            ModificaPacchetto(QStringLiteral("UPDATE Prodotti SET Descrizione = '%1' WHERE Descrizione = 'Burro secondo'")
+                                  .arg(secondoBurro));
+        if (!secondaFrolla.isEmpty())
+            ModificaPacchetto(QStringLiteral("UPDATE Ricette SET Descrizione = '%1' WHERE Descrizione = 'Frolla seconda'")
+                                  .arg(secondaFrolla));
+        if (QTest::currentTestFailed())
+            return;
+        if (!archivioVuoto) {
+            const qint64 qui = b->prodotto({{"Descrizione", "Burro"}, {"Prezzo", 7.0}});
+            b->ricetta({{"Descrizione", "Pasta frolla"}, {"Porzioni", 8.0}}, {{qui, 0.25}});
+        }
+        const QStringList righePrima = b->tabelle();
+        auto file = [] {
+            QFile f(PercorsoDatabase());
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                               : QByteArray();
+        };
+        const QByteArray impronta = file();
+        QVERIFY(!impronta.isEmpty());
+        b->azzera();
+        ImportazioneRicette i(sovrascrivi);
+        QCOMPARE(i.ImportaRicette(), int(ImportazioneRicette::kImportazioneNonEseguita));
+        const QStringList testi = b->testi();
+        // the one box, no question before it
+        QCOMPARE(testi.size(), 1);
+        QStringList parti;
+        for (const QString& m : attesi) {
+            const bool ricetta = m.toInt() == MsgPacchettoRicetteOmonime;
+            const QString nome = ricetta ? QStringLiteral("Pasta frolla") : QStringLiteral("Burro");
+            QString t = TestoMessaggio(m.toInt()).arg(TestoMessaggio(MsgNomeVolte).arg(nome).arg(2));
+            if (!parti.isEmpty())
+                t[0] = t[0].toUpper();
+            parti << t;
+        }
+        QCOMPARE(testi.first(), TestoMessaggio(221) + parti.join('\n'));
+        // no capital after the box's colon
+        QVERIFY(testi.first().at(TestoMessaggio(221).size()).isLower());
+        QCOMPARE(b->tabelle(), righePrima);
+        QCOMPARE(file(), impronta);
+        QCOMPARE(b->fileImmagini(BancoScambio::Destinazione), QStringList());
+    }
+
+    // Several names this archive's records bear more than once: the one
+    // refusal names them all, not one per attempt.
+    void nomiDoppiQuiTuttiNominati()
+    {
+        b->usa(BancoScambio::Origine);
+        const qint64 sale = b->prodotto({{"Descrizione", "Sale"}, {"Prezzo", 1.0}});
+        const qint64 olio = b->prodotto({{"Descrizione", "Olio"}, {"Prezzo", 7.0}});
+        const qint64 brodo = b->ricetta({{"Descrizione", "Brodo"}}, {{sale, 0.01}, {olio, 0.02}});
+        const qint64 pesto = b->ricetta({{"Descrizione", "Pesto"}}, {{olio, 0.1}});
+        QCOMPARE(b->esporta({brodo, pesto}), 2);
+        QVERIFY(b->spacchetta(BancoScambio::Destinazione));
+        for (const char* n : {"Sale", "SALE ", "Olio", "olio", "Olio "})
+            b->prodotto({{"Descrizione", n}, {"Prezzo", 2.0}});
+        for (const char* n : {"Brodo", "Brodo ", "Pesto", "PESTO"})
+            b->ricetta({{"Descrizione", n}});
+        const QStringList righePrima = b->tabelle();
+        b->azzera();
+        ImportazioneRicette i(true);
+        QCOMPARE(i.ImportaRicette(), int(ImportazioneRicette::kImportazioneNonEseguita));
+        const QStringList testi = b->testi();
+        QCOMPARE(testi.size(), 1);
+        auto volte = [](const char* n, int q) { return TestoMessaggio(MsgNomeVolte).arg(QString::fromUtf8(n)).arg(q); };
+        QString prodotti = TestoMessaggio(MsgProdottiOmonimi).arg(volte("Sale", 2) + ", " + volte("Olio", 3));
+        prodotti[0] = prodotti[0].toUpper();
+        QCOMPARE(testi.first(), TestoMessaggio(221)
+                                    + TestoMessaggio(MsgRicetteOmonime).arg(volte("Brodo", 2) + ", " + volte("Pesto", 2))
+                                    + '\n' + prodotti);
+        QCOMPARE(b->tabelle(), righePrima);
     }
 
     void cascataFallitaAnnullaTutto()

@@ -2,12 +2,14 @@
 // check, the save with its extension row and card movements in one
 // transaction, the cost engine after the commit, the stock recompute and the
 // delete.
+#include "support/MessaggiSorgente.h"
 #include "support/Tempi.h"
 #include "ArchivioProdottiProva.h"
 
 #include "products/ArchivioProdotti.h"
 #include "services/Funzioni.h"
 #include "services/Messaggi.h"
+#include "services/NomiArchivio.h"
 #include "services/Riprova.h"
 
 #include <QTest>
@@ -234,7 +236,8 @@ private slots:
         QTest::addColumn<QString>("modo");
         QTest::addColumn<QString>("descrizione");
         QTest::newRow("copy of a loaded product") << "~UPD~" << "Copia di Filetto";
-        QTest::newRow("copy while a new product is typed") << "~INS~" << "Filetto";
+        // a new product takes the name typed, one no other product bears
+        QTest::newRow("copy while a new product is typed") << "~INS~" << "Filetto di manzo";
     }
     void copies()
     {
@@ -243,9 +246,14 @@ private slots:
         ArchivioProdotti a;
         BoxRegistrati box;
         const qint64 id = a.prodottoCompleto(QStringLiteral("Filetto"), 30, 5);
+        a.db().Execute(QStringLiteral("UPDATE Prodotti_Ext SET ext_CodiceBarre = '8001' WHERE ext_Id_Prodotto = ?"),
+                       QVariantList{id}, dao::dbFailOnError);
         const qint64 mov = a.movimento(id, 5);
         SchedaProdotto s;
         QVERIFY(LeggiScheda(a.db(), QString::number(id), s));
+        QCOMPARE(s.txt1[kCodiceBarre], QStringLiteral("8001"));
+        if (modo == QLatin1String("~INS~"))
+            s.txt1[kDescrizione] = descrizione;
         s.descrizioneTipo = QStringLiteral("Carni");
         s.descrizioneSottoTipo = QStringLiteral("Bovino");
         s.txt1[kScortaMinima] = QStringLiteral("2");
@@ -264,6 +272,141 @@ private slots:
         QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Movimenti WHERE M_Id_Prodotto = %1").arg(copia)), 0);
         QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Movimenti WHERE M_Id_Prodotto = %1").arg(id)), 1);
         QCOMPARE(a.giacenza(id).toDouble(), 5.0);
+        // The barcode stays with the product copied: a scan names one product.
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Prodotti_Ext WHERE ext_CodiceBarre = '8001'")), 1);
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Prodotti_Ext WHERE ext_Id_Prodotto = %1 AND "
+                                        "ext_CodiceBarre = '8001'").arg(id)), 1);
+    }
+
+    // A product's name under the names' rule: stored trimmed, and one that
+    // another product bears (same letters, other case, a trailing blank) is
+    // refused in words naming the other by code, supplier and price, nothing
+    // written. A name left as an older archive stored it is not asked again.
+    void namesOneProductEach_data()
+    {
+        QTest::addColumn<QString>("modo");          // ~INS~, ~UPD~ (the product "Margarina"), or copia
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("salvato");       // the name stored, "" when refused
+        QTest::newRow("new, same letters") << "~INS~" << "Burro" << "";
+        QTest::newRow("new, other case") << "~INS~" << "BURRO" << "";
+        QTest::newRow("new, trailing blank") << "~INS~" << "Burro " << "";
+        QTest::newRow("new, other case, another's trailing blank") << "~INS~" << "uova sfuso N.3" << "";
+        QTest::newRow("new, own name, trailing blank trimmed") << "~INS~" << "Uova sfuso n.3 bio " << "Uova sfuso n.3 bio";
+        QTest::newRow("rename to another's name") << "~UPD~" << "burro" << "";
+        QTest::newRow("rename to another's name, tab") << "~UPD~" << "Burro\t" << "";
+        QTest::newRow("rename, trailing blank trimmed") << "~UPD~" << "Margarina vegetale  " << "Margarina vegetale";
+        QTest::newRow("name of its own left as typed") << "~UPD~" << "Margarina" << "Margarina";
+        QTest::newRow("copy named apart") << "copia" << "Burro" << "Copia di Burro";
+    }
+    void namesOneProductEach()
+    {
+        QFETCH(QString, modo);
+        QFETCH(QString, digitato);
+        QFETCH(QString, salvato);
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        const QStringList testi = supporto::TestiSorgente(1);
+        G().TestiMessaggi = testi;
+        const qint64 burro = a.prodottoCompleto(QStringLiteral("Burro"), 6);
+        a.db().Execute(QStringLiteral("UPDATE Prodotti_Ext SET ext_CodFornitore = 7 WHERE ext_Id_Prodotto = ?"),
+                       QVariantList{burro}, dao::dbFailOnError);
+        const qint64 uova = a.prodottoCompleto(QStringLiteral("Uova sfuso n.3 "), 0.25);
+        const qint64 margarina = a.prodottoCompleto(QStringLiteral("Margarina"), 4);
+        const auto righe = [&] {
+            QStringList r;
+            dao::Recordset rs = a.db().OpenRecordset(
+                QStringLiteral("SELECT Id_Prodotto, Descrizione, Prezzo FROM Prodotti ORDER BY Id_Prodotto"),
+                dao::dbOpenSnapshot);
+            for (; !rs.Eof(); rs.MoveNext())
+                r << rs.Fields(0).Value().toString() + '|' + rs.Fields(1).Value().toString() + '|'
+                         + rs.Fields(2).Value().toString();
+            rs.Close();
+            return r;
+        };
+        const QStringList prima = righe();
+        SchedaProdotto s;
+        const bool copia = modo == QLatin1String("copia");
+        if (copia) {
+            QVERIFY(LeggiScheda(a.db(), QString::number(burro), s));
+        } else {
+            s = SchedaValida(digitato);
+        }
+        const QString id = modo == QLatin1String("~INS~") ? QString() : QString::number(copia ? burro : margarina);
+        const EsitoSalvataggio e =
+            SalvataggioProdotto(a.db()).Salva(s, copia ? QStringLiteral("~UPD~") : modo, copia, id);
+        if (salvato.isEmpty()) {
+            QVERIFY(!e.salvato);
+            QCOMPARE(e.campo, QStringLiteral("txt1_0"));
+            const bool uovo = digitato.contains(QStringLiteral("uova"), Qt::CaseInsensitive);
+            const qint64 altro = uovo ? uova : burro;
+            const QString distinto = uovo
+                ? testi[MsgProdottoDistinto].arg(ValoreMostrato(a.valore(QStringLiteral("Prodotti"), QStringLiteral("Descrizione"), uova).toString()), QString::number(uova),
+                                                 testi[MsgNessuno], QStringLiteral("0,25"))
+                : testi[MsgProdottoDistinto].arg(QStringLiteral("Burro"), QString::number(altro),
+                                                 QStringLiteral("Macelleria Rossi"), QStringLiteral("6,00"));
+            QCOMPARE(box.testi(), QStringList{testi[MsgNomeProdottoPortato].arg(digitato.trimmed(), distinto)});
+            QCOMPARE(righe(), prima);
+            return;
+        }
+        QVERIFY2(e.salvato, qPrintable(box.testi().join('|')));
+        QCOMPARE(a.valore(QStringLiteral("Prodotti"), QStringLiteral("Descrizione"), e.id.toLongLong()).toString(),
+                 salvato);
+    }
+
+    // A product's barcode names that product only: one another product
+    // holds is refused by the box, nothing written; an empty one is no
+    // barcode; one an older archive left on two products stays on a save
+    // that leaves it as it is.
+    void barcodeOneProductEach_data()
+    {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<QString>("codice");
+        QTest::addColumn<bool>("salvato");
+        QTest::newRow("new, another's barcode") << "~INS~" << "8001" << false;
+        QTest::newRow("new, another's barcode with blanks") << "~INS~" << " 8001 " << false;
+        QTest::newRow("new, no barcode") << "~INS~" << "" << true;
+        QTest::newRow("new, blanks only") << "~INS~" << "   " << true;
+        QTest::newRow("new, a barcode of its own") << "~INS~" << "8002" << true;
+        QTest::newRow("change to another's barcode") << "~UPD~" << "8001" << false;
+        QTest::newRow("older archive's shared barcode kept") << "~UPD~" << "9009" << true;
+    }
+    void barcodeOneProductEach()
+    {
+        QFETCH(QString, modo);
+        QFETCH(QString, codice);
+        QFETCH(bool, salvato);
+        ArchivioProdotti a;
+        BoxRegistrati box;
+        const QStringList testi = supporto::TestiSorgente(1);
+        G().TestiMessaggi = testi;
+        const qint64 burro = a.prodottoCompleto(QStringLiteral("Burro"), 6);
+        const qint64 panna = a.prodottoCompleto(QStringLiteral("Panna"), 3);
+        const qint64 latte = a.prodottoCompleto(QStringLiteral("Latte"), 1);
+        for (const auto& [id, barre] : {std::pair{burro, "8001"}, std::pair{panna, "9009"}, std::pair{latte, "9009"}})
+            a.db().Execute(QStringLiteral("UPDATE Prodotti_Ext SET ext_CodiceBarre = ? WHERE ext_Id_Prodotto = ?"),
+                           QVariantList{QString::fromLatin1(barre), id}, dao::dbFailOnError);
+        const int prodotti = a.conta(QStringLiteral("SELECT Count(*) FROM Prodotti"));
+        SchedaProdotto s;
+        if (modo == QLatin1String("~INS~"))
+            s = SchedaValida(QStringLiteral("Burro di malga"));
+        else
+            QVERIFY(LeggiScheda(a.db(), QString::number(panna), s));
+        s.txt1[kCodiceBarre] = codice;
+        const EsitoSalvataggio e = SalvataggioProdotto(a.db()).Salva(
+            s, modo, false, modo == QLatin1String("~INS~") ? QString() : QString::number(panna));
+        QCOMPARE(e.salvato, salvato);
+        if (salvato) {
+            QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Prodotti_Ext WHERE ext_Id_Prodotto = %1 AND "
+                                            "ext_CodiceBarre = '%2'").arg(e.id, codice.trimmed())), 1);
+            return;
+        }
+        QCOMPARE(e.campo, QStringLiteral("txt1_%1").arg(kCodiceBarre));
+        const QString distinto = testi[MsgProdottoDistinto].arg(QStringLiteral("Burro"), QString::number(burro),
+                                                                 testi[MsgNessuno], QStringLiteral("6,00"));
+        QCOMPARE(box.testi(), QStringList{testi[MsgCodiceBarrePortato].arg(codice.trimmed(), distinto)});
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Prodotti")), prodotti);
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Prodotti_Ext WHERE ext_CodiceBarre = '8001'")), 1);
+        QCOMPARE(a.conta(QStringLiteral("SELECT Count(*) FROM Prodotti_Ext WHERE ext_CodiceBarre = '9009'")), 2);
     }
 
     void failuresRollBackAtOnce_data()

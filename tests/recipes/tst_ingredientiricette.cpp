@@ -15,6 +15,8 @@
 #include "services/Finestre.h"
 #include "services/Formato.h"
 #include "services/Lingua.h"
+#include "services/Messaggi.h"
+#include "services/NomiArchivio.h"
 #include "shell/Titoli.h"
 #include "support/Attese.h"
 #include "support/Mouse.h"
@@ -187,6 +189,68 @@ private slots:
             QCOMPARE(c.valore("SELECT Descrizione FROM Prodotti WHERE Id_Prodotto = ?",
                               {w.ui().lblIng->text().toLongLong()}).toString(), prodotto);
         }
+    }
+
+    // Two products of one name (a copy renamed back, in other letters with
+    // a trailing blank; another supplier, another price): typed, the picker
+    // names both apart and takes neither; its list shows them apart and the
+    // entry picked is the product the row takes, whatever the order of the
+    // keys. The same for the recommended wine.
+    void prodottiOmonimi_data()
+    {
+        QTest::addColumn<QString>("digitato");
+        QTest::newRow("stesse lettere") << "BURRO";
+        QTest::newRow("altre maiuscole") << "burro";
+        QTest::newRow("spazio in coda") << "Burro ";
+    }
+    void prodottiOmonimi()
+    {
+        QFETCH(QString, digitato);
+        Cucina c;
+        const qint64 burro = c.prodotto({{"Descrizione", "BURRO"}, {"Prezzo", 8.0}});
+        const qint64 copia = c.prodotto({{"Descrizione", "Burro "}, {"Prezzo", 6.0}});
+        c.inserisci("Fornitori", {{"Codice", 3}, {"Descrizione", "Caseificio Bianchi"}});
+        c.inserisci("Prodotti_Ext", {{"ext_Id_Prodotto", copia}, {"ext_CodFornitore", 3}});
+        const QString primo = TestoMessaggio(MsgProdottoDistinto)
+                                  .arg(QStringLiteral("BURRO"), QString::number(burro), TestoMessaggio(MsgNessuno),
+                                       QStringLiteral("8,00"));
+        const QString secondo = TestoMessaggio(MsgProdottoDistinto)
+                                    .arg(ValoreMostrato(QStringLiteral("Burro ")), QString::number(copia),
+                                         QStringLiteral("Caseificio Bianchi"), QStringLiteral("6,00"));
+        Ricette w;
+        Apri(w, c.ricetta);
+        Scegli(w, QStringLiteral("UOVA"));
+        const QString prima = w.ui().lblIng->text();
+        c.boxes.clear();
+
+        Scegli(w, digitato);
+        QCOMPARE(c.boxes.size(), 1);
+        QCOMPARE(c.boxes.first().testo, TestoMessaggio(MsgProdottiStessoNome)
+                                            .arg(digitato.trimmed(), primo + QStringLiteral("; ") + secondo));
+        QCOMPARE(w.ui().lblIng->text(), prima);
+
+        // The list shows them apart; the second entry picked is the copy.
+        c.boxes.clear();
+        w.ui().cboIng->setEditText(QStringLiteral("bur"));
+        emit w.ui().cboIng->Change();
+        w.cboIng_DropDown();
+        QStringList voci;
+        for (int i = 0; i < w.ui().cboIng->count(); ++i)
+            voci << w.ui().cboIng->itemText(i);
+        QCOMPARE(voci, (QStringList{primo, secondo}));
+        w.ui().cboIng->setListIndex(1);
+        w.cboIng_LostFocus();
+        QVERIFY(c.boxes.isEmpty());
+        QCOMPARE(w.ui().lblIng->text(), QString::number(copia));
+        QCOMPARE(w.ui().cboIng->currentText().trimmed(), QStringLiteral("Burro"));
+        // left again with the name the pick put there: still the copy
+        w.cboIng_LostFocus();
+        QVERIFY(c.boxes.isEmpty());
+        QCOMPARE(w.ui().lblIng->text(), QString::number(copia));
+        w.ui().txtI->setText(QStringLiteral("200"));
+        w.SSCommand2_Click(0);
+        QVERIFY(Righe(w).join('\n').contains(QStringLiteral("|I%1|200|").arg(copia)));
+        QVERIFY(!Righe(w).join('\n').contains(QStringLiteral("|I%1|").arg(burro)));
     }
 
     void elencoDelProdotto_data()

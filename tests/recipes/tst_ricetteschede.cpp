@@ -8,6 +8,7 @@
 #include "recipes/Ricette.h"
 #include "recipes/TastiRicetta.h"
 #include "services/Finestre.h"
+#include "services/NomiArchivio.h"
 #include "services/Input.h"
 #include "services/FileShell.h"
 #include "services/Lingua.h"
@@ -345,8 +346,9 @@ private slots:
     }
 
     // Leaving the wine box: the exact description of one product (any
-    // product) is the wine; none or several give message 6; an empty box
-    // clears the wine; leaving for another window checks nothing.
+    // product) is the wine; none gives message 6, several a box naming
+    // them apart (neither taken); an empty box clears the wine; leaving for
+    // another window checks nothing.
     void uscitaVino_data()
     {
         QTest::addColumn<QString>("testo");
@@ -356,7 +358,7 @@ private slots:
         QTest::newRow("un vino") << " barolo " << false << "Barolo" << false;
         QTest::newRow("un prodotto che non è vino") << "Basilico" << false << "Basilico" << false;
         QTest::newRow("nessuno") << "Barolissimo" << false << "" << true;
-        QTest::newRow("due prodotti") << "Doppio" << false << "" << true;
+        QTest::newRow("due prodotti") << "Doppio" << false << "" << false;
         QTest::newRow("vuoto") << "" << false << "" << false;
         QTest::newRow("altra finestra") << "Barolissimo" << true << "Lambrusco" << false;
     }
@@ -368,8 +370,12 @@ private slots:
         QFETCH(bool, messaggio);
         Cucina c;
         QHash<QString, qint64> id;
-        for (const char* v : {"Barolo", "Lambrusco", "Doppio", "Doppio"})
+        QList<qint64> doppi;
+        for (const char* v : {"Barolo", "Lambrusco", "Doppio", "Doppio "}) {
             id.insert(QString::fromUtf8(v), c.prodotto({{"Descrizione", v}, {"Id_Tipo", "130"}, {"Id_SottoTipo", "010"}}));
+            if (QByteArray(v).startsWith("Doppio"))
+                doppi << id.value(QString::fromUtf8(v));
+        }
         id.insert(QStringLiteral("Basilico"), c.prodotto({{"Descrizione", "Basilico"}}));
         c.db().Execute(QStringLiteral("UPDATE Ricette SET VinoConsigliato = ? WHERE Id_Ricetta = ?"),
                        {id.value(QStringLiteral("Lambrusco")), c.alfa});
@@ -380,6 +386,18 @@ private slots:
         w.cboVino_LostFocus(altraFinestra);
         QCOMPARE(w.ui().lblVino->text(), vino.isEmpty() ? QString() : QString::number(id.value(vino)));
         QCOMPARE(c.boxCon(TestoMessaggio(6)), messaggio);
+        if (testo == QLatin1String("Doppio")) {
+            // both named apart, by their codes
+            QCOMPARE(c.boxes.size(), 1);
+            const QString t = c.boxes.first().testo;
+            QVERIFY2(t.startsWith(TestoMessaggio(MsgProdottiStessoNome).section(QStringLiteral("%1"), 0, 0) + "Doppio"),
+                     qPrintable(t));
+            for (qint64 d : doppi)
+                QVERIFY2(t.contains(TestoMessaggio(MsgProdottoDistinto).section(QStringLiteral("%2"), 0, 0).section(QStringLiteral("%1"), 1)
+                                    + QString::number(d)),
+                         qPrintable(t));
+            return;
+        }
         QCOMPARE(c.boxes.size(), messaggio ? 1 : 0);
         if (!vino.isEmpty() && !altraFinestra) {
             QCOMPARE(w.ui().cboVino->currentText(), vino);

@@ -6,7 +6,10 @@
 
 #include "reference/ArchivioFornitori.h"
 #include "reference/Codici.h"
+#include "services/Messaggi.h"
+#include "services/NomiArchivio.h"
 #include "support/FotoArchivio.h"
+#include "support/MessaggiSorgente.h"
 
 #include <QTest>
 
@@ -241,8 +244,9 @@ private slots:
         const auto r = f.Salva(QStringLiteral("CC"), s, 7);
         QCOMPARE(r.esito, Esito::Salvato);
         QTEST(r.codice, "codice");
+        // a name of its own: two suppliers of one name are one at a receipt
         QCOMPARE(a.valore(QStringLiteral("SELECT Descrizione FROM Fornitori WHERE Codice = ?"), {r.codice}).toString(),
-                 QStringLiteral("Caseificio Rossi"));
+                 QStringLiteral("Copia di Caseificio Rossi"));
         QCOMPARE(a.valore(QStringLiteral("SELECT Telefono FROM Fornitori WHERE Codice = ?"), {r.codice}).toString(),
                  QStringLiteral("0521 123456"));
         if (!vuoto) {
@@ -251,6 +255,65 @@ private slots:
             QCOMPARE(a.valore(QStringLiteral("SELECT CodRegione FROM Fornitori WHERE Codice = 7")).toString(),
                      QStringLiteral("008"));
         }
+    }
+
+    // A supplier's name under the names' rule: stored trimmed; one that
+    // another supplier bears (same letters, other case, a trailing blank)
+    // refused naming the other by its code, nothing written. A name an
+    // older archive left on two suppliers is not asked again on a save that
+    // leaves it as it is.
+    void unNomeUnFornitore_data()
+    {
+        QTest::addColumn<QString>("modo");
+        QTest::addColumn<qint64>("codice");       // the supplier changed, or the new one's code
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("salvato");     // "" when refused
+        QTest::newRow("nuovo, stesse lettere") << "A" << qint64(20) << "Caseificio Rossi" << "";
+        QTest::newRow("nuovo, altre maiuscole") << "A" << qint64(20) << "CASEIFICIO rossi" << "";
+        QTest::newRow("nuovo, spazio in coda") << "A" << qint64(20) << "Caseificio Rossi " << "";
+        QTest::newRow("nuovo, nome suo tagliato") << "A" << qint64(20) << " Latteria Verdi  " << "Latteria Verdi";
+        QTest::newRow("rinominato come un altro") << "M" << qint64(12) << "caseificio rossi" << "";
+        QTest::newRow("omonimo di un archivio vecchio lasciato") << "M" << qint64(40) << "Forno Neri" << "Forno Neri";
+        QTest::newRow("copia") << "CC" << qint64(7) << "Caseificio Rossi" << "Copia di Caseificio Rossi";
+    }
+    void unNomeUnFornitore()
+    {
+        QFETCH(QString, modo);
+        QFETCH(qint64, codice);
+        QFETCH(QString, nome);
+        QFETCH(QString, salvato);
+        AmbienteRiferimento a;
+        DueFornitori(a);
+        a.sql(QStringLiteral("INSERT INTO Fornitori (Codice, Descrizione) VALUES (40, 'Forno Neri'), (41, 'FORNO NERI ')"));
+        const QStringList sorgente = supporto::TestiSorgente(1);
+        while (G().TestiMessaggi.size() < sorgente.size())
+            G().TestiMessaggi << QString();
+        for (int n : {MsgVoceDistinta, MsgNomeFornitorePortato})
+            G().TestiMessaggi[n] = sorgente.value(n);
+        const auto righe = [] {
+            std::vector<supporto::RigaEsatta> r;
+            for (int c : {7, 12, 40, 41})
+                r.push_back(supporto::LeggiRigaEsatta(QStringLiteral("Fornitori"), QStringLiteral("Codice = %1").arg(c)));
+            return r;
+        };
+        const auto prima = righe();
+        const int quanti = a.conta(QStringLiteral("SELECT COUNT(*) FROM Fornitori"));
+        ArchivioFornitori f;
+        SchedaFornitore s = modo == QLatin1String("A") ? Scheda(QString::number(codice), nome) : *f.CaricaFornitore(codice);
+        s.txt1[1] = nome;
+        const auto r = f.Salva(modo, s, modo == QLatin1String("A") ? 0 : codice);
+        if (salvato.isEmpty()) {
+            QCOMPARE(r.esito, Esito::NomeEsistente);
+            QCOMPARE(r.rifiuto, TestoMessaggio(MsgNomeFornitorePortato)
+                                    .arg(nome.trimmed(), TestoMessaggio(MsgVoceDistinta)
+                                                             .arg(QStringLiteral("Caseificio Rossi"), QStringLiteral("7"))));
+            QCOMPARE(a.conta(QStringLiteral("SELECT COUNT(*) FROM Fornitori")), quanti);
+            QVERIFY(righe() == prima);
+            return;
+        }
+        QCOMPARE(r.esito, Esito::Salvato);
+        QCOMPARE(a.valore(QStringLiteral("SELECT Descrizione FROM Fornitori WHERE Codice = ?"), {r.codice}).toString(),
+                 salvato);
     }
 
     void elimina()
@@ -344,7 +407,7 @@ private slots:
         QVERIFY(f.EsistenzaCodice(30));
 
         prove = 0;
-        SchedaFornitore lunga = Scheda(QStringLiteral("31"), QStringLiteral("Enoteca"));
+        SchedaFornitore lunga = Scheda(QStringLiteral("31"), QStringLiteral("Enoteca del porto"));
         lunga.txt1[5] = QStringLiteral("12345678901234");   // Cap holds 10
         QVERIFY_THROWS_EXCEPTION(dao::DaoError, f.Salva(QStringLiteral("A"), lunga));
         QCOMPARE(prove, 0);

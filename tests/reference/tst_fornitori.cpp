@@ -12,7 +12,9 @@
 #include "platform/ini/ProfileFile.h"
 #include "services/AlberoDettaglio.h"
 #include "services/Messaggi.h"
+#include "services/NomiArchivio.h"
 #include "support/Attese.h"
+#include "support/MessaggiSorgente.h"
 #include "support/StatoRegistrato.h"
 
 #include <QClipboard>
@@ -294,6 +296,33 @@ private slots:
         QVERIFY(b.f->cmdApplica()->isEnabled());
     }
 
+    // A supplier renamed with the keys to another's name (other letters, a
+    // trailing blank): Applica refuses it naming the other with its code,
+    // nothing written, the name box given the focus back.
+    void rinominatoComeUnAltro()
+    {
+        Banco b;
+        const QStringList sorgente = supporto::TestiSorgente(1);
+        while (G().TestiMessaggi.size() < sorgente.size())
+            G().TestiMessaggi << QString();
+        for (int n : {MsgVoceDistinta, MsgNomeFornitorePortato})
+            G().TestiMessaggi[n] = sorgente.value(n);
+        b.clicca(QStringLiteral("K12"));
+        b.scrivi(1, QStringLiteral("CASEIFICIO ROSSI "));
+        QVERIFY(b.f->cmdApplica()->isEnabled());
+        QTest::mouseClick(b.f->cmdApplica(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(b.a.testi(),
+                                  QStringList{TestoMessaggio(MsgNomeFornitorePortato)
+                                                  .arg(QStringLiteral("CASEIFICIO ROSSI"),
+                                                       TestoMessaggio(MsgVoceDistinta)
+                                                           .arg(QStringLiteral("Caseificio Rossi"), QStringLiteral("7")))},
+                                  supporto::Attesa());
+        QCOMPARE(b.descrizione(12), QStringLiteral("Birrificio Alpino"));
+        QCOMPARE(b.a.conta(QStringLiteral("SELECT COUNT(*) FROM Fornitori")), 3);
+        QVERIFY(b.f->cmdApplica()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(b.box(1)->hasFocus(), supporto::Attesa());
+    }
+
     void copiaEdEliminaSoloSulFornitoreMostrato()
     {
         Banco b;
@@ -310,7 +339,9 @@ private slots:
         b.scrivi(8, QStringLiteral("0471 55"));
         QVERIFY(b.f->SalvaDati(QStringLiteral("CC")));
         QCOMPARE(b.f->CodiceCaricato(), QStringLiteral("40001"));
-        QCOMPARE(b.f->TreeView1()->SelectedItem().Text(), QStringLiteral("40001 - Birrificio Alpino"));
+        // the copy under a name of its own, shown for the cook to change
+        QCOMPARE(b.f->TreeView1()->SelectedItem().Text(), QStringLiteral("40001 - Copia di Birrificio Alpino"));
+        QCOMPARE(b.box(1)->text(), QStringLiteral("Copia di Birrificio Alpino"));
         QCOMPARE(b.a.valore(QStringLiteral("SELECT Telefono FROM Fornitori WHERE Codice = 40001")).toString(),
                  QStringLiteral("0471 55"));
         QVERIFY(b.a.valore(QStringLiteral("SELECT Telefono FROM Fornitori WHERE Codice = 12")).isNull());

@@ -15,6 +15,8 @@
 #include "support/Mouse.h"
 #include "services/CasellaNumero.h"
 #include "services/Messaggi.h"
+#include "services/NomiArchivio.h"
+#include "support/MessaggiSorgente.h"
 #include "shell/Comandi.h"
 #include "shell/Main.h"
 #include "shell/MenuPopUp.h"
@@ -156,6 +158,8 @@ private slots:
     void quantitaZeroRifiutata();
     void creaListaSenzaCosti();
     void righeSalvateSenzaTotale();
+    void prodottiOmonimi();
+    void fornitoriOmonimi();
 };
 
 void TestCarico::caricoDigitatoSalvatoRiapertoStampato()
@@ -1374,6 +1378,143 @@ void TestCarico::righeSalvateSenzaTotale()
     // a total nobody knew stays unknown: the sum of the lines with a total
     // is no total of the document
     QVERIFY(a.valore("SELECT Importo FROM Carico").isNull());
+}
+
+
+namespace {
+
+// The texts of the refusals that name records apart, as the program ships
+// them, beside the window's own coded ones.
+void TestiOmonimi()
+{
+    const QStringList sorgente = supporto::TestiSorgente(1);
+    QStringList& testi = G().TestiMessaggi;
+    while (testi.size() < sorgente.size())
+        testi << QString();
+    for (int n : {MsgProdottoDistinto, MsgNessuno, MsgProdottiStessoNome, MsgCodiceBarreDiPiu, MsgVoceDistinta,
+                  MsgVociStessoNome})
+        testi[n] = sorgente.value(n);
+}
+
+} // namespace
+
+// Two products of one name (a copy renamed back, in capitals with a
+// trailing blank, another supplier's and price) sharing the barcode too:
+// typed or scanned, the receipt names both apart and gives the stock to
+// neither; picked from the list, where they are shown apart, the one picked
+// takes the stock, whatever the order of the keys.
+void TestCarico::prodottiOmonimi()
+{
+    AmbienteMagazzino a;
+    a.sql("INSERT INTO Prodotti (Id_Prodotto, Descrizione, Id_UnitaMisuraAcq, Prezzo) VALUES (5, 'BURRO ', '010', 6);"
+          "INSERT INTO Prodotti_Ext (ext_Id_Prodotto, ext_Giacenza, ext_CodiceBarre, ext_CodFornitore) VALUES"
+          " (5, 0, '80''02', 2)");
+    TestiOmonimi();
+    const QString burro = TestoMessaggio(MsgProdottoDistinto)
+                              .arg(QStringLiteral("Burro"), QStringLiteral("2"), TestoMessaggio(MsgNessuno),
+                                   QStringLiteral("7,50"));
+    const QString copia = TestoMessaggio(MsgProdottoDistinto)
+                              .arg(ValoreMostrato(QStringLiteral("BURRO ")), QStringLiteral("5"),
+                                   QStringLiteral("Caseificio Bianchi"), QStringLiteral("6,00"));
+    const QString entrambi = burro + QStringLiteral("; ") + copia;
+    QVERIFY_THROWS_EXCEPTION(NomeAmbiguo, ArchivioCarico().VerificaProdotto(QStringLiteral("burro")));
+    Finestra f;
+    Ui::Carico* c = f.c;
+    f.testata(QStringLiteral("7/B"));
+    a.azzera();
+
+    struct Caso {
+        const char* nome;
+        QWidget* box;
+        QString digitato;
+        QString rifiuto;
+    };
+    const Caso casi[] = {
+        {"nome, stesse lettere", c->cboProdotto, QStringLiteral("Burro"),
+         TestoMessaggio(MsgProdottiStessoNome).arg(QStringLiteral("Burro"), entrambi)},
+        {"nome, altre maiuscole", c->cboProdotto, QStringLiteral("burro"),
+         TestoMessaggio(MsgProdottiStessoNome).arg(QStringLiteral("burro"), entrambi)},
+        {"nome, spazio in coda", c->cboProdotto, QStringLiteral("BURRO "),
+         TestoMessaggio(MsgProdottiStessoNome).arg(QStringLiteral("BURRO"), entrambi)},
+        {"codice a barre", c->txt1_8, QStringLiteral("80'02"),
+         TestoMessaggio(MsgCodiceBarreDiPiu).arg(QStringLiteral("80'02"), entrambi)},
+    };
+    for (const Caso& k : casi) {
+        QVERIFY(supporto::Assestato(&f.w));
+        c->cboProdotto->setEditText(QString());
+        c->txt1_8->clear();
+        a.azzera();
+        f.scrivi(k.box, k.digitato);
+        // left with the Tab key, as the cook leaves it
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY2_WITH_TIMEOUT(!a.testi().isEmpty(), k.nome, supporto::Attesa());
+        QVERIFY(supporto::Assestato(&f.w));
+        QCOMPARE(a.testi(), QStringList{k.rifiuto});
+        // no product taken for the line
+        QVERIFY2(c->Label2->text().isEmpty(), k.nome);
+    }
+    QCOMPARE(a.giacenza(2), 0.0);
+    QCOMPARE(a.giacenza(5), 0.0);
+
+    // Picked from the list, which shows them apart: the second one.
+    QVERIFY(supporto::Assestato(&f.w));
+    c->cboProdotto->setEditText(QString());
+    c->txt1_8->clear();
+    a.azzera();
+    f.scrivi(c->cboProdotto, QStringLiteral("bur"));
+    QTest::keyClick(c->cboProdotto, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(c->cboProdotto->view()->isVisible(), supporto::Attesa());
+    QCOMPARE(supporto::VociCombo(c->cboProdotto), (QStringList{burro, copia}));
+    supporto::ScegliNellElenco(c->cboProdotto, 1);
+    QVERIFY(supporto::Assestato(&f.w));
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(c->Label2->text(), QStringLiteral("5"));
+    f.scrivi(c->txt1_10, QStringLiteral("2"));
+    f.lascia();
+    QVERIFY(supporto::Assestato(&f.w));
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(c->Label2->text(), QStringLiteral("5"));
+    f.premi(c->cmdAggiungiT);
+    QCOMPARE(c->ListView1->Count(), 1);
+    f.premi(c->cmdApplica);
+    QCOMPARE(a.testi(), QStringList());
+    QCOMPARE(a.giacenza(5), 2.0);
+    QCOMPARE(a.giacenza(2), 0.0);
+}
+
+// Two suppliers of one name: the receipt's header names both with their
+// codes, on leaving the box and again at the save, and stores no document
+// under either.
+void TestCarico::fornitoriOmonimi()
+{
+    AmbienteMagazzino a;
+    a.sql("INSERT INTO Fornitori (Codice, Descrizione) VALUES (4, 'MOLINO ROSSI ')");
+    TestiOmonimi();
+    const QString rifiuto = TestoMessaggio(MsgVociStessoNome)
+                                .arg(QStringLiteral("molino rossi"),
+                                     TestoMessaggio(MsgVoceDistinta).arg(QStringLiteral("Molino Rossi"), QStringLiteral("1"))
+                                         + QStringLiteral("; ")
+                                         + TestoMessaggio(MsgVoceDistinta).arg(ValoreMostrato(QStringLiteral("MOLINO ROSSI ")),
+                                                                               QStringLiteral("4")));
+    Finestra f;
+    Ui::Carico* c = f.c;
+    a.azzera();
+    f.testata(QStringLiteral("9/C"));
+    QTRY_VERIFY_WITH_TIMEOUT(!a.testi().isEmpty(), supporto::Attesa());
+    QVERIFY(supporto::Assestato(&f.w));
+    QCOMPARE(a.testi(), QStringList{rifiuto});
+    // the box takes the focus back, for the cook to mend
+    QTRY_VERIFY_WITH_TIMEOUT(c->cboFornitore->hasFocus(), supporto::Attesa());
+
+    // The save asks again, whatever route hands it the header.
+    a.azzera();
+    DocumentoCarico d = AmbienteMagazzino::documento(true, {"1:3"});
+    d.testata.fornitore = QStringLiteral("molino rossi");
+    QVERIFY(!ArchivioCarico().SalvaDati(d, "A"));
+    QCOMPARE(a.testi(), QStringList{rifiuto});
+    QCOMPARE(a.valore(QStringLiteral("SELECT Count(*) FROM Carico")).toInt(), 0);
+    QCOMPARE(a.valore(QStringLiteral("SELECT Count(*) FROM Movimenti")).toInt(), 0);
+    QCOMPARE(a.giacenza(1), 0.0);
 }
 
 QTEST_MAIN(TestCarico)

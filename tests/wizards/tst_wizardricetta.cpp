@@ -9,6 +9,7 @@
 #include "services/Messaggi.h"
 #include "services/TestoColonna.h"
 #include "wizards/RigheWizard.h"
+#include "services/NomiArchivio.h"
 #include "wizards/SalvaWizard.h"
 
 #include <QFile>
@@ -119,21 +120,29 @@ void TestWizardRicetta::ricerca_data()
 {
     QTest::addColumn<QString>("testo");
     QTest::addColumn<QString>("descrizione");      // "" for none (message 6)
-    QTest::newRow("exact over partial") << "burro" << "Burro";
-    QTest::newRow("exact, other case") << "FARINA 00" << "Farina 00";
-    QTest::newRow("part of one") << "mais" << "Farina di mais";
-    QTest::newRow("part of two") << "Farina" << "";
-    QTest::newRow("apostrophe") << "d'alp" << "Panna d'alpeggio";
-    QTest::newRow("twins") << "Sale" << "";
-    QTest::newRow("none") << "Caviale" << "";
-    QTest::newRow("a base-recipe product") << "fondo" << "Fondo bruno";
+    QTest::addColumn<bool>("omonimi");             // several products of the name: refused naming them
+    QTest::newRow("exact over partial") << "burro" << "Burro" << false;
+    QTest::newRow("exact, other case") << "FARINA 00" << "Farina 00" << false;
+    QTest::newRow("part of one") << "mais" << "Farina di mais" << false;
+    QTest::newRow("part of two") << "Farina" << "" << false;
+    QTest::newRow("apostrophe") << "d'alp" << "Panna d'alpeggio" << false;
+    QTest::newRow("twins") << "Sale" << "" << true;
+    QTest::newRow("twins, other case, trailing blank") << "sale " << "" << true;
+    QTest::newRow("none") << "Caviale" << "" << false;
+    QTest::newRow("a base-recipe product") << "fondo" << "Fondo bruno" << false;
 }
 
 void TestWizardRicetta::ricerca()
 {
     QFETCH(QString, testo);
     QFETCH(QString, descrizione);
+    QFETCH(bool, omonimi);
     Dispensa d;
+    if (omonimi) {
+        // none taken by the order of the keys
+        QVERIFY_THROWS_EXCEPTION(NomeAmbiguo, CercaProdotto(testo, 0));
+        return;
+    }
     const std::optional<ProdottoTrovato> p = CercaProdotto(testo, 0);
     QCOMPARE(p.has_value(), !descrizione.isEmpty());
     if (p)

@@ -708,6 +708,7 @@ namespace {
 struct StatoScritto {
     std::function<QString()> componi;
     QString mostrato;
+    const void* fonte = nullptr;   // the window whose word it is (ScriviStatoDi)
 };
 
 StatoScritto& UltimoStato()
@@ -736,6 +737,32 @@ void ScriviStatoComposto(std::function<QString()> componi, bool mantieni)
     const QString testo = componi();
     ScriviStato(testo, mantieni);
     UltimoStato() = StatoScritto{std::move(componi), QLatin1Char(' ') + testo};
+}
+
+void ScriviStatoDi(const void* fonte, std::function<QString()> componi)
+{
+    if (!componi)
+        return;
+    ScriviStatoComposto(std::move(componi), true);
+    UltimoStato().fonte = fonte;
+}
+
+void RitiraStato(const void* fonte)
+{
+    const StatoScritto& s = UltimoStato();
+    if (!fonte || !s.fonte)
+        return;
+    // Another window's word goes too once it no longer holds: composed
+    // again (from the archive, where its words read it there), it is an
+    // empty text now. A word its window composes from what it shows stays
+    // until that window takes it back, and so does one that cannot be
+    // composed (a null text: its source gone, the archive not there).
+    if (s.fonte != fonte) {
+        const QString ora = s.componi ? s.componi() : QString();
+        if (ora.isNull() || !ora.trimmed().isEmpty())
+            return;
+    }
+    ScriviStato(QString(), true);
 }
 
 void ScriviStatoMessaggio(int numero, const QString& coda, bool mantieni)

@@ -9,6 +9,7 @@
 // menu with the same lines in the same words, nothing written.
 
 #include "costing/RicalcoloFermato.h"
+#include "platform/widgets/KeyedTree.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
 #include "support/Attese.h"
@@ -17,6 +18,7 @@
 #include "support/Digitare.h"
 #include "support/Interrogazioni.h"
 #include "support/NelDialogo.h"
+#include "support/Lingue.h"
 #include "support/StatoRegistrato.h"
 #include "support/WizardMenu.h"
 #include "wizards/ListeWizardMenu.h"
@@ -116,6 +118,8 @@ private slots:
     void preventivo();
     void wizardMenu_data() { Lacune(); }
     void wizardMenu();
+    void lineaToltaESalvata_data();
+    void lineaToltaESalvata();
 };
 
 // Gestione › Menu, the wedding menu clicked in its tree: no cost per cover
@@ -219,6 +223,66 @@ void TestMenuNonCostabili::wizardMenu()
     QVERIFY2(visto, "the wizard did not open");
     QVERIFY(supporto::Quando([] { return !QApplication::activeModalWidget(); }));
     QCOMPARE(supporto::ArchivioCosti(), prima);
+}
+
+void TestMenuNonCostabili::lineaToltaESalvata_data()
+{
+    QTest::addColumn<Lacuna>("lacuna");
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<bool>("preventivo");   // the quote on the menu opened after the menu window
+    QTest::newRow("the cheese, the menu window alone") << Lacuna::ProdottoVuoto << "Italiano" << false;
+    QTest::newRow("the shortcrust, the menu window alone, English") << Lacuna::RigaVuota << "English" << false;
+    QTest::newRow("the cheese, the quote named it last") << Lacuna::ProdottoVuoto << "Italiano" << true;
+    QTest::newRow("the shortcrust, the quote named it last, English") << Lacuna::RigaVuota << "English" << true;
+}
+
+// Gestione › Menu, the wedding menu: the line every recalculation stops on
+// (the cheese, or the shortcrust with its empty row) picked in the menu's
+// composition, removed with its button and the menu saved. The save goes
+// through and the frame's status line no longer names the line, also when
+// the quote on that menu, opened after the menu window, named it last.
+void TestMenuNonCostabili::lineaToltaESalvata()
+{
+    QFETCH(Lacuna, lacuna);
+    QFETCH(QString, lingua);
+    QFETCH(bool, preventivo);
+    Cornice c(supporto::PreferenzeInLingua(lingua, {QStringLiteral("Wizard=0")}), supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    Cucina(lacuna);
+    QLabel* stato = c.m->PannelloStato();
+    const QString motivo = Motivo(lacuna, kPranzo);
+
+    QWidget* menu = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), kPranzo);
+    QVERIFY(menu);
+    QVERIFY(supporto::Assestato(menu));
+    QCOMPARE(stato->text().trimmed(), motivo);
+    if (preventivo) {
+        stato->clear();
+        QWidget* p = supporto::ApriDaVoce(c, QStringLiteral("Menu_02_01"), QStringLiteral("Matrimonio Bianchi"));
+        QVERIFY(p);
+        QVERIFY(supporto::Assestato(p));
+        QCOMPARE(stato->text().trimmed(), motivo);
+    }
+
+    auto* albero = Controllo<widgets::KeyedTree>(menu, QStringLiteral("TreeView2"));
+    QVERIFY(albero);
+    const QString linea = lacuna == Lacuna::ProdottoVuoto ? kFormaggio : kFrolla;
+    QString chiave;
+    for (const widgets::TreeNode& n : albero->Nodes())
+        if (n.Tag() == QLatin1String("R") && n.Text().trimmed() == linea)
+            chiave = n.Key();
+    QVERIFY2(!chiave.isEmpty(), qPrintable(linea));
+    supporto::PortaInVista(albero);
+    supporto::CliccaNodo(albero, chiave);
+    QVERIFY(supporto::Assestato(menu));
+    supporto::Clicca(menu, "cmdElimina");
+    QVERIFY(!albero->Exists(chiave));
+    c.amb.azzera();
+    supporto::Clicca(menu, "cmdApplica");
+    QVERIFY2(c.amb.testi().isEmpty(), qPrintable(c.amb.testi().join(u'\n')));
+    QVERIFY(!supporto::ApplicaAcceso(menu));
+    QVERIFY2(!stato->text().contains(motivo), qPrintable(stato->text()));
+    QVERIFY2(!stato->text().contains(linea), qPrintable(stato->text()));
 }
 
 QTEST_MAIN(TestMenuNonCostabili)

@@ -623,15 +623,12 @@ void Preventivi::CaricaLista(const QString& idMenu)
         ScriviStatoDi(fonte, [e = *escluso] { return costing::TestoCostoNonMostrato(e); });
     // So does a line every recalculation stops on (a priced product whose
     // purchase unit holds nothing, a recipe row without a quantity), in the
-    // recalculation's words, asked again of the menu as the archive holds
-    // it: in the language switched to, and not at all once the line is
-    // gone from the menu (removed and saved in the menu window).
+    // recalculation's words, asked again in the language switched to.
     else if (m_fermo)
-        ScriviStatoDi(fonte, [idMenu] {
+        ScriviStatoDi(fonte, [idMenu, linee = m_linee] {
             try {
-                const std::optional<costing::RicalcoloFermato> fermo =
-                    MenuNonCostabile(idMenu, LeggiLineeMenu(idMenu));
-                return fermo ? fermo->motivo() : QStringLiteral("");   // no longer holds
+                const std::optional<costing::RicalcoloFermato> fermo = MenuNonCostabile(idMenu, linee);
+                return fermo ? fermo->motivo() : QString();
             } catch (...) {
                 return QString();      // the archive is not there to ask: the words stay
             }

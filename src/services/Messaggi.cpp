@@ -749,19 +749,8 @@ void ScriviStatoDi(const void* fonte, std::function<QString()> componi)
 
 void RitiraStato(const void* fonte)
 {
-    const StatoScritto& s = UltimoStato();
-    if (!fonte || !s.fonte)
+    if (!fonte || UltimoStato().fonte != fonte)
         return;
-    // Another window's word goes too once it no longer holds: composed
-    // again (from the archive, where its words read it there), it is an
-    // empty text now. A word its window composes from what it shows stays
-    // until that window takes it back, and so does one that cannot be
-    // composed (a null text: its source gone, the archive not there).
-    if (s.fonte != fonte) {
-        const QString ora = s.componi ? s.componi() : QString();
-        if (ora.isNull() || !ora.trimmed().isEmpty())
-            return;
-    }
     ScriviStato(QString(), true);
 }
 

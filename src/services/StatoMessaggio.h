@@ -26,9 +26,7 @@ void ScriviStatoComposto(std::function<QString()> componi, bool mantieni = false
 // calls RitiraStato(fonte): the panel no longer names it.
 void ScriviStatoDi(const void* fonte, std::function<QString()> componi);
 // Empties the status panel when the last word written there is `fonte`'s
-// (ScriviStatoDi), or another window's word that, composed again, is an
-// empty text now (what it named no longer holds in the archive); any other
-// text stays.
+// (ScriviStatoDi); any other text stays.
 void RitiraStato(const void* fonte);
 
 // A word about a box said where the cook is, without taking the keyboard:

@@ -120,6 +120,8 @@ private slots:
     void wizardMenu();
     void lineaToltaESalvata_data();
     void lineaToltaESalvata();
+    void altroPreventivo_data();
+    void altroPreventivo();
 };
 
 // Gestione › Menu, the wedding menu clicked in its tree: no cost per cover
@@ -229,18 +231,18 @@ void TestMenuNonCostabili::lineaToltaESalvata_data()
 {
     QTest::addColumn<Lacuna>("lacuna");
     QTest::addColumn<QString>("lingua");
-    QTest::addColumn<bool>("preventivo");   // the quote on the menu opened after the menu window
+    QTest::addColumn<bool>("preventivo");   // the quote on the menu open beside the menu window
     QTest::newRow("the cheese, the menu window alone") << Lacuna::ProdottoVuoto << "Italiano" << false;
     QTest::newRow("the shortcrust, the menu window alone, English") << Lacuna::RigaVuota << "English" << false;
-    QTest::newRow("the cheese, the quote named it last") << Lacuna::ProdottoVuoto << "Italiano" << true;
-    QTest::newRow("the shortcrust, the quote named it last, English") << Lacuna::RigaVuota << "English" << true;
+    QTest::newRow("the cheese, the quote open beside") << Lacuna::ProdottoVuoto << "Italiano" << true;
+    QTest::newRow("the shortcrust, the quote open beside, English") << Lacuna::RigaVuota << "English" << true;
 }
 
 // Gestione › Menu, the wedding menu: the line every recalculation stops on
 // (the cheese, or the shortcrust with its empty row) picked in the menu's
 // composition, removed with its button and the menu saved. The save goes
-// through and the frame's status line no longer names the line, also when
-// the quote on that menu, opened after the menu window, named it last.
+// through and the frame's status line no longer names the line, also with
+// the quote on that menu open beside the menu window.
 void TestMenuNonCostabili::lineaToltaESalvata()
 {
     QFETCH(Lacuna, lacuna);
@@ -283,6 +285,40 @@ void TestMenuNonCostabili::lineaToltaESalvata()
     QVERIFY(!supporto::ApplicaAcceso(menu));
     QVERIFY2(!stato->text().contains(motivo), qPrintable(stato->text()));
     QVERIFY2(!stato->text().contains(linea), qPrintable(stato->text()));
+}
+
+void TestMenuNonCostabili::altroPreventivo_data()
+{
+    supporto::InOgniLingua();
+}
+
+// Gestione › Preventivi: the wedding's quote names the line its menu stops
+// on; another quote, on a menu that costs, clicked in the tree: the status
+// line no longer names the wedding's line.
+void TestMenuNonCostabili::altroPreventivo()
+{
+    QFETCH(QString, lingua);
+    Cornice c(supporto::PreferenzeInLingua(lingua, {QStringLiteral("Wizard=0")}), supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    Cucina(Lacuna::RigaVuota);
+    const qint64 altro =
+        Inserisci(QStringLiteral("INSERT INTO Preventivi (Descrizione, AliquotaIva, PercDoruVaze, Id_Menu, "
+                                 "DescrizioneMenu, Data) SELECT 'Nozze Ferretti', 10, 30, Id_Menu, Descrizione, "
+                                 "'2026-03-02' FROM Menu WHERE Descrizione = 'Banchetto di nozze Ferretti'"),
+                  {});
+    QVERIFY(altro > 0);
+    QLabel* stato = c.m->PannelloStato();
+    const QString motivo = Motivo(Lacuna::RigaVuota, kPranzo);
+    QWidget* preventivo = supporto::ApriDaVoce(c, QStringLiteral("Menu_02_01"), QStringLiteral("Matrimonio Bianchi"));
+    QVERIFY(preventivo);
+    QVERIFY(supporto::Assestato(preventivo));
+    QCOMPARE(stato->text().trimmed(), motivo);
+
+    QVERIFY2(supporto::ScegliDalAlbero(c, preventivo, QStringLiteral("Nozze Ferretti")).isEmpty(),
+             qPrintable(c.amb.testi().join(u'\n')));
+    QVERIFY(supporto::MostraTesto(preventivo, QStringLiteral("Nozze Ferretti")));
+    QVERIFY2(!stato->text().contains(motivo), qPrintable(stato->text()));
+    QVERIFY2(!stato->text().contains(kZucchero), qPrintable(stato->text()));
 }
 
 QTEST_MAIN(TestMenuNonCostabili)

@@ -37,6 +37,8 @@ constexpr VoceNomeColonna kNomiColonne[] = {
     {"Menu", "Coperti", "Menu.pnl1.2.C", "Numero di coperti"},
     {"Menu", "PrezzoVCop", "Menu.pnl1.16.C", "Prezzo di vendita a coperto"},
     {"Menu", "PrezzoVMenu", "Menu.pnl1.17.C", "Prezzo di vendita del menu"},
+    {"Menu", "AliquotaIVA", "Menu.pnl2.6.C", "Aliquota IVA"},
+    {"Menu", "DoruVaze", "Menu.pnl2.18.C", "% Food cost"},
     {"Menu", "CostoCoperto", "Menu.pnl2.0.C", "Coperto", "Menu.pnl2.8.C", "Costo"},
     {"Menu", "CostoMenu", "Menu.pnl2.1.C", "Menu", "Menu.pnl2.8.C", "Costo"},
     {"Menu_Ricette", "Importo", "Menu.Label1.1.C", "Costo"},

@@ -9,6 +9,7 @@
 #include "sheets/ArchivioCoperti.h"
 #include "sheets/FigureCoperti.h"
 #include "support/ImportiArchivio.h"
+#include "support/MeseCoperti.h"
 #include "support/Interrogazioni.h"
 
 #include <QTest>
@@ -195,32 +196,7 @@ void TestConversioneValuta::testiEQuantitaNonConvertiti()
     QCOMPARE(amb.valore("SELECT CostoPorzione FROM Ricette").toDouble(), 1.0);
 }
 
-namespace {
-
-// A month of the covers sheet stored as the sheet stores it: the day rows as
-// typed (16 texts: covers and takings of each service, then the day's
-// totals), the totals row and the averages, worked out as the sheet does.
-void SalvaMeseCoperti(int anno, int mese, const QMap<int, QMap<int, QString>>& celle)
-{
-    const int giorni = sheets::GiorniDelMese(anno, mese);
-    QVector<QStringList> righe(giorni, QStringList(sheets::kColonneServizi, QString()));
-    for (auto g = celle.cbegin(); g != celle.cend(); ++g)
-        for (auto c = g->cbegin(); c != g->cend(); ++c)
-            righe[g.key() - 1][c.key()] = c.value();
-    const sheets::TotaliCoperti t = sheets::CalcolaTotali(righe);
-    sheets::DatiMeseCoperti dati;
-    for (int d = 0; d < giorni; ++d)
-        dati.giorni << righe[d] + QStringList{sheets::FormatoCella(t.totaliGiorno[d][0]),
-                                              sheets::FormatoCella(t.totaliGiorno[d][1])};
-    for (double v : t.totaliMese)
-        dati.totali << sheets::FormatoCella(v);
-    dati.giorniContati = t.etichettaGiorni;
-    dati.media1 = t.etichettaMedia1;
-    dati.media2 = t.etichettaMedia2;
-    sheets::ArchivioCoperti(G().DB).SalvaMese(anno, mese, dati);
-}
-
-} // namespace
+using supporto::SalvaMeseCoperti;
 
 // The covers sheet's takings are money: converted with the rest, each day's
 // in whole units as the sheet takes them, and the day's takings, the month's

@@ -34,7 +34,7 @@ NumeroNonLeggibile::NumeroNonLeggibile(const QString& record, ColonnaLetta colon
                            TestoValore(valore)),
                   48)
     , m_record(record)
-    , m_colonna(NomeColonna(QString::fromLatin1(colonna.tabella), QString::fromLatin1(colonna.nome)))
+    , m_colonna(QString::fromLatin1(colonna.nome))
 {
 }
 

@@ -32,6 +32,7 @@ class NumeroNonLeggibile : public dao::DaoError, public ErroreDetto {
 public:
     NumeroNonLeggibile(const QString& record, ColonnaLetta colonna, const QVariant& valore);
     QString record() const { return m_record; }
+    // the column's name in its table (the box names it by its caption)
     QString colonna() const { return m_colonna; }
 private:
     QString m_record;

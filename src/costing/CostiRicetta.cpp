@@ -31,7 +31,7 @@ double CostoUnitarioProdotto(qint64 idProdotto, bool* divisoreZero, dao::Databas
     Misura misura = Misura::Contata;
     // A column of its cost holding no number is refused naming the product.
     const auto numero = [&](int colonna, const char* nome) {
-        return LettoDi(rs.Fields(colonna).Value(), QLatin1String(nome), [&] { return Numero(rs, colonna); },
+        return LettoDi(rs.Fields(colonna).Value(), {"Prodotti", nome}, [&] { return Numero(rs, colonna); },
                        [&] { return RecordProdotto(idProdotto, rs.Fields(4).Value().toString()); });
     };
     if (!rs.Eof()) {

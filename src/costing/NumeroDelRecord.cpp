@@ -1,5 +1,7 @@
 #include "costing/NumeroDelRecord.h"
 
+#include "costing/NomiColonne.h"
+
 namespace costing {
 
 namespace {
@@ -24,11 +26,15 @@ QString Chiamato(int messaggio, const QVariant& id, const QString& descrizione)
 
 } // namespace
 
-NumeroNonLeggibile::NumeroNonLeggibile(const QString& record, const QString& colonna, const QVariant& valore)
+NumeroNonLeggibile::NumeroNonLeggibile(const QString& record, ColonnaLetta colonna, const QVariant& valore)
     : dao::DaoError(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"))
-    , ErroreDetto(TestoMessaggio(MessaggioNonNumero).arg(record, colonna, TestoValore(valore)), 48)
+    , ErroreDetto(TestoMessaggio(MessaggioNonNumero)
+                      .arg(record,
+                           NomeColonna(QString::fromLatin1(colonna.tabella), QString::fromLatin1(colonna.nome)),
+                           TestoValore(valore)),
+                  48)
     , m_record(record)
-    , m_colonna(colonna)
+    , m_colonna(QString::fromLatin1(colonna.nome))
 {
 }
 
@@ -52,9 +58,9 @@ QString RecordPreventivo(const QVariant& id, const QString& descrizione)
     return Chiamato(MessaggioPreventivo, id, descrizione);
 }
 
-QString RecordRigaRicetta(const QString& prodotto, const QVariant& idRicetta)
+QString RecordRigaRicetta(const QString& prodotto, const QVariant& idRicetta, const QString& ricetta)
 {
-    return TestoMessaggio(MessaggioRigaRicetta).arg(ValoreMostrato(prodotto.trimmed()), TestoValore(idRicetta));
+    return TestoMessaggio(MessaggioRigaRicetta).arg(ValoreMostrato(prodotto.trimmed()), RecordRicetta(idRicetta, ricetta));
 }
 
 } // namespace costing

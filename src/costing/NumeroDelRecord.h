@@ -18,13 +18,21 @@
 
 namespace costing {
 
+// A stored number column, by its table and its name: the refusal names it
+// as the cook reads it (NomeColonna), never by its name in the table.
+struct ColonnaLetta {
+    const char* tabella;
+    const char* nome;
+};
+
 // Type mismatch (13), as the bare reading raises it, with its own box: the
 // record, the column and the value met. Callers that catch dao::DaoError go
 // on catching it; the critical box shows its words (ErroreDetto).
 class NumeroNonLeggibile : public dao::DaoError, public ErroreDetto {
 public:
-    NumeroNonLeggibile(const QString& record, const QString& colonna, const QVariant& valore);
+    NumeroNonLeggibile(const QString& record, ColonnaLetta colonna, const QVariant& valore);
     QString record() const { return m_record; }
+    // the column's name in its table (the box names it by its caption)
     QString colonna() const { return m_colonna; }
 private:
     QString m_record;
@@ -33,7 +41,7 @@ private:
 
 // How the words call a record after the figure it holds: a product, a
 // menu, a recipe, a quote by description and number; a recipe's ingredient
-// row by its product and its recipe. Each carries its own preposition (in
+// row by its product and its recipe (named as RecordRicetta names it). Each carries its own preposition (in
 // Italian joined to the article: «del prodotto», «della ricetta»; "of the
 // product"), so a message puts it right after the column it names, never
 // after a "di" of its own.
@@ -41,13 +49,13 @@ QString RecordProdotto(const QVariant& id, const QString& descrizione);
 QString RecordMenu(const QVariant& id, const QString& descrizione);
 QString RecordRicetta(const QVariant& id, const QString& descrizione);
 QString RecordPreventivo(const QVariant& id, const QString& descrizione);
-QString RecordRigaRicetta(const QString& prodotto, const QVariant& idRicetta);
+QString RecordRigaRicetta(const QString& prodotto, const QVariant& idRicetta, const QString& ricetta);
 
 // Numero(valore) (empty for Null and a blank text); a value that is no
 // number raises NumeroNonLeggibile naming `record()` (built only then) and
 // `colonna`. Any other failure goes on as it is.
 template <class Record>
-std::optional<double> NumeroDi(const QVariant& valore, const QString& colonna, Record&& record)
+std::optional<double> NumeroDi(const QVariant& valore, ColonnaLetta colonna, Record&& record)
 {
     try {
         return Numero(valore);
@@ -63,7 +71,7 @@ std::optional<double> NumeroDi(const QVariant& valore, const QString& colonna, R
 // The same for a reading of the caller's own (a leading number, a regional
 // conversion): its type mismatch becomes NumeroNonLeggibile.
 template <class Lettura, class Record>
-auto LettoDi(const QVariant& valore, const QString& colonna, Lettura&& leggi, Record&& record)
+auto LettoDi(const QVariant& valore, ColonnaLetta colonna, Lettura&& leggi, Record&& record)
     -> decltype(leggi())
 {
     try {

@@ -6,6 +6,7 @@
 #include "costing/Costi.h"
 #include "costing/Interni.h"
 #include "costing/NumeroDelRecord.h"
+#include "costing/RicalcoloFermato.h"
 #include "costing/RegoleIngredienti.h"
 #include "services/Formato.h"
 
@@ -86,9 +87,9 @@ double CopertiLetti(const QVariant& valore)
 // A reading of a number column whose failure, where the walk meets it,
 // names the record and the column (the one reader's words).
 template <class F, class R>
-Lettura LetturaDi(const QVariant& valore, const char* colonna, F&& leggi, R&& record)
+Lettura LetturaDi(const QVariant& valore, costing::ColonnaLetta colonna, F&& leggi, R&& record)
 {
-    return Lettura::da([&] { return costing::LettoDi(valore, QLatin1String(colonna), leggi, record); });
+    return Lettura::da([&] { return costing::LettoDi(valore, colonna, leggi, record); });
 }
 
 TestoDiretto Diretto_(const QVariant& v)
@@ -193,7 +194,7 @@ void ArchivioLista::caricaMenu(const QVector<qint64>& richiesti)
                             const QVariant coperti = rs.Fields(1).Value();
                             m->descrizione = Testo(rs.Fields(2).Value());
                             m->coperti = LetturaDi(
-                                coperti, "Coperti", [&] { return CopertiLetti(coperti); },
+                                coperti, {"Menu", "Coperti"}, [&] { return CopertiLetti(coperti); },
                                 [&] { return costing::RecordMenu(*id, m->descrizione); });
                             m_menu.insert(*id, m);
                             ++m_letture;
@@ -242,7 +243,7 @@ void ArchivioLista::caricaRicette(const QVector<qint64>& richiesti)
                             // A recipe saved without a portion weight is
                             // served at the weight the cost engine derives.
                             r->pesoPorzione = Lettura::da([&] {
-                                const double wp = costing::LettoDi(pp, QStringLiteral("PesoPorzione"),
+                                const double wp = costing::LettoDi(pp, {"Ricette", "PesoPorzione"},
                                                                    [&] { return LocaleOZero(pp); }, record);
                                 if (wp != 0)
                                     return wp;
@@ -260,7 +261,7 @@ void ArchivioLista::caricaRicette(const QVector<qint64>& richiesti)
                             // As stored: without one the walk serves a
                             // banquet portion as a portion, whatever the
                             // portion weighs.
-                            r->pesoBanchetto = LetturaDi(pb, "PesoBanchetto", [&] { return LocaleOZero(pb); },
+                            r->pesoBanchetto = LetturaDi(pb, {"Ricette", "PesoBanchetto"}, [&] { return LocaleOZero(pb); },
                                                          record);
                             r->pesoBase = costing::PesoRicettaBase(
                                 {.pesoOttenuto = NumeroIniziale(rs.Fields(4).Value()),
@@ -281,15 +282,21 @@ void ArchivioLista::caricaRicette(const QVector<qint64>& richiesti)
                             const QVariant q = rs.Fields(2).Value();
                             Ingrediente i;
                             i.testoIdProdotto = Testo(p);
-                            const auto riga = [&] { return costing::RecordRigaRicetta(i.testoIdProdotto, *id); };
+                            // the row named by its product's name, in its recipe's
+                            const auto riga = [&] {
+                                const auto prodotto = Chiave(p);
+                                return costing::RecordRigaRicetta(
+                                    prodotto ? costing::NomeProdotto(db, *prodotto) : i.testoIdProdotto, *id,
+                                    r->descrizione);
+                            };
                             i.idProdotto = Lettura::da([&] { return Intero(Diretto(p)); });
-                            i.grammiDiretti = LetturaDi(q, "Quantita", [&] { return Diretto(q) * 1000; }, riga);
+                            i.grammiDiretti = LetturaDi(q, {"Ingredienti", "Quantita"}, [&] { return Diretto(q) * 1000; }, riga);
                             // In whole grams: written with "0" and read back.
                             i.grammiBase =
-                                LetturaDi(q, "Quantita", [&] { return Arrotonda(Locale(q) * 1000, 0); }, riga);
+                                LetturaDi(q, {"Ingredienti", "Quantita"}, [&] { return Arrotonda(Locale(q) * 1000, 0); }, riga);
                             // Written as text and read by its leading number.
                             i.grammiAnnidati = LetturaDi(
-                                q, "Quantita", [&] { return NumeroIniziale(QVariant(Locale(q) * 1000)); }, riga);
+                                q, {"Ingredienti", "Quantita"}, [&] { return NumeroIniziale(QVariant(Locale(q) * 1000)); }, riga);
                             r->ingredienti << i;
                         });
     SegnaAssenti(m_ricette, ids);
@@ -324,20 +331,20 @@ void ArchivioLista::caricaProdotti(const QVector<qint64>& richiesti)
                             const auto record = [&] { return costing::RecordProdotto(*id, p->testoDescrizione); };
                             const QVariant peso = rs.Fields(6).Value();
                             p->pesoRiferimento =
-                                LetturaDi(peso, "PesoRiferimento", [&] { return LocaleOZero(peso); }, record);
+                                LetturaDi(peso, {"Prodotti", "PesoRiferimento"}, [&] { return LocaleOZero(peso); }, record);
                             const QVariant qtaPorzione = rs.Fields(7).Value();
                             p->senzaQtaPorzione = qtaPorzione.isNull()
                                                   || (qtaPorzione.typeId() == QMetaType::QString
                                                       && qtaPorzione.toString().isEmpty());
                             p->qtaPorzione =
-                                LetturaDi(qtaPorzione, "QtaPorzione", [&] { return Diretto(qtaPorzione); }, record);
+                                LetturaDi(qtaPorzione, {"Prodotti", "QtaPorzione"}, [&] { return Diretto(qtaPorzione); }, record);
                             p->unitaAcquisto = Testo(rs.Fields(8).Value());
                             const QVariant prezzo = rs.Fields(9).Value(), contenuta = rs.Fields(10).Value();
-                            p->prezzo = costing::LettoDi(prezzo, QStringLiteral("Prezzo"),
+                            p->prezzo = costing::LettoDi(prezzo, {"Prodotti", "Prezzo"},
                                                          [&] { return Numero(prezzo); }, record);
-                            p->qtaContenuta = costing::LettoDi(contenuta, QStringLiteral("QtaContenuta"),
+                            p->qtaContenuta = costing::LettoDi(contenuta, {"Prodotti", "QtaContenuta"},
                                                                [&] { return Numero(contenuta); }, record);
-                            p->pesoRiferimentoValore = costing::LettoDi(peso, QStringLiteral("PesoRiferimento"),
+                            p->pesoRiferimentoValore = costing::LettoDi(peso, {"Prodotti", "PesoRiferimento"},
                                                                         [&] { return Numero(peso); }, record);
                             m_prodotti.insert(*id, p);
                             ++m_letture;

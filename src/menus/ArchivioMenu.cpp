@@ -2,6 +2,7 @@
 #include "services/Lingua.h"
 
 #include "costing/FigureArchivio.h"
+#include "costing/NomiColonne.h"
 #include "menus/RigheCarta.h"
 #include "services/CifraCaricata.h"
 #include "services/FiguraCalcolata.h"
@@ -447,11 +448,11 @@ EsitoSalvataggio SaveMenu(const SchedaMenu& s, dao::Database db)
     EsitoSalvataggio e;
     // A text that is no figure was the window's to refuse by its box's name;
     // one that reaches here stops the save before anything is written, named
-    // by its column, never stored as 0.
+    // by its box's caption, never stored as 0.
     for (const auto& [testo, colonna] : {std::pair{s.iva, "AliquotaIVA"}, std::pair{s.doruVaze, "DoruVaze"},
                                          std::pair{s.prezzoVCop, "PrezzoVCop"}, std::pair{s.prezzoVMenu, "PrezzoVMenu"}})
         if (NumeroMalformato(testo)) {
-            MostraBox(TestoMessaggio(957).arg(QLatin1String(colonna)), 48);
+            MostraBox(TestoMessaggio(957).arg(costing::NomeColonna(u"Menu", QString::fromLatin1(colonna))), 48);
             return e;
         }
     if (const std::optional<QString> r = RifiutoRighe(s)) {

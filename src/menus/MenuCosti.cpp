@@ -98,21 +98,23 @@ void Menu::mostraFigure(const FigureMenu& f)
     // A recipe whose cost would leave a product out is named in the status
     // line, in the language spoken while it shows.
     if (f.escluso)
-        ScriviStatoComposto([escluso = *f.escluso] { return costing::TestoCostoNonMostrato(escluso); }, true);
+        ScriviStatoDi(this, [escluso = *f.escluso] { return costing::TestoCostoNonMostrato(escluso); });
     // So is a line every recalculation stops on (a priced product whose
     // purchase unit holds nothing, a recipe row without a quantity), in the
     // recalculation's words: asked again in the language switched to.
     else if (f.fermo)
-        ScriviStatoComposto(
-            [nome = TestoLetto(m_txt1[0]), righe = modello.righe] {
-                try {
-                    const std::optional<costing::RicalcoloFermato> fermo = menus::MenuFermato(nome, righe).fermo;
-                    return fermo ? fermo->motivo() : QString();
-                } catch (...) {
-                    return QString();      // the archive is not there to ask: the words stay
-                }
-            },
-            true);
+        ScriviStatoDi(this, [nome = TestoLetto(m_txt1[0]), righe = modello.righe] {
+            try {
+                const std::optional<costing::RicalcoloFermato> fermo = menus::MenuFermato(nome, righe).fermo;
+                return fermo ? fermo->motivo() : QString();
+            } catch (...) {
+                return QString();      // the archive is not there to ask: the words stay
+            }
+        });
+    // Neither holds any longer (the line removed, the menu saved, another
+    // shown): the panel no longer names it.
+    else
+        RitiraStato(this);
     if (f.esito == FigureMenu::Esito::AllaCarta) {
         for (int i : {2, 4, 5, 7, 12, 13, 14, 16, 17, 19, 20, 21})
             m_pnl2[i]->clear();

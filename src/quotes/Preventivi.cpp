@@ -611,26 +611,31 @@ void Preventivi::CaricaLista(const QString& idMenu)
     }
     // A product that counts nothing for want of a price of a portion: the
     // cook is told which one.
+    // Each is the lines' word for as long as it holds: once the menu's
+    // lines no longer give it, the panel no longer names it.
+    const void* fonte = &m_linee;
     if (!senzaPrezzo.isEmpty() && !m_fermo)
-        ScriviStato(TestoMessaggio(721) + QLatin1Char(' ') + senzaPrezzo.join(QStringLiteral(", ")), true);
+        ScriviStatoDi(fonte, [testo = TestoMessaggio(721) + QLatin1Char(' ') + senzaPrezzo.join(QStringLiteral(", "))] {
+            return testo;
+        });
     // A dish whose cost would leave a product out gives the quote no cost:
     // it is named, in the language spoken while the line shows it.
     if (const std::optional<costing::ProdottoEscluso> escluso = LineaNonPrezzabile(m_linee))
-        ScriviStatoComposto([e = *escluso] { return costing::TestoCostoNonMostrato(e); }, true);
+        ScriviStatoDi(fonte, [e = *escluso] { return costing::TestoCostoNonMostrato(e); });
     // So does a line every recalculation stops on (a priced product whose
     // purchase unit holds nothing, a recipe row without a quantity), in the
     // recalculation's words, asked again in the language switched to.
     else if (m_fermo)
-        ScriviStatoComposto(
-            [idMenu, linee = m_linee] {
-                try {
-                    const std::optional<costing::RicalcoloFermato> fermo = MenuNonCostabile(idMenu, linee);
-                    return fermo ? fermo->motivo() : QString();
-                } catch (...) {
-                    return QString();      // the archive is not there to ask: the words stay
-                }
-            },
-            true);
+        ScriviStatoDi(fonte, [idMenu, linee = m_linee] {
+            try {
+                const std::optional<costing::RicalcoloFermato> fermo = MenuNonCostabile(idMenu, linee);
+                return fermo ? fermo->motivo() : QString();
+            } catch (...) {
+                return QString();      // the archive is not there to ask: the words stay
+            }
+        });
+    else if (senzaPrezzo.isEmpty())
+        RitiraStato(fonte);
 }
 
 void Preventivi::Calcoli()

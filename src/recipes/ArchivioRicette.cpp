@@ -209,7 +209,7 @@ void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
         const QVariant quantita = rs.Fields(1).Value();
         const QVariant percentuale = rs.Fields(2).Value();
         const QVariant prodotto = rs.Fields(0).Value();
-        const auto rigaRicetta = [&] { return costing::RecordRigaRicetta(r.testo, id); };
+        const auto rigaRicetta = [&] { return costing::RecordRigaRicetta(r.testo, id, costing::NomeRicetta(G().DB, id)); };
         const auto recordProdotto = [&] { return costing::RecordProdotto(prodotto, r.testo); };
         r.sigla1 = ValoreCampo(rs.Fields(8));
         r.sigla2 = ValoreCampo(rs.Fields(9));
@@ -218,7 +218,7 @@ void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
         // as a 0 the cook would take for a figure.
         r.quantitaIgnota = true;
         passo([&] {
-            if (const std::optional<double> q = costing::NumeroDi(quantita, QStringLiteral("Quantita"), rigaRicetta)) {
+            if (const std::optional<double> q = costing::NumeroDi(quantita, {"Ingredienti", "Quantita"}, rigaRicetta)) {
                 r.impostaValore(*q, um);
                 r.quantitaIgnota = false;
             }
@@ -237,16 +237,16 @@ void CaricaIngredienti(qint64 id, RigheIngredienti& righe,
             // costs nothing.
             // A value that is no number leaves the cost blank: it is not 0.
             const std::optional<double> prezzo =
-                costing::NumeroDi(rs.Fields(4).Value(), QStringLiteral("Prezzo"), recordProdotto);
+                costing::NumeroDi(rs.Fields(4).Value(), {"Prodotti", "Prezzo"}, recordProdotto);
             double unitario = 0;
             // A unit cost with a zero divisor costs nothing here; the
             // calculation that follows names the product in the status line.
             if (prezzo)
                 unitario = costing::PrezzoUnitarioCalcolabile(
                                *prezzo,
-                               costing::NumeroDi(rs.Fields(5).Value(), QStringLiteral("QtaContenuta"), recordProdotto),
+                               costing::NumeroDi(rs.Fields(5).Value(), {"Prodotti", "QtaContenuta"}, recordProdotto),
                                costing::MisuraDi(r.unita),
-                               costing::NumeroDi(rs.Fields(7).Value(), QStringLiteral("PesoRiferimento"),
+                               costing::NumeroDi(rs.Fields(7).Value(), {"Prodotti", "PesoRiferimento"},
                                                  recordProdotto))
                                .value_or(0.0);
             if (!r.quantitaIgnota)
@@ -770,8 +770,9 @@ public:
 QVariant QuantitaComeLetta(qint64 id, const QString& prodotto, const QVariant& quantita)
 {
     try {
-        if (!costing::NumeroDi(quantita, QStringLiteral("Quantita"),
-                               [&] { return costing::RecordRigaRicetta(prodotto, id); }))
+        if (!costing::NumeroDi(quantita, {"Ingredienti", "Quantita"}, [&] {
+                return costing::RecordRigaRicetta(prodotto, id, costing::NomeRicetta(G().DB, id));
+            }))
             return QVariant();
     } catch (const costing::NumeroNonLeggibile& e) {
         throw costing::RicalcoloFermato(e.testoBox(), e.testoBox() + QLatin1Char('\n')

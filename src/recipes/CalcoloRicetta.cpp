@@ -131,7 +131,7 @@ QHash<qint64, Prodotto> LeggiProdotti(dao::Database& db, const QVector<qint64>& 
         const auto record = [&] { return costing::RecordProdotto(r.idProdotto, ValoreCampo(rs.Fields(9))); };
         const auto costo = [&](int colonna, const char* nome) -> std::optional<double> {
             try {
-                return costing::NumeroDi(rs.Fields(colonna).Value(), QLatin1String(nome), record);
+                return costing::NumeroDi(rs.Fields(colonna).Value(), {"Prodotti", nome}, record);
             } catch (const costing::NumeroNonLeggibile& e) {
                 if (p.nonLeggibile.isEmpty())
                     p.nonLeggibile = e.testoBox();

@@ -97,22 +97,26 @@ void Ricette::Calcoli(const QString& marca)
             m_righe.impostaCosto(i, QString());
     // A cost column that holds no number is named by product and column; a
     // product the cost would leave out, with the recipe, in the language
-    // spoken while it shows.
+    // spoken while it shows. Each is the recipe's word for as long as it
+    // holds: once the row is gone or filled, the panel no longer names it.
     if (!r.rigaSenzaQuantita.isEmpty())
         // named as every recalculation names it when it stops on the row
-        ScriviStatoComposto([ricetta = txt1(0)->text().trimmed(), prodotto = r.rigaSenzaQuantita] {
+        ScriviStatoDi(this, [ricetta = txt1(0)->text().trimmed(), prodotto = r.rigaSenzaQuantita] {
             return costing::RicalcoloFermato::SenzaQuantita(ricetta, prodotto).motivo();
-        }, true);
+        });
     else if (!r.prodottoEscluso.isEmpty())
-        ScriviStatoComposto([e = costing::ProdottoEscluso{txt1(0)->text().trimmed(), r.prodottoEscluso, r.esclusoPezzo}] {
+        ScriviStatoDi(this, [e = costing::ProdottoEscluso{txt1(0)->text().trimmed(), r.prodottoEscluso, r.esclusoPezzo}] {
             return costing::TestoCostoNonMostrato(e);
-        }, true);
-    else if (!r.nonLeggibili.isEmpty())
-        ScriviStato(r.nonLeggibili.first());
-    else if (!r.troppoGrandi.isEmpty())
-        ScriviStato(TestoMessaggio(901) + QLatin1Char(' ') + r.troppoGrandi.join(QStringLiteral(", ")));
-    else if (!r.senzaCosto.isEmpty())
-        ScriviStato(TestoMessaggio(881) + r.senzaCosto.join(QStringLiteral(", ")));
+        });
+    else {
+        RitiraStato(this);
+        if (!r.nonLeggibili.isEmpty())
+            ScriviStato(r.nonLeggibili.first());
+        else if (!r.troppoGrandi.isEmpty())
+            ScriviStato(TestoMessaggio(901) + QLatin1Char(' ') + r.troppoGrandi.join(QStringLiteral(", ")));
+        else if (!r.senzaCosto.isEmpty())
+            ScriviStato(TestoMessaggio(881) + r.senzaCosto.join(QStringLiteral(", ")));
+    }
 }
 
 void Ricette::Aggiorna()

@@ -368,13 +368,13 @@ void Ricette::cboIng_LostFocus()
                     x.descrizione = ValoreCampo(rs.Fields(1));
                     const QVariant id = rs.Fields(0).Value();
                     const auto record = [&] { return costing::RecordProdotto(id, x.descrizione); };
-                    x.regole.prezzo = costing::NumeroDi(rs.Fields(2).Value(), QStringLiteral("Prezzo"), record);
+                    x.regole.prezzo = costing::NumeroDi(rs.Fields(2).Value(), {"Prodotti", "Prezzo"}, record);
                     x.regole.qtaContenuta =
-                        costing::NumeroDi(rs.Fields(3).Value(), QStringLiteral("QtaContenuta"), record);
+                        costing::NumeroDi(rs.Fields(3).Value(), {"Prodotti", "QtaContenuta"}, record);
                     x.unita = ValoreCampo(rs.Fields(4));
                     x.regole.misura = costing::MisuraDi(x.unita);
                     x.regole.pesoRiferimento =
-                        costing::NumeroDi(rs.Fields(5).Value(), QStringLiteral("PesoRiferimento"), record);
+                        costing::NumeroDi(rs.Fields(5).Value(), {"Prodotti", "PesoRiferimento"}, record);
                     x.sigla1 = ValoreCampo(rs.Fields(6));
                     x.sigla2 = ValoreCampo(rs.Fields(7));
                     trovati << x;

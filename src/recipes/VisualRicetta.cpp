@@ -181,8 +181,12 @@ void VisualRicetta::VisualizzaRicetta()
             }
         });
     }
+    // the sheet's word about the recipe it shows, taken back when it shows
+    // one it no longer holds for
     if (f.escluso)
-        ScriviStatoComposto([e = *f.escluso] { return costing::TestoCostoNonMostrato(e); }, true);
-    else if (!f.senzaCosto.isEmpty())
+        ScriviStatoDi(this, [e = *f.escluso] { return costing::TestoCostoNonMostrato(e); });
+    else
+        RitiraStato(this);
+    if (!f.escluso && !f.senzaCosto.isEmpty())
         ScriviStato(TestoMessaggio(881) + f.senzaCosto.join(QStringLiteral(", ")));
 }

@@ -457,7 +457,8 @@ void TabelleInfo::Grid1_BeforeUpdate(int riga, bool* annulla)
             m_archivio.ControllaCambioBase(base, controvalore, *v);
         } catch (const valuta::ImportoPerduto& e) {
             const QString testo =
-                TestoMessaggio(1018).arg(base, controvalore, dao::fullNumberText(*v), e.tabella, e.colonna);
+                TestoMessaggio(1018).arg(base, controvalore, dao::fullNumberText(*v), e.tabella,
+                                         valuta::NomeColonnaImporto(e.tabella, e.colonna));
             BoxDopoEvento(g, [testo] { MostraBox(testo, 48); });
             *annulla = true;
         } catch (const valuta::ImportoFuoriMisura& e) {

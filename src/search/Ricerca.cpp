@@ -1125,7 +1125,9 @@ void Ricerca::CaricaLista(bool annuncia)
         // A recipe listed without its cost is named, in the language spoken
         // while the line shows it.
         if (m_escluso)
-            ScriviStatoComposto([e = *m_escluso] { return costing::TestoCostoNonMostrato(e); }, true);
+            ScriviStatoDi(this, [e = *m_escluso] { return costing::TestoCostoNonMostrato(e); });
+        else
+            RitiraStato(this);
     } catch (const std::exception& ex) {
         // What was listed stays; the user learns that the list is not whole.
         lstRicette->setUpdatesEnabled(true);

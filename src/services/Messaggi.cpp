@@ -708,6 +708,7 @@ namespace {
 struct StatoScritto {
     std::function<QString()> componi;
     QString mostrato;
+    const void* fonte = nullptr;   // the window whose word it is (ScriviStatoDi)
 };
 
 StatoScritto& UltimoStato()
@@ -736,6 +737,21 @@ void ScriviStatoComposto(std::function<QString()> componi, bool mantieni)
     const QString testo = componi();
     ScriviStato(testo, mantieni);
     UltimoStato() = StatoScritto{std::move(componi), QLatin1Char(' ') + testo};
+}
+
+void ScriviStatoDi(const void* fonte, std::function<QString()> componi)
+{
+    if (!componi)
+        return;
+    ScriviStatoComposto(std::move(componi), true);
+    UltimoStato().fonte = fonte;
+}
+
+void RitiraStato(const void* fonte)
+{
+    if (!fonte || UltimoStato().fonte != fonte)
+        return;
+    ScriviStato(QString(), true);
 }
 
 void ScriviStatoMessaggio(int numero, const QString& coda, bool mantieni)

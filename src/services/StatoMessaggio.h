@@ -18,6 +18,17 @@ void ScriviStatoMessaggio(int numero, const QString& coda = QString(), bool mant
 // that may dangle (a window's through a QPointer).
 void ScriviStatoComposto(std::function<QString()> componi, bool mantieni = false);
 
+// A word a window keeps in the status panel about what it shows (a row that
+// stops its cost, a product its cost would leave out), written as
+// ScriviStatoComposto writes it, kept, and marked as `fonte`'s (any address
+// the window owns, one a kind of word). Once what it names no longer holds
+// (the row deleted, the record saved, another record shown), the window
+// calls RitiraStato(fonte): the panel no longer names it.
+void ScriviStatoDi(const void* fonte, std::function<QString()> componi);
+// Empties the status panel when the last word written there is `fonte`'s
+// (ScriviStatoDi); any other text stays.
+void RitiraStato(const void* fonte);
+
 // A word about a box said where the cook is, without taking the keyboard:
 // message `numero` in the status panel, as ScriviStatoMessaggio writes it,
 // with a beep when `suono`. For a key refused as it is typed, and for a

@@ -1033,7 +1033,8 @@ void Configurazione::conversioneRifiutata(double cambio, const QString& tabella,
 {
     const QString attuale = descrizioneDivisaAttuale(G().Impostazioni.DivisaAttuale.trimmed().toUpper());
     MostraBox(TestoMessaggio(991).arg(attuale, valuta::DescrizioneValuta(ui->CmbBase->Text()),
-                                      dao::fullNumberText(cambio), tabella, colonna),
+                                      dao::fullNumberText(cambio), tabella,
+                                      valuta::NomeColonnaImporto(tabella, colonna)),
               48);
 }
 

@@ -4,6 +4,7 @@
 
 #include "costing/Costi.h"
 #include "costing/FigureArchivio.h"
+#include "costing/NomiColonne.h"
 #include "costing/NumeroDelRecord.h"
 #include "products/RegolePrezzo.h"
 #include "services/CasellaNumero.h"
@@ -232,6 +233,12 @@ QString GiornoCoperti(const RigaCoperti& r)
     return TestoMessaggio(MsgGiornoCoperti).arg(r.giorno).arg(r.mese).arg(r.anno);
 }
 
+// The covers sheet's totals row of `r`'s month, as a record a refusal names.
+QString TotaleMeseCoperti(const RigaCoperti& r)
+{
+    return TestoMessaggio(MsgTotaleMeseCoperti).arg(r.mese).arg(r.anno);
+}
+
 // Whether every day's takings of the covers sheet stay within their cell and
 // are not lost once multiplied by `fattore` (whole units, as typed).
 void ControllaIncassiCoperti(dao::Database& db, double fattore)
@@ -255,35 +262,35 @@ void ControllaIncassiCoperti(dao::Database& db, double fattore)
     }
 }
 
-// The covers sheet's takings converted, in the caller's transaction: each
-// day's takings of a service rounded to whole units as the sheet takes them,
-// then the day's takings, the month's totals and the daily average worked
-// out again from them as the sheet works them out, so that the totals stay
-// the sum of the days the cook reads.
-void ConvertiIncassiCoperti(dao::Database& db, double fattore)
+// The rows of the covers sheet once converted, and which of their columns a
+// conversion writes.
+struct IncassiConvertiti {
+    QVector<RigaCoperti> prima;   // as stored
+    QVector<RigaCoperti> dopo;    // as the conversion writes them
+    QList<QPair<int, QList<int>>> scritture;   // row index, its columns written
+};
+
+// The covers sheet's takings multiplied by `fattore`: each day's takings of
+// a service rounded to whole units as the sheet takes them, then the day's
+// takings, the month's totals and the daily average worked out again from
+// them as the sheet works them out, so that the totals stay the sum of the
+// days the cook reads. Reads only.
+IncassiConvertiti ConvertiRigheCoperti(dao::Database& db, double fattore)
 {
     const QStringList& colonne = sheets::ColonneCoperti();
-    QVector<RigaCoperti> righe = LeggiRigheCoperti(db);
+    IncassiConvertiti out;
+    out.prima = LeggiRigheCoperti(db);
+    out.dopo = out.prima;
+    QVector<RigaCoperti>& righe = out.dopo;
     QMap<QPair<int, int>, QList<int>> mesi;   // (year, month): its rows
     for (int i = 0; i < righe.size(); ++i)
         mesi[qMakePair(righe[i].anno, righe[i].mese)] << i;
 
-    auto scrivi = [&db, &colonne](const RigaCoperti& r, const QList<int>& quali) {
-        QStringList assegnazioni;
-        QVariantList parametri;
-        for (int c : quali) {
-            assegnazioni << QStringLiteral("[%1] = ?").arg(colonne[c]);
-            parametri << r.valori[c];
-        }
-        parametri << r.id;
-        db.Execute(QStringLiteral("UPDATE SchedaCoperti SET %1 WHERE IdCoperti = ?")
-                       .arg(assegnazioni.join(QStringLiteral(", "))),
-                   parametri, dao::dbFailOnError);
-    };
     QList<int> incassi;
     for (int c = 0; c < sheets::kColonneServizi; ++c)
         if (ColonnaIncasso(c))
             incassi << c;
+    const QList<int> conTotale = incassi + QList<int>{kColonnaIncassoGiorno};
 
     for (auto mese = mesi.cbegin(); mese != mesi.cend(); ++mese) {
         const int giorniMese = sheets::GiorniDelMese(mese.key().first, mese.key().second);
@@ -308,7 +315,7 @@ void ConvertiIncassiCoperti(dao::Database& db, double fattore)
                 // a day the sheet does not show: its own takings only
                 if (const std::optional<double> v = FiguraCoperti(r.valori[kColonnaIncassoGiorno]))
                     r.valori[kColonnaIncassoGiorno] = ArrotondaImporto(*v * fattore, 0);
-                scrivi(r, incassi + QList<int>{kColonnaIncassoGiorno});
+                out.scritture << qMakePair(i, conTotale);
                 continue;
             }
             // the cells as the sheet shows them once loaded
@@ -324,14 +331,14 @@ void ConvertiIncassiCoperti(dao::Database& db, double fattore)
             if (r.giorno < 1 || r.giorno > giorniMese)
                 continue;
             r.valori[kColonnaIncassoGiorno] = TotaleCoperti(t.totaliGiorno[r.giorno - 1][1]);
-            scrivi(r, incassi + QList<int>{kColonnaIncassoGiorno});
+            out.scritture << qMakePair(i, conTotale);
         }
         for (int i : std::as_const(totali)) {
             RigaCoperti& r = righe[i];
             for (int c : incassi)
                 r.valori[c] = TotaleCoperti(t.totaliMese[size_t(c)]);
             r.valori[kColonnaIncassoGiorno] = TotaleCoperti(t.totaliMese[size_t(kColonnaIncassoGiorno)]);
-            scrivi(r, incassi + QList<int>{kColonnaIncassoGiorno});
+            out.scritture << qMakePair(i, conTotale);
         }
         for (int i : std::as_const(medie)) {
             // the daily average of the takings, kept beside the first
@@ -339,8 +346,62 @@ void ConvertiIncassiCoperti(dao::Database& db, double fattore)
             RigaCoperti& r = righe[i];
             const int colonna = int(colonne.indexOf(QStringLiteral("BLunch_I")));
             r.valori[colonna] = sheets::NumeroMostrato(t.etichettaMedia2);
-            scrivi(r, {colonna});
+            out.scritture << qMakePair(i, QList<int>{colonna});
         }
+    }
+    return out;
+}
+
+// Whether the totals a conversion works out again from the converted days
+// stay within what their cells hold: a month of days each within its cell
+// can add up past the cell of the month's total. The day's takings and the
+// totals row are checked against their column's rule; the refusal names the
+// day or the month's total as the cell the cook reads.
+void ControllaTotaliCoperti(dao::Database& db, double fattore)
+{
+    const QStringList& colonne = sheets::ColonneCoperti();
+    const IncassiConvertiti piano = ConvertiRigheCoperti(db, fattore);
+    for (const auto& [i, quali] : piano.scritture) {
+        const RigaCoperti& r = piano.dopo[i];
+        const bool totali = r.giorno == sheets::kGiornoTotali;
+        if (!totali && (r.giorno < 1 || r.giorno > kGiornoCopertiUltimo))
+            continue;
+        for (int c : quali) {
+            // each day's own takings are checked as typed figures
+            if (!totali && c != kColonnaIncassoGiorno)
+                continue;
+            const std::optional<double> v = FiguraCoperti(r.valori[c]);
+            const double massimo = figure::RegolaColonna(u"SchedaCoperti", colonne[c]).massimo;
+            if (!v || std::fabs(*v) <= massimo)
+                continue;
+            ImportoFuoriMisura e(QStringLiteral("SchedaCoperti"), colonne[c]);
+            e.importo = FiguraCoperti(piano.prima[i].valori[c]).value_or(0);
+            e.convertito = *v;
+            e.massimo = massimo;
+            e.decimali = 0;
+            e.record = totali ? TotaleMeseCoperti(r) : GiornoCoperti(r);
+            throw e;
+        }
+    }
+}
+
+// The covers sheet's takings converted, in the caller's transaction.
+void ConvertiIncassiCoperti(dao::Database& db, double fattore)
+{
+    const QStringList& colonne = sheets::ColonneCoperti();
+    const IncassiConvertiti piano = ConvertiRigheCoperti(db, fattore);
+    for (const auto& [i, quali] : piano.scritture) {
+        const RigaCoperti& r = piano.dopo[i];
+        QStringList assegnazioni;
+        QVariantList parametri;
+        for (int c : quali) {
+            assegnazioni << QStringLiteral("[%1] = ?").arg(colonne[c]);
+            parametri << r.valori[c];
+        }
+        parametri << r.id;
+        db.Execute(QStringLiteral("UPDATE SchedaCoperti SET %1 WHERE IdCoperti = ?")
+                       .arg(assegnazioni.join(QStringLiteral(", "))),
+                   parametri, dao::dbFailOnError);
     }
 }
 
@@ -398,10 +459,22 @@ double MassimoColonna(const ColonnaImporto& c)
 
 QString TestoFuoriMisura(const ImportoFuoriMisura& e)
 {
+    const QString colonna = NomeColonnaImporto(e.tabella, e.colonna);
     if (e.record.isEmpty())
-        return TestoMessaggio(943).arg(e.tabella, e.colonna);
-    return TestoMessaggio(1067).arg(e.colonna, e.record, CifraConversione(e.importo, e.decimali),
+        return TestoMessaggio(943).arg(e.tabella, colonna);
+    return TestoMessaggio(1067).arg(colonna, e.record, CifraConversione(e.importo, e.decimali),
                                     CifraConversione(e.convertito, e.decimali), CifraConversione(e.massimo, 0));
+}
+
+QString NomeColonnaImporto(const QString& tabella, const QString& colonna)
+{
+    if (tabella.compare(QLatin1String("SchedaCoperti"), Qt::CaseInsensitive) == 0) {
+        const QStringList& colonne = sheets::ColonneCoperti();
+        for (int c = 0; c < colonne.size(); ++c)
+            if (colonne[c].compare(colonna, Qt::CaseInsensitive) == 0)
+                return sheets::NomeColonnaCoperti(c);
+    }
+    return costing::NomeColonna(tabella, colonna);
 }
 
 int DecimaliColonna(Precisione precisione, int decimaliBase)
@@ -512,8 +585,10 @@ void ControllaFattore(dao::Database db, double fattore, int decimaliBase)
                              RegolaNumero().massimo);
     }
     rs.Close();
-    // the covers sheet's takings, each day's within its cell
+    // the covers sheet's takings, each day's within its cell, and the totals
+    // worked out from them within theirs
     ControllaIncassiCoperti(db, fattore);
+    ControllaTotaliCoperti(db, fattore);
 }
 
 void ConvertiImporti(dao::Workspace ws, dao::Database db, double fattore, int decimaliBase)

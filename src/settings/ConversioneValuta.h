@@ -17,6 +17,8 @@ namespace valuta {
 // The day of the covers sheet an amount out of range lies in, as the
 // refusal names it: day, month, year.
 constexpr int MsgGiornoCoperti = 1189;
+// The month whose totals row an amount out of range lies in: month, year.
+constexpr int MsgTotaleMeseCoperti = 1290;
 
 // How many decimals a converted column keeps.
 enum class Precisione {
@@ -84,7 +86,13 @@ struct ImportoFuoriMisura : std::exception {
 
 // The words of the refusal: the record, its column, the amount and what it
 // would become where the record is known; the table and the column else.
+// The column is named as NomeColonnaImporto names it.
 QString TestoFuoriMisura(const ImportoFuoriMisura& e);
+
+// An amount's column as the cook reads it: the caption of the box or the
+// heading of the sheet's column that shows it (the covers sheet's "Lunch -
+// Incasso"), in the current language; its own name where nothing shows it.
+QString NomeColonnaImporto(const QString& tabella, const QString& colonna);
 
 // A conversion refused before anything was written: a non-zero amount of
 // `tabella`.`colonna` would become nothing, or change its sign, once

@@ -3,6 +3,8 @@
 #include "services/ChiaveRecord.h"
 #include "services/CifraCaricata.h"
 #include "services/Funzioni.h"
+#include "services/Lingua.h"
+#include "services/Messaggi.h"
 #include "services/Riprova.h"
 
 #include <QHash>
@@ -19,6 +21,23 @@ const QStringList& ColonneCoperti()
         QStringLiteral("Personale"), QStringLiteral("Personale_I"), QStringLiteral("TotaleG"),
         QStringLiteral("TotaleI")};
     return colonne;
+}
+
+QString NomeColonnaCoperti(int colonna)
+{
+    if (colonna < 0 || colonna >= kColonneValori)
+        return QString();
+    // the headings of the grid: covers over the first figure of a pair,
+    // takings over the second
+    const QString figura = TestoMessaggio(colonna % 2 ? 392 : 391).trimmed();
+    // the captions as the window is designed, in Italian
+    static const char* const kServizi[kColonneValori / 2] = {"Lunch",     "Business lunch", "Dinner",    "Business dinner",
+                                                             "Direzione", "Ospiti",         "Personale", "Totali"};
+    const int pannello = kPannelliCoppie[colonna / 2];
+    const QString servizio = TestoLingua(QStringLiteral("SchedaCoperti.pnl1.%1.C").arg(pannello),
+                                         QString::fromLatin1(kServizi[colonna / 2]))
+                                 .trimmed();
+    return servizio + QStringLiteral(" - ") + figura;
 }
 
 namespace {

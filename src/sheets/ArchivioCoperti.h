@@ -16,6 +16,15 @@ namespace sheets {
 // The 16 value columns in grid-column order (Lunch ... TotaleI).
 const QStringList& ColonneCoperti();
 
+// The caption panel over each pair of columns, by its number in the window
+// (pnl1_8 over Lunch and its takings, ... pnl1_7 over the day's totals).
+inline constexpr int kPannelliCoppie[kColonneValori / 2] = {8, 1, 2, 3, 5, 4, 6, 7};
+
+// Value column `colonna` (0-15, the order of ColonneCoperti) as the sheet
+// names it to the cook, in the current language: the caption over its pair
+// and the heading of its figure ("Lunch - Incasso").
+QString NomeColonnaCoperti(int colonna);
+
 constexpr int kGiornoTotali = 32;
 constexpr int kGiornoMedie = 33;
 

@@ -33,8 +33,11 @@ const QColor kGiallo(255, 255, 0);
 constexpr int kMargine = 4;
 constexpr int kRigheProgettate = 28;   // day rows in every month
 
-// The title panel over each pair of columns (1-2, 3-4, ... 15-16).
-const char* const kTitoli[8] = {"pnl1_8", "pnl1_1", "pnl1_2", "pnl1_3", "pnl1_5", "pnl1_4", "pnl1_6", "pnl1_7"};
+// The title panel over pair i of columns (1-2, 3-4, ... 15-16).
+QString TitoloCoppia(int i)
+{
+    return QStringLiteral("pnl1_%1").arg(kPannelliCoppie[i]);
+}
 
 } // namespace
 
@@ -44,8 +47,8 @@ SchedaCoperti::SchedaCoperti(QWidget* parent)
     , m_archivio(G().DB)
 {
     ui->setupUi(this);
-    for (const char* t : kTitoli) {
-        auto* l = findChild<QLabel*>(QLatin1String(t));
+    for (int i = 0; i < kColonneValori / 2; ++i) {
+        auto* l = findChild<QLabel*>(TitoloCoppia(i));
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Raised);
         l->setAlignment(Qt::AlignCenter);
@@ -270,7 +273,7 @@ void SchedaCoperti::DisponiTitoli()
     widgets::CellGrid* g = ui->vaSpread1;
     const int y = ui->pnl1_0->geometry().bottom() + 4;
     for (int i = 0; i < 8; ++i) {
-        auto* l = findChild<QLabel*>(QLatin1String(kTitoli[i]));
+        auto* l = findChild<QLabel*>(TitoloCoppia(i));
         const int vc = 2 * i;   // view column of grid column 2i+1
         const int x = g->viewport()->mapTo(this, QPoint(g->columnViewportPosition(vc), 0)).x();
         const int w = g->columnWidth(vc) + g->columnWidth(vc + 1);
@@ -404,7 +407,7 @@ bool SchedaCoperti::cmdApplica_Click()
 QString SchedaCoperti::NomeColonna(int colonna) const
 {
     const int coppia = (colonna - 1) / 2;
-    const auto* servizio = coppia >= 0 && coppia < 8 ? findChild<QLabel*>(QLatin1String(kTitoli[coppia])) : nullptr;
+    const auto* servizio = coppia >= 0 && coppia < 8 ? findChild<QLabel*>(TitoloCoppia(coppia)) : nullptr;
     const QString figura = ui->vaSpread1->TextMatrix(0, colonna).trimmed();
     return servizio ? servizio->text().trimmed() + QStringLiteral(" - ") + figura : figura;
 }

@@ -9,6 +9,7 @@
 #include "shell/MenuPopUp.h"
 #include "shell/Grafica.h"
 #include "shell/Strumenti.h"
+#include "shell/PannelloTesto.h"
 #include "shell/SottoFinestra.h"
 
 #include "services/Finestre.h"
@@ -104,9 +105,12 @@ void scriviTestiToolbar(Main& m)
     }
 }
 
-QLabel* pannello(QWidget* parent, const QString& nome)
+// A panel of the bar: the two that show messages are read whole however
+// long their text (PannelloTesto), the date panel widens for its date.
+template <class Pannello = QLabel>
+Pannello* pannello(QWidget* parent, const QString& nome)
 {
-    auto* l = new QLabel(parent);
+    auto* l = new Pannello(parent);
     l->setObjectName(nome);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
@@ -417,8 +421,8 @@ void Main::costruisciBarraStato()
     m_barraStato->setFrameShadow(QFrame::Raised);
     m_barraStato->setFixedHeight(px(kAltezzaBarra));
     m_barraStato->installEventFilter(this);
-    m_messaggi = pannello(m_barraStato, QStringLiteral("Messaggi"));
-    m_stato = pannello(m_barraStato, QStringLiteral("Stato"));
+    m_messaggi = pannello<PannelloTesto>(m_barraStato, QStringLiteral("Messaggi"));
+    m_stato = pannello<PannelloTesto>(m_barraStato, QStringLiteral("Stato"));
     m_data = pannello(m_barraStato, QStringLiteral("Data"));
     m_data->setAlignment(Qt::AlignCenter);
     m_stato->resize(px(kLarghezzaStato), px(kPannelloAltezza));
@@ -505,6 +509,7 @@ void Main::TimerSt_Timer()
 void Main::ImpostaMessaggi(const QString& testo)
 {
     m_messaggi->setText(testo);
+    m_messaggi->Aggiorna();
     m_messaggi->repaint();
 }
 
@@ -512,6 +517,7 @@ void Main::ImpostaStato(const QString& testo)
 {
     m_stato->setText(testo);
     adattaPannelloStato();
+    m_stato->Aggiorna();
     m_stato->repaint();
 }
 
@@ -519,14 +525,14 @@ void Main::adattaPannelloStato()
 {
     // The free-text panel keeps its designed width, and widens for a longer
     // text as far as the bar allows (the coded-message panel gives up the
-    // room); what still cannot fit is in its tooltip.
+    // room); what still cannot fit the panel shows cut, whole in its tooltip
+    // and in a box at a click (PannelloTesto).
     const QString testo = m_stato->text();
     const int cornice = 2 * m_stato->frameWidth() + 2 * std::max(0, m_stato->indent()) + 4;
     const int necessaria = m_stato->fontMetrics().horizontalAdvance(testo) + cornice;
     const int massima = std::max(px(kLarghezzaStato),
                                  m_barraStato->width() - m_data->width() - px(45) - px(kMessaggiLeft) - px(30));
     const int larghezza = std::clamp(necessaria, px(kLarghezzaStato), massima);
-    m_stato->setToolTip(necessaria > larghezza ? testo.trimmed() : QString());
     if (larghezza == m_stato->width())
         return;
     m_stato->resize(larghezza, m_stato->height());

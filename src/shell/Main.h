@@ -13,6 +13,7 @@
 // see Comandi.h). An item without an available command stays disabled.
 
 #include "services/Globali.h"
+#include "shell/PannelloTesto.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -227,8 +228,8 @@ private:
     QMdiArea* m_area = nullptr;
     QToolBar* m_toolbar = nullptr;
     QFrame* m_barraStato = nullptr;
-    QLabel* m_messaggi = nullptr;
-    QLabel* m_stato = nullptr;
+    PannelloTesto* m_messaggi = nullptr;
+    PannelloTesto* m_stato = nullptr;
     QLabel* m_data = nullptr;
     QTimer* m_timer1 = nullptr;
     QTimer* m_timerSt = nullptr;

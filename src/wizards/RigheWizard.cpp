@@ -47,10 +47,10 @@ std::optional<ProdottoTrovato> CercaProdotto(const QString& testo, int um, qint6
             const QVariant id = rs.Fields(0).Value();
             const auto record = [&] { return costing::RecordProdotto(id, p.descrizione); };
             costing::Ingrediente regole;
-            regole.prezzo = costing::NumeroDi(rs.Fields(2).Value(), QStringLiteral("Prezzo"), record);
-            regole.qtaContenuta = costing::NumeroDi(rs.Fields(3).Value(), QStringLiteral("QtaContenuta"), record);
+            regole.prezzo = costing::NumeroDi(rs.Fields(2).Value(), {"Prodotti", "Prezzo"}, record);
+            regole.qtaContenuta = costing::NumeroDi(rs.Fields(3).Value(), {"Prodotti", "QtaContenuta"}, record);
             regole.pesoRiferimento =
-                costing::NumeroDi(rs.Fields(5).Value(), QStringLiteral("PesoRiferimento"), record);
+                costing::NumeroDi(rs.Fields(5).Value(), {"Prodotti", "PesoRiferimento"}, record);
             regole.misura = costing::MisuraDi(p.unita);
             // No price, a contained quantity of 0: nothing to price by.
             p.prezzoUnitario = calcolo::PrezzoUnitario(regole);

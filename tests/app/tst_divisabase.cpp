@@ -15,7 +15,10 @@
 #include "services/Messaggi.h"
 #include "support/Cornice.h"
 #include "support/ImportiArchivio.h"
+#include "support/Lingue.h"
+#include "support/MeseCoperti.h"
 #include "support/NellaConfigurazione.h"
+#include "support/Interrogazioni.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -51,6 +55,8 @@ class TestDivisaBase : public QObject {
 private slots:
     void cambioDivisaBase_data();
     void cambioDivisaBase();
+    void totaleMeseCoperti_data();
+    void totaleMeseCoperti();
 };
 
 void TestDivisaBase::cambioDivisaBase_data()
@@ -143,6 +149,72 @@ void TestDivisaBase::cambioDivisaBase()
     QCOMPARE(Letto(QStringLiteral("SELECT Prezzo FROM Prodotti WHERE Descrizione = 'Burro'")), 4.86);
     QCOMPARE(Letto(QStringLiteral("SELECT Fatturato FROM AnalisiCosti")), 129600.0);
     QCOMPARE(Letto(QStringLiteral("SELECT Valore FROM AnalisiCosti")), 1620.0);
+}
+
+void TestDivisaBase::totaleMeseCoperti_data()
+{
+    supporto::InOgniLingua();
+}
+
+// The covers sheet of March: every day's lunch takings 300.000, within the
+// seven digits of their cells, their month 9.300.000. From euro to dollar
+// at 1,08 each day would be 324.000 and the month 10.044.000, past the
+// 9.999.999 of its total's cell: Conferma is refused in words naming the
+// month's total and its column as the sheet heads it, in the language
+// spoken; nothing is written and the currency stays.
+void TestDivisaBase::totaleMeseCoperti()
+{
+    QFETCH(QString, lingua);
+    Cornice c(supporto::PreferenzeInLingua(lingua)
+                  + QStringList{"[UTENTE]", "RagioneSociale=Osteria del Ponte", "CognomeNome=Rossi Gino",
+                                "Indirizzo=Via Roma 1", "Cap=47121", "Localita=Forli", "Provincia=FC", "[PERCORSI]",
+                                QStringLiteral("PercorsoImmagini=") + QDir::tempPath()},
+              supporto::Partenza::Programma);
+    QVERIFY(c.m);
+    c.archivio();
+    QMap<int, QMap<int, QString>> giorni;
+    for (int g = 1; g <= 31; ++g)
+        giorni[g] = {{0, QStringLiteral("25")}, {1, QStringLiteral("300.000")}};
+    supporto::SalvaMeseCoperti(2026, 3, giorni);
+    G().DB.Execute(QStringLiteral("UPDATE [z Cambi] SET Cambio = 1.08 WHERE Cod_Valuta_base = 'EUR' "
+                                  "AND Cod_Valuta_cambio = 'USD'"),
+                   dao::dbFailOnError);
+    const QStringList prima = Importi() + supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM SchedaCoperti"));
+    const bool inglese = lingua == QLatin1String("English");
+    const QString parole = inglese ? QString::fromUtf8("the column “Lunch - Takings” of the covers sheet's total for "
+                                                       "the month 3/2026")
+                                   : QString::fromUtf8("la colonna «Lunch - Incasso» del totale del mese 3/2026 della "
+                                                       "scheda coperti da 9.300.000 a 10.044.000");
+    c.amb.azzera();
+
+    QStringList difetti;
+    const bool visto = NellaConfigurazione(c.m.get(), [&](Configurazione* d) {
+        widgets::CodedCombo* base = d->CmbBase();
+        int usd = -1;
+        for (int i = 0; i < base->ListCount(); ++i)
+            if (valuta::CodiceValuta(base->List(i)) == QLatin1String("USD"))
+                usd = i;
+        if (usd < 0) {
+            difetti << QStringLiteral("no US dollar in the list");
+            return;
+        }
+        supporto::CompilaDitta(d);
+        base->setListIndex(usd);
+        QTest::mouseClick(d->SSCommand1(0), Qt::LeftButton);
+        const QStringList testi = c.amb.testi();
+        if (std::none_of(testi.cbegin(), testi.cend(), [&](const QString& t) { return t.contains(parole); }))
+            difetti << QStringLiteral("boxes: ") + testi.join(QStringLiteral(" | "));
+        if (!d->isVisible())
+            difetti << QStringLiteral("the dialog closed");
+        c.amb.azzera();
+        c.amb.risposte << vbNo;   // Uscita: the edits not saved
+        QTest::mouseClick(d->SSCommand1(1), Qt::LeftButton);
+    });
+    QVERIFY(visto);
+    QVERIFY2(difetti.isEmpty(), qPrintable(difetti.join(QLatin1Char('\n'))));
+    QCOMPARE(Importi() + supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM SchedaCoperti")), prima);
+    QCOMPARE(G().Impostazioni.DivisaBase, QStringLiteral("EUR"));
+    QCOMPARE(LeggiValutaArchivio(G().DB).codice, QStringLiteral("EUR"));
 }
 
 QTEST_MAIN(TestDivisaBase)

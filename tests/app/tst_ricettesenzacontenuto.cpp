@@ -231,7 +231,7 @@ void TestRicetteSenzaContenuto::costoRicetta()
     // nothing named
     G().DB.Execute(QStringLiteral("UPDATE Prodotti SET QtaContenuta = 0.5 WHERE Id_Prodotto = ?"), {k.e.burro},
                    dao::dbFailOnError);
-    stato.stato.clear();
+    // (the panel left as it is: what named the butter is taken back)
     supporto::Digita(doruVaze, QStringLiteral("30"));
     QTRY_VERIFY_WITH_TIMEOUT(!Controllo<QLabel>(w, QStringLiteral("lblPnl_12"))->text().trimmed().isEmpty(),
                              supporto::Attesa());
@@ -285,7 +285,7 @@ void TestRicetteSenzaContenuto::pezzoSenzaPeso()
     // the pack given its weight: the recipe costed, nothing named
     G().DB.Execute(QStringLiteral("UPDATE Prodotti SET PesoRiferimento = 0.5 WHERE Id_Prodotto = ?"), {k.e.burro},
                    dao::dbFailOnError);
-    stato.stato.clear();
+    // (the panel left as it is: what named the pack is taken back)
     supporto::Digita(Controllo<QLineEdit>(w, QStringLiteral("txt1_14")), QStringLiteral("30"));
     QTRY_VERIFY_WITH_TIMEOUT(!Controllo<QLabel>(w, QStringLiteral("lblPnl_12"))->text().trimmed().isEmpty(),
                              supporto::Attesa());

@@ -15,12 +15,15 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "shell/Main.h"
+#include "shell/PannelloTesto.h"
 #include "support/Archivi.h"
 #include "support/Attese.h"
 #include "support/Cornice.h"
 #include "support/CucinaEsempio.h"
 #include "support/Digitare.h"
 #include "support/Interrogazioni.h"
+#include "support/Lingue.h"
 #include "support/StatoRegistrato.h"
 
 #include <QLabel>
@@ -77,6 +80,10 @@ class TestRigaSenzaQuantita : public QObject {
 private slots:
     void rigaSenzaQuantita_data();
     void rigaSenzaQuantita();
+    void rigaToltaESalvata_data();
+    void rigaToltaESalvata();
+    void statoLettoIntero_data();
+    void statoLettoIntero();
 };
 
 void TestRigaSenzaQuantita::rigaSenzaQuantita_data()
@@ -112,10 +119,19 @@ void TestRigaSenzaQuantita::rigaSenzaQuantita()
     // A text that is no number is named by what it is, as the opening names
     // it; an empty row in the words every recalculation stops with.
     const QString illeggibile =
-        costing::NumeroNonLeggibile(costing::RecordRigaRicetta(kBurro, e.frolla), QStringLiteral("Quantita"), letta)
+        costing::NumeroNonLeggibile(costing::RecordRigaRicetta(kBurro, e.frolla, kFrolla), {"Ingredienti", "Quantita"}, letta)
             .testoBox();
     const QString rifiuto = testo ? illeggibile + QLatin1Char('\n') + TestoMessaggio(costing::MsgNullaSalvato)
                                   : costing::RicalcoloFermato::SenzaQuantita(kFrolla, kBurro).testoBox();
+    if (testo) {
+        // the row named as the cook reads it: the quantity by its column's
+        // heading, the recipe by its name, never by the table's words
+        const bool inglese = lingua == QLatin1String("English");
+        QVERIFY2(illeggibile.contains(inglese ? QString::fromUtf8("“Quantity”") : QString::fromUtf8("«Quantità»")),
+                 qPrintable(illeggibile));
+        QVERIFY2(illeggibile.contains(ValoreMostrato(kFrolla)), qPrintable(illeggibile));
+        QVERIFY2(!illeggibile.contains(QStringLiteral("Quantita")), qPrintable(illeggibile));
+    }
 
     supporto::StatoRegistrato stato;
     c.amb.azzera();
@@ -174,6 +190,102 @@ void TestRigaSenzaQuantita::rigaSenzaQuantita()
     QCOMPARE(dopo.value(1).toDouble(), 3.51);
     QCOMPARE(dopo.value(4).toString(), QStringLiteral("Luigi Verdi"));
     QCOMPARE(dopo.value(5).toDouble(), 0.3);
+}
+
+void TestRigaSenzaQuantita::rigaToltaESalvata_data()
+{
+    supporto::InOgniLingua();
+}
+
+// The butter's row without a quantity picked in the list, deleted with its
+// button and the recipe saved: the save goes through and the status line of
+// the frame (the program's own, not a recorder) no longer names the row; it
+// named it while the row was there.
+void TestRigaSenzaQuantita::rigaToltaESalvata()
+{
+    QFETCH(QString, lingua);
+    Cornice c(supporto::PreferenzeInLingua(lingua, {QStringLiteral("Wizard=0")}), supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    const supporto::EsempioManuale e = supporto::CucinaManuale();
+    QVERIFY(supporto::EseguiGrezzo(G().DB, QStringLiteral("UPDATE Ingredienti SET Quantita = NULL WHERE Id_Ricetta = %1 "
+                                                          "AND Id_Prodotto = %2")
+                                               .arg(QString::number(e.frolla), QString::number(e.burro))));
+    const QString nominata = costing::RicalcoloFermato::SenzaQuantita(kFrolla, kBurro).motivo();
+    QLabel* stato = c.m->PannelloStato();
+    QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_02"), kFrolla);
+    QVERIFY(w);
+    QVERIFY(supporto::Assestato(w));
+    QCOMPARE(stato->text().trimmed(), nominata);
+
+    auto* lista = Controllo<widgets::KeyedList>(w, QStringLiteral("ListView1"));
+    QVERIFY(lista);
+    const int burro = Riga(lista, kBurro);
+    QVERIFY(burro >= 0);
+    supporto::PortaInVista(lista);
+    QTreeWidgetItem* riga = lista->topLevelItem(burro);
+    lista->scrollToItem(riga);
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(riga).center());
+    QVERIFY(supporto::Assestato(w));
+    c.amb.azzera();
+    supporto::Clicca(w, "SSCommand2_2");
+    QVERIFY(Riga(lista, kBurro) < 0);
+    supporto::Clicca(w, "cmdApplica");
+    QVERIFY2(!supporto::ApplicaAcceso(w), qPrintable(c.amb.testi().join(u'\n')));
+    QVERIFY(supporto::ValoreQuery(G().DB, QStringLiteral("SELECT Count(*) FROM Ingredienti WHERE Id_Ricetta = ? AND "
+                                                         "Id_Prodotto = ?"),
+                                  {e.frolla, e.burro})
+                .toInt()
+            == 0);
+    QVERIFY2(!stato->text().contains(nominata), qPrintable(stato->text()));
+    QVERIFY2(!stato->text().contains(kBurro), qPrintable(stato->text()));
+}
+
+void TestRigaSenzaQuantita::statoLettoIntero_data()
+{
+    supporto::InOgniLingua();
+}
+
+// The frame at 1024 x 720, the shortcrust opened with its butter row
+// empty: the words naming the row are longer than the status panel, which
+// shows them cut with "…" at their end; the whole text is the panel's
+// tooltip and a click on the panel shows it in a box. A text that fits has
+// neither.
+void TestRigaSenzaQuantita::statoLettoIntero()
+{
+    QFETCH(QString, lingua);
+    Cornice c(supporto::PreferenzeInLingua(lingua, {QStringLiteral("Wizard=0")}), supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    c.m->showNormal();
+    c.m->resize(1024, 720);
+    QTRY_COMPARE_WITH_TIMEOUT(c.m->width(), 1024, supporto::Attesa());
+    const supporto::EsempioManuale e = supporto::CucinaManuale();
+    QVERIFY(supporto::EseguiGrezzo(G().DB, QStringLiteral("UPDATE Ingredienti SET Quantita = NULL WHERE Id_Ricetta = %1 "
+                                                          "AND Id_Prodotto = %2")
+                                               .arg(QString::number(e.frolla), QString::number(e.burro))));
+    const QString nominata = costing::RicalcoloFermato::SenzaQuantita(kFrolla, kBurro).motivo();
+    auto* stato = qobject_cast<PannelloTesto*>(c.m->PannelloStato());
+    QVERIFY(stato);
+    QWidget* w = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_02"), kFrolla);
+    QVERIFY(w);
+    QVERIFY(supporto::Assestato(w));
+    QCOMPARE(stato->text().trimmed(), nominata);
+    // longer than the panel at this size: cut, whole in the tooltip
+    QVERIFY(stato->fontMetrics().horizontalAdvance(stato->text()) > stato->contentsRect().width());
+    QVERIFY(stato->Tagliato());
+    QCOMPARE(stato->toolTip(), nominata);
+    QVERIFY(stato->geometry().right() < c.m->BarraStato()->width());
+    // a click on it: the whole text in a box
+    c.amb.azzera();
+    QTest::mouseClick(stato, Qt::LeftButton);
+    QCOMPARE(c.amb.testi(), QStringList{nominata});
+
+    // a short text fits: no tooltip, a click shows nothing
+    ScriviStato(QStringLiteral("OK"), true);
+    QVERIFY(!stato->Tagliato());
+    QCOMPARE(stato->toolTip(), QString());
+    c.amb.azzera();
+    QTest::mouseClick(stato, Qt::LeftButton);
+    QCOMPARE(c.amb.testi(), QStringList());
 }
 
 QTEST_MAIN(TestRigaSenzaQuantita)

@@ -211,16 +211,16 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("parole");   // none: the list is made
         QTest::newRow("covers") << "UPDATE Menu SET Coperti = 'tanti' WHERE Descrizione = 'Cena'"
-                                << QStringList{"Cena", "Coperti", "tanti"};
+                                << QStringList{"Cena", "Numero di coperti", "tanti"};
         // read by its leading number, as a count of covers typed "5 coperti"
         QTest::newRow("covers with a word after") << "UPDATE Menu SET Coperti = '5 coperti' WHERE Descrizione = 'Cena'"
                                                   << QStringList();
         QTest::newRow("price") << "UPDATE Prodotti SET Prezzo = 'abc' WHERE Descrizione = 'Olio'"
-                               << QStringList{"Olio", "Prezzo", "abc"};
+                               << QStringList{"Olio", "Costo", "abc"};
         QTest::newRow("contained quantity") << "UPDATE Prodotti SET QtaContenuta = 'un po' WHERE Descrizione = 'Olio'"
-                                            << QStringList{"Olio", "QtaContenuta", "un po"};
+                                            << QStringList{"Olio", "Quantità contenuta (Kg/Lt)", "un po"};
         QTest::newRow("portion quantity") << "UPDATE Prodotti SET QtaPorzione = 'qb' WHERE Descrizione = 'Olio'"
-                                          << QStringList{"Olio", "QtaPorzione", "qb"};
+                                          << QStringList{"Olio", "Quantità a porzione (g/ml)", "qb"};
     }
     void testoNeiNumeri()
     {

@@ -479,8 +479,8 @@ void TestArchivioMenu::fallimentoAnnulla_data()
 {
     QTest::addColumn<QString>("guasto");
     QTest::addColumn<QString>("box");
-    // refused by its column's name before anything is written, never a coded error
-    QTest::newRow("food cost that is no number") << "doruVaze" << "DoruVaze";
+    // refused by its box's caption before anything is written, never a coded error
+    QTest::newRow("food cost that is no number") << "doruVaze" << "Not a number: % Food cost";
     QTest::newRow("duplicate value of a unique index") << "duplicato" << "Esiste già un menu uguale.";
     QTest::newRow("a line node without its figures") << "senzaRiga" << "#001";
     QTest::newRow("the menu was deleted meanwhile") << "cancellato" << "#001";

@@ -21,6 +21,7 @@
 #include "support/Digitare.h"
 #include "support/Interrogazioni.h"
 #include "support/NelDialogo.h"
+#include "support/Lingue.h"
 #include "support/StatoRegistrato.h"
 #include "support/WizardMenu.h"
 #include "wizards/ListeWizardMenu.h"
@@ -148,6 +149,10 @@ private slots:
     void wizardMenu();
     void allaCarta_data() { Lacune(); }
     void allaCarta();
+    void lineaToltaESalvata_data();
+    void lineaToltaESalvata();
+    void altroPreventivo_data();
+    void altroPreventivo();
 };
 
 // Gestione › Menu, the wedding menu clicked in its tree: no cost per cover
@@ -310,6 +315,98 @@ void TestMenuNonCostabili::allaCarta()
     QCOMPARE(r.box, Rifiuto(lacuna, kPranzo));
     QVERIFY(r.archivioUguale);
     QVERIFY(r.applicaAcceso);
+void TestMenuNonCostabili::lineaToltaESalvata_data()
+{
+    QTest::addColumn<Lacuna>("lacuna");
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<bool>("preventivo");   // the quote on the menu open beside the menu window
+    QTest::newRow("the cheese, the menu window alone") << Lacuna::ProdottoVuoto << "Italiano" << false;
+    QTest::newRow("the shortcrust, the menu window alone, English") << Lacuna::RigaVuota << "English" << false;
+    QTest::newRow("the cheese, the quote open beside") << Lacuna::ProdottoVuoto << "Italiano" << true;
+    QTest::newRow("the shortcrust, the quote open beside, English") << Lacuna::RigaVuota << "English" << true;
+}
+
+// Gestione › Menu, the wedding menu: the line every recalculation stops on
+// (the cheese, or the shortcrust with its empty row) picked in the menu's
+// composition, removed with its button and the menu saved. The save goes
+// through and the frame's status line no longer names the line, also with
+// the quote on that menu open beside the menu window.
+void TestMenuNonCostabili::lineaToltaESalvata()
+{
+    QFETCH(Lacuna, lacuna);
+    QFETCH(QString, lingua);
+    QFETCH(bool, preventivo);
+    Cornice c(supporto::PreferenzeInLingua(lingua, {QStringLiteral("Wizard=0")}), supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    Cucina(lacuna);
+    QLabel* stato = c.m->PannelloStato();
+    const QString motivo = Motivo(lacuna, kPranzo);
+
+    QWidget* menu = supporto::ApriDaVoce(c, QStringLiteral("Menu_06_03"), kPranzo);
+    QVERIFY(menu);
+    QVERIFY(supporto::Assestato(menu));
+    QCOMPARE(stato->text().trimmed(), motivo);
+    if (preventivo) {
+        stato->clear();
+        QWidget* p = supporto::ApriDaVoce(c, QStringLiteral("Menu_02_01"), QStringLiteral("Matrimonio Bianchi"));
+        QVERIFY(p);
+        QVERIFY(supporto::Assestato(p));
+        QCOMPARE(stato->text().trimmed(), motivo);
+    }
+
+    auto* albero = Controllo<widgets::KeyedTree>(menu, QStringLiteral("TreeView2"));
+    QVERIFY(albero);
+    const QString linea = lacuna == Lacuna::ProdottoVuoto ? kFormaggio : kFrolla;
+    QString chiave;
+    for (const widgets::TreeNode& n : albero->Nodes())
+        if (n.Tag() == QLatin1String("R") && n.Text().trimmed() == linea)
+            chiave = n.Key();
+    QVERIFY2(!chiave.isEmpty(), qPrintable(linea));
+    supporto::PortaInVista(albero);
+    supporto::CliccaNodo(albero, chiave);
+    QVERIFY(supporto::Assestato(menu));
+    supporto::Clicca(menu, "cmdElimina");
+    QVERIFY(!albero->Exists(chiave));
+    c.amb.azzera();
+    supporto::Clicca(menu, "cmdApplica");
+    QVERIFY2(c.amb.testi().isEmpty(), qPrintable(c.amb.testi().join(u'\n')));
+    QVERIFY(!supporto::ApplicaAcceso(menu));
+    QVERIFY2(!stato->text().contains(motivo), qPrintable(stato->text()));
+    QVERIFY2(!stato->text().contains(linea), qPrintable(stato->text()));
+}
+
+void TestMenuNonCostabili::altroPreventivo_data()
+{
+    supporto::InOgniLingua();
+}
+
+// Gestione › Preventivi: the wedding's quote names the line its menu stops
+// on; another quote, on a menu that costs, clicked in the tree: the status
+// line no longer names the wedding's line.
+void TestMenuNonCostabili::altroPreventivo()
+{
+    QFETCH(QString, lingua);
+    Cornice c(supporto::PreferenzeInLingua(lingua, {QStringLiteral("Wizard=0")}), supporto::Partenza::Programma);
+    QVERIFY(c.m && c.m->isEnabled());
+    Cucina(Lacuna::RigaVuota);
+    const qint64 altro =
+        Inserisci(QStringLiteral("INSERT INTO Preventivi (Descrizione, AliquotaIva, PercDoruVaze, Id_Menu, "
+                                 "DescrizioneMenu, Data) SELECT 'Nozze Ferretti', 10, 30, Id_Menu, Descrizione, "
+                                 "'2026-03-02' FROM Menu WHERE Descrizione = 'Banchetto di nozze Ferretti'"),
+                  {});
+    QVERIFY(altro > 0);
+    QLabel* stato = c.m->PannelloStato();
+    const QString motivo = Motivo(Lacuna::RigaVuota, kPranzo);
+    QWidget* preventivo = supporto::ApriDaVoce(c, QStringLiteral("Menu_02_01"), QStringLiteral("Matrimonio Bianchi"));
+    QVERIFY(preventivo);
+    QVERIFY(supporto::Assestato(preventivo));
+    QCOMPARE(stato->text().trimmed(), motivo);
+
+    QVERIFY2(supporto::ScegliDalAlbero(c, preventivo, QStringLiteral("Nozze Ferretti")).isEmpty(),
+             qPrintable(c.amb.testi().join(u'\n')));
+    QVERIFY(supporto::MostraTesto(preventivo, QStringLiteral("Nozze Ferretti")));
+    QVERIFY2(!stato->text().contains(motivo), qPrintable(stato->text()));
+    QVERIFY2(!stato->text().contains(kZucchero), qPrintable(stato->text()));
 }
 
 QTEST_MAIN(TestMenuNonCostabili)

@@ -816,18 +816,20 @@ void TestConfigurazione::cambioDivisaOltreLaCasella_data()
 {
     QTest::addColumn<QString>("tabella");
     QTest::addColumn<QString>("colonna");
-    QTest::newRow("recipe price per kilo") << "Ricette" << "PrezzoV";
-    QTest::newRow("recipe price per portion") << "Ricette" << "PrezzoVPorzione";
-    QTest::newRow("menu price") << "Menu" << "PrezzoVMenu";
-    QTest::newRow("quote cost per cover") << "Preventivi" << "CostoCoperto";
+    QTest::addColumn<QString>("casella");   // the figure, named by its box's caption
+    QTest::newRow("recipe price per kilo") << "Ricette" << "PrezzoV" << "Prezzo vendita Kg";
+    QTest::newRow("recipe price per portion") << "Ricette" << "PrezzoVPorzione" << "Prezzo vend. a la carte";
+    QTest::newRow("menu price") << "Menu" << "PrezzoVMenu" << "Prezzo di vendita del menu";
+    QTest::newRow("quote cost per cover") << "Preventivi" << "CostoCoperto" << "Prezzo vendita finale coperto";
     // a menu line's price is corrected on its menu's card: the menu is named
-    QTest::newRow("price of a menu line") << "Menu_Ricette" << "Importo";
+    QTest::newRow("price of a menu line") << "Menu_Ricette" << "Importo" << "Costo";
 }
 
 void TestConfigurazione::cambioDivisaOltreLaCasella()
 {
     QFETCH(QString, tabella);
     QFETCH(QString, colonna);
+    QFETCH(QString, casella);
     AmbienteConfigurazione amb;
     amb.avvia(kValute);
     G().DB.Execute(QStringLiteral("INSERT INTO Ricette (Descrizione, PrezzoV, PrezzoVPorzione) "
@@ -855,7 +857,7 @@ void TestConfigurazione::cambioDivisaOltreLaCasella()
     QStringList testi;
     for (const auto& b : amb.boxes)
         testi << b.testo;
-    const QString atteso = TestoMessaggio(1067).arg(colonna,
+    const QString atteso = TestoMessaggio(1067).arg(casella,
                                                     QStringLiteral("%1«%2» (numero %3)")
                                                         .arg(scheda == QLatin1String("Ricette") ? QStringLiteral("della ricetta ")
                                                              : scheda == QLatin1String("Menu")  ? QStringLiteral("del menu ")

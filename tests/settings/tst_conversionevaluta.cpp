@@ -3,11 +3,13 @@
 
 #include "AmbienteConfigurazione.h"
 
+#include "services/Lingua.h"
 #include "services/Messaggi.h"
 #include "settings/ConversioneValuta.h"
 #include "sheets/ArchivioCoperti.h"
 #include "sheets/FigureCoperti.h"
 #include "support/ImportiArchivio.h"
+#include "support/MeseCoperti.h"
 #include "support/Interrogazioni.h"
 
 #include <QTest>
@@ -23,6 +25,8 @@ private slots:
     void incassiCopertiConvertiti();
     void incassiCopertiOltreLaCella_data();
     void incassiCopertiOltreLaCella();
+    void totaleMeseCopertiOltreLaCella_data();
+    void totaleMeseCopertiOltreLaCella();
     void conversioneFallitaLasciaTuttoComEra();
     void importoFuoriMisuraNonConvertito();
     void oltreLaSuaCasella_data();
@@ -192,32 +196,7 @@ void TestConversioneValuta::testiEQuantitaNonConvertiti()
     QCOMPARE(amb.valore("SELECT CostoPorzione FROM Ricette").toDouble(), 1.0);
 }
 
-namespace {
-
-// A month of the covers sheet stored as the sheet stores it: the day rows as
-// typed (16 texts: covers and takings of each service, then the day's
-// totals), the totals row and the averages, worked out as the sheet does.
-void SalvaMeseCoperti(int anno, int mese, const QMap<int, QMap<int, QString>>& celle)
-{
-    const int giorni = sheets::GiorniDelMese(anno, mese);
-    QVector<QStringList> righe(giorni, QStringList(sheets::kColonneServizi, QString()));
-    for (auto g = celle.cbegin(); g != celle.cend(); ++g)
-        for (auto c = g->cbegin(); c != g->cend(); ++c)
-            righe[g.key() - 1][c.key()] = c.value();
-    const sheets::TotaliCoperti t = sheets::CalcolaTotali(righe);
-    sheets::DatiMeseCoperti dati;
-    for (int d = 0; d < giorni; ++d)
-        dati.giorni << righe[d] + QStringList{sheets::FormatoCella(t.totaliGiorno[d][0]),
-                                              sheets::FormatoCella(t.totaliGiorno[d][1])};
-    for (double v : t.totaliMese)
-        dati.totali << sheets::FormatoCella(v);
-    dati.giorniContati = t.etichettaGiorni;
-    dati.media1 = t.etichettaMedia1;
-    dati.media2 = t.etichettaMedia2;
-    sheets::ArchivioCoperti(G().DB).SalvaMese(anno, mese, dati);
-}
-
-} // namespace
+using supporto::SalvaMeseCoperti;
 
 // The covers sheet's takings are money: converted with the rest, each day's
 // in whole units as the sheet takes them, and the day's takings, the month's
@@ -317,7 +296,66 @@ void TestConversioneValuta::incassiCopertiOltreLaCella()
     if (!perduto) {
         QVERIFY2(testo.contains(QString::fromUtf8("della scheda coperti del giorno 3/3/2026")), qPrintable(testo));
         QVERIFY2(testo.contains(QStringLiteral("9.999.999")), qPrintable(testo));
+        // the cell named as the sheet heads it, never by the table's column
+        QVERIFY2(testo.contains(QString::fromUtf8("«Dinner - Incasso»")), qPrintable(testo));
+        QVERIFY2(!testo.contains(QStringLiteral("Dinner_I")), qPrintable(testo));
     }
+}
+
+// A month of days each within its cell whose total, once converted, passes
+// the 9.999.999 the totals row's cell holds (31 days of 300.000 at 1,08
+// add up to 10.044.000): the change is refused as a day is, naming the
+// month's total and its column as the sheet shows them, in the language
+// spoken, and nothing is written. A rate that keeps the total within its
+// cell converts.
+void TestConversioneValuta::totaleMeseCopertiOltreLaCella_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<double>("fattore");
+    QTest::addColumn<QString>("parole");   // empty: converted
+    QTest::newRow("Italian, beyond") << "Italiano" << 1.08
+                                     << QString::fromUtf8("La conversione nella nuova divisa porterebbe la colonna "
+                                                          "«Lunch - Incasso» del totale del mese 3/2026 della scheda "
+                                                          "coperti da 9.300.000 a 10.044.000, oltre il massimo che la "
+                                                          "sua casella mostra (9.999.999)");
+    QTest::newRow("English, beyond") << "English" << 1.08
+                                     << QString::fromUtf8("The conversion into the new currency would carry the column "
+                                                          "“Lunch - Takings” of the covers sheet's total for the month "
+                                                          "3/2026 from ");
+    QTest::newRow("within the cell") << "Italiano" << 1.05 << QString();
+}
+
+void TestConversioneValuta::totaleMeseCopertiOltreLaCella()
+{
+    QFETCH(QString, lingua);
+    QFETCH(double, fattore);
+    QFETCH(QString, parole);
+    AmbienteConfigurazione amb;
+    amb.avvia({QStringLiteral("[PREFERENZE]"), QStringLiteral("Lingua=") + lingua});
+    ImpostaLingua();
+    inserisci(QStringLiteral("Menu"), {{QStringLiteral("CostoMenu"), 100.0}});
+    QMap<int, QMap<int, QString>> giorni;
+    for (int g = 1; g <= 31; ++g)
+        giorni[g] = {{0, QStringLiteral("20")}, {1, QStringLiteral("300.000")}};
+    SalvaMeseCoperti(2026, 3, giorni);
+    QCOMPARE(amb.valore("SELECT Lunch_I FROM SchedaCoperti WHERE Giorno = 32").toDouble(), 9300000.0);
+    const QStringList prima = importi() + supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM SchedaCoperti"));
+
+    QString testo;
+    try {
+        valuta::ConvertiImporti(G().WS, G().DB, fattore, 2);
+    } catch (const valuta::ImportoFuoriMisura& e) {
+        testo = valuta::TestoFuoriMisura(e);
+    }
+    QCOMPARE(G().WS.TransactionLevel(), 0);
+    if (parole.isEmpty()) {
+        QCOMPARE(testo, QString());
+        QCOMPARE(amb.valore("SELECT Lunch_I FROM SchedaCoperti WHERE Giorno = 1").toDouble(), 315000.0);
+        QCOMPARE(amb.valore("SELECT Lunch_I FROM SchedaCoperti WHERE Giorno = 32").toDouble(), 9765000.0);
+        return;
+    }
+    QVERIFY2(testo.startsWith(parole), qPrintable(testo));
+    QCOMPARE(importi() + supporto::RigheQuery(G().DB, QStringLiteral("SELECT * FROM SchedaCoperti")), prima);
 }
 
 void TestConversioneValuta::conversioneFallitaLasciaTuttoComEra()
@@ -402,17 +440,24 @@ void TestConversioneValuta::oltreLaSuaCasella_data()
     QTest::addColumn<double>("importo");
     QTest::addColumn<QString>("descrizione");   // empty: a table of no card
     QTest::addColumn<QString>("menu");          // a menu line's menu, named for it
-    QTest::newRow("document total") << "Carico" << "Importo" << 999999990.0 << QString() << QString();
-    QTest::newRow("line total") << "Movimenti" << "M_CostoTotale" << 950000000.0 << QString() << QString();
-    QTest::newRow("unit cost") << "Movimenti" << "M_CostoUnitario" << 999999.99 * 1000 << QString() << QString();
-    QTest::newRow("recipe price per kilo") << "Ricette" << "PrezzoV" << 950000000.0 << "Torta nuziale" << QString();
+    QTest::addColumn<QString>("casella");       // the column, named by the caption of its box
+    QTest::newRow("document total") << "Carico" << "Importo" << 999999990.0 << QString() << QString() << "Importo";
+    QTest::newRow("line total") << "Movimenti" << "M_CostoTotale" << 950000000.0 << QString() << QString()
+                                << "Costo Totale";
+    QTest::newRow("unit cost") << "Movimenti" << "M_CostoUnitario" << 999999.99 * 1000 << QString() << QString()
+                               << "Costo Unitario";
+    QTest::newRow("recipe price per kilo") << "Ricette" << "PrezzoV" << 950000000.0 << "Torta nuziale" << QString()
+                                           << "Prezzo vendita Kg";
     QTest::newRow("recipe price per portion") << "Ricette" << "PrezzoVPorzione" << 950000000.0 << "Torta nuziale"
-                                              << QString();
-    QTest::newRow("menu price") << "Menu" << "PrezzoVMenu" << 950000000.0 << "Gala d'inverno" << QString();
+                                              << QString() << "Prezzo vend. a la carte";
+    QTest::newRow("menu price") << "Menu" << "PrezzoVMenu" << 950000000.0 << "Gala d'inverno" << QString()
+                                << "Prezzo di vendita del menu";
     QTest::newRow("quote cost per cover") << "Preventivi" << "CostoCoperto" << 950000000.0 << "Nozze Ferretti"
-                                          << QString();
-    QTest::newRow("line of a menu") << "Menu_Ricette" << "Importo" << 950000000.0 << "Burro" << "Carta dei dolci";
-    QTest::newRow("line of no menu") << "Menu_Ricette" << "Importo" << 950000000.0 << QString() << QString();
+                                          << QString() << "Prezzo vendita finale coperto";
+    QTest::newRow("line of a menu") << "Menu_Ricette" << "Importo" << 950000000.0 << "Burro" << "Carta dei dolci"
+                                    << "Costo";
+    QTest::newRow("line of no menu") << "Menu_Ricette" << "Importo" << 950000000.0 << QString() << QString()
+                                     << "Costo";
 }
 
 void TestConversioneValuta::oltreLaSuaCasella()
@@ -422,6 +467,7 @@ void TestConversioneValuta::oltreLaSuaCasella()
     QFETCH(double, importo);
     QFETCH(QString, descrizione);
     QFETCH(QString, menu);
+    QFETCH(QString, casella);
     AmbienteConfigurazione amb;
     amb.avvia();
     inserisci(QStringLiteral("Menu"), {{QStringLiteral("CostoMenu"), 100.0}});
@@ -453,12 +499,13 @@ void TestConversioneValuta::oltreLaSuaCasella()
     QCOMPARE(amb.valore(QStringLiteral("SELECT Max([%1]) FROM [%2]").arg(colonna, tabella)).toDouble(), importo);
     QCOMPARE(amb.valore("SELECT CostoMenu FROM Menu").toDouble(), 100.0);
     if (descrizione.isEmpty()) {
-        QCOMPARE(testo, TestoMessaggio(943).arg(tabella, colonna));
+        QCOMPARE(testo, TestoMessaggio(943).arg(tabella, casella));
     } else {
         // the record by its name and number, the amount and what it would be
         const QString nome = menu.isEmpty() ? QStringLiteral("«%1» (numero %2)").arg(descrizione).arg(id)
                                             : QStringLiteral("del menu «%1» (numero %2)").arg(menu).arg(idMenu);
         QVERIFY2(testo.contains(nome), qPrintable(testo));
+        QVERIFY2(testo.contains(QString::fromUtf8("la colonna «%1»").arg(casella)), qPrintable(testo));
         QVERIFY2(testo.contains(QStringLiteral("950.000.000,00")), qPrintable(testo));
         QVERIFY2(testo.contains(QStringLiteral("1.026.000.000,00")), qPrintable(testo));
         QVERIFY2(testo.contains(QStringLiteral("999.999.999")), qPrintable(testo));

@@ -184,14 +184,16 @@ void TestWizardRicetta::prezzoUnitario()
 void TestWizardRicetta::costoCheNonENumero_data()
 {
     QTest::addColumn<QString>("colonna");
-    QTest::newRow("price") << "Prezzo";
-    QTest::newRow("contained quantity") << "QtaContenuta";
-    QTest::newRow("reference weight") << "PesoRiferimento";
+    QTest::addColumn<QString>("casella");   // as the box names it: the caption on the product's card
+    QTest::newRow("price") << "Prezzo" << "Costo";
+    QTest::newRow("contained quantity") << "QtaContenuta" << "Quantità contenuta (Kg/Lt)";
+    QTest::newRow("reference weight") << "PesoRiferimento" << "Peso di riferimento";
 }
 
 void TestWizardRicetta::costoCheNonENumero()
 {
     QFETCH(QString, colonna);
+    QFETCH(QString, casella);
     Dispensa d;
     const qint64 pepe = d.prodotto({{"Descrizione", "Pepe nero"}, {"Prezzo", 30.0}});
     // as a spreadsheet import writes it, past the data layer's conversion
@@ -204,7 +206,7 @@ void TestWizardRicetta::costoCheNonENumero()
         QCOMPARE(e.number(), 13);
         QCOMPARE(e.colonna(), colonna);
         for (const QString& parte : {QStringLiteral("«Pepe nero»"), QString::number(pepe),
-                                     QStringLiteral("«%1»").arg(colonna), QStringLiteral("«tanto»")})
+                                     QStringLiteral("«%1»").arg(casella), QStringLiteral("«tanto»")})
             QVERIFY2(e.testoBox().contains(parte), qPrintable(e.testoBox()));
     }
 }

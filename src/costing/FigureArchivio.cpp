@@ -223,7 +223,8 @@ const Voce kVoci[] = {
     // stock adjustment's line takes the stock the archive holds (signed)
     // and the stock counted (never below nothing).
     {"Carico", "Id_Carico", SenzaCasella},
-    {"Carico", "Importo", Casella(Importo())},
+    // the header's amount shows two decimals, and takes as many
+    {"Carico", "Importo", Casella(Mostrata(2))},
     {"Carico", "CodDocumento", SenzaCasella},
     {"Carico", "CodFornitore", SenzaCasella},
     {"Carico", "CodResponsabile", SenzaCasella},
@@ -284,7 +285,8 @@ const Voce kVoci[] = {
     {"AnalisiCosti", "Progr", SenzaCasella},
     {"AnalisiCosti", "Riga", SenzaCasella},
     {"AnalisiCosti", "Colonna", SenzaCasella},
-    {"AnalisiCosti", "Fatturato", Casella(Importo())},
+    // the turnover shows two decimals, and takes as many
+    {"AnalisiCosti", "Fatturato", Casella(Mostrata(2))},
 
     // The covers sheet: a day's covers of a service (five digits) and their
     // takings (seven digits) are typed whole; the date places the row, the

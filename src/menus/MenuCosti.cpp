@@ -15,8 +15,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-
 namespace {
 
 // Whether a price box holds a figure its number box takes (or nothing).
@@ -58,18 +56,6 @@ QString Importo(double valore, const QString& maschera)
 }
 
 const QString kFormatoPrezzo = QStringLiteral("###,##0.#0");
-
-// A price the cook typed, written again as the window shows prices: with
-// every decimal it holds (more than two where the base currency keeps
-// more), so that the box shows the figure it stores, never one rounded.
-QString TestoPrezzoDigitato(double v)
-{
-    const QString breve = vb::Format(v, kFormatoPrezzo);
-    if (NumeroDigitato(breve) == v)
-        return breve;
-    const int decimali = std::max(2, DecimaliScritti(TestoCifra(v)));
-    return vb::Format(v, QStringLiteral("###,##0.") + QString(decimali, QLatin1Char('0')));
-}
 
 // Each nutrient's label, in the engine's order of codes.
 const int kEtichetteNutrienti[kNutrienti] = {13, 14, 15, 16, 17, 1, 9, 10, 11, 19, 20, 21};
@@ -317,7 +303,7 @@ void Menu::prezzo_LostFocus(QLineEdit* casella)
         const CasellaNumero* n = CasellaNumero::di(casella);
         const std::optional<double> v = n ? n->valore() : std::nullopt;
         if (v)
-            ScriviTestoIntero(casella, TestoPrezzoDigitato(*v));
+            ScriviTestoIntero(casella, FormatoSenzaArrotondare(*v, kFormatoPrezzo));
     });
     Calcoli();
 }

@@ -293,10 +293,7 @@ QString PulisciUscita(int indice, const QString& testo, std::optional<double> ci
             return testo;
         // shown with three decimals, or with every decimal the cook typed
         // where a box takes more (a movement's total cost): never rounded
-        if (const QString f = F3(*cifra); NumeroDigitato(f) == cifra)
-            return f;
-        return FormatoCifra(*cifra, QStringLiteral("###,##0.")
-                                        + QString(DecimaliScritti(TestoCifra(*cifra)), QLatin1Char('0')));
+        return FormatoSenzaArrotondare(*cifra, QStringLiteral("###,##0.000"));
     default:
         return testo;
     }

@@ -1,6 +1,8 @@
 #include "warehouse/TastiRiga.h"
 
+#include "services/CasellaNumero.h"
 #include "services/Input.h"
+#include "services/RegolaNumero.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -37,9 +39,22 @@ bool FiltraTastoRiga(QLineEdit* box, QKeyEvent* e, CasellaRiga tipo, int decimal
                 emit box->textEdited(box->text());
             return true;
         }
-        // no digit past the box's decimals, wherever the caret stands
-        if (virgola >= 0 && attuale.size() - virgola - 1 >= decimali)
+        // no digit past the box's decimals, wherever the caret stands: one
+        // that would change the figure is refused in words, the box given
+        // back as it was before the entry (a zero ending the decimals
+        // changes nothing, and is left out)
+        if (virgola >= 0 && attuale.size() - virgola - 1 >= decimali) {
+            QString risultato = attuale;
+            risultato.insert(box->cursorPosition(), c);
+            RegolaNumero regola;
+            regola.cifreDecimali = decimali;
+            if (const std::optional<QString> parole =
+                    RifiutoDecimali(CasellaNumero::NomeCasella(box), risultato, regola)) {
+                if (CasellaNumero* n = CasellaNumero::di(box))
+                    n->rifiutaVoce(*parole);
+            }
             return true;
+        }
         return false;
     }
     }

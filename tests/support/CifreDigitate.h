@@ -208,7 +208,12 @@ inline void CifreDigitate()
         const QList<Voce> voci = VociPer(box);
         for (const Voce& v : voci) {
             for (const bool incolla : {false, true}) {
-                if (!w || !apribile(box))
+                if (!w || !box)
+                    return;
+                // its page shown again: a save may have gone back to the
+                // window's first page
+                MostraControllo(box);
+                if (!apribile(box))
                     return;
                 ++provate;
                 const QString via = QStringLiteral("%1, %2 \"%3\" %4").arg(chi, v.tipo, v.testo,
@@ -326,6 +331,8 @@ inline void CifreDigitate()
         for (const auto& [nomeBox, box] : std::as_const(caselle)) {
             if (!w)
                 return;
+            if (box)
+                MostraControllo(box);
             if (!apribile(box))
                 continue;
             viste.insert(nomeBox);
@@ -343,6 +350,7 @@ inline void CifreDigitate()
             if (!t->isTabEnabled(i) || !t->isVisible())
                 continue;
             ScegliScheda(t, i);
+
             if (t->currentIndex() != i)
                 continue;
             pagina();

@@ -230,6 +230,7 @@ const Voce kVoci[] = {
     // stock adjustment's line takes the stock the archive holds (signed)
     // and the stock counted (never below nothing).
     {"Carico", "Id_Carico", SenzaCasella},
+    // the header's amount shows two decimals, and takes as many
     {"Carico", "Importo", Casella(Mostrata(2))},
     {"Carico", "CodDocumento", SenzaCasella},
     {"Carico", "CodFornitore", SenzaCasella},
@@ -254,8 +255,10 @@ const Voce kVoci[] = {
     {"Menu", "Coperti", Casella(RegolaNumero::Porzioni())},
     {"Menu", "AliquotaIVA", Casella(Intero(100))},
     {"Menu", "DoruVaze", Casella(RegolaNumero::DoruVaze(), -1, Zero::Nessuna)},
-    {"Menu", "PrezzoVCop", Casella(Importo())},
-    {"Menu", "PrezzoVMenu", Casella(Importo())},
+    // the selling prices keep the base currency's decimals, as the window
+    // shows and stores them: one more is refused, never rounded
+    {"Menu", "PrezzoVCop", Casella(Importo()), true},
+    {"Menu", "PrezzoVMenu", Casella(Importo()), true},
     {"Menu", "CostoCoperto", SenzaCasella},
     {"Menu", "CostoMenu", SenzaCasella},
     {"Menu_Gruppi", "Id_MenuGruppo", SenzaCasella},

@@ -305,7 +305,7 @@ void Menu::prezzo_LostFocus(QLineEdit* casella)
         const CasellaNumero* n = CasellaNumero::di(casella);
         const std::optional<double> v = n ? n->valore() : std::nullopt;
         if (v)
-            ScriviTestoIntero(casella, vb::Format(*v, kFormatoPrezzo));
+            ScriviTestoIntero(casella, FormatoSenzaArrotondare(*v, kFormatoPrezzo));
     });
     Calcoli();
 }

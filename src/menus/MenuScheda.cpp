@@ -221,6 +221,8 @@ void Menu::preparaScheda()
             case dao::DataType::Integer:
             case dao::DataType::Long:
             case dao::DataType::Double:
+                lunghezza = LunghezzaCifraCasella;
+                break;
             case dao::DataType::Date:
                 lunghezza = 10;
                 break;
@@ -233,13 +235,17 @@ void Menu::preparaScheda()
         }
         e->setMaxLength(lunghezza);
     }
-    // A food cost worked out from a price below the cost is stored as it
-    // is, up to the largest figure a box takes ("999999999,99"): its boxes
-    // show it whole, never cut to its first digits.
-    const QList<QPair<QLineEdit*, int>> limiti = {{ui->txtP, 5},           {ui->txtIva, 3},
-                                                  {ui->txtDoruVaze, 12},   {ui->txtPrezzoVCop, 10},
-                                                  {ui->txtPrezzoVMenu, 10}, {ui->txtCp, 5},
-                                                  {ui->txtPerc, 12},       {ui->txtFinale, 10}};
+    // A food cost worked out from a price below the cost, and a price, are
+    // stored as they are, up to the largest figure a box takes: their boxes
+    // hold it whole with its thousands points, never cut to its first digits.
+    const QList<QPair<QLineEdit*, int>> limiti = {{ui->txtP, 5},
+                                                  {ui->txtIva, 3},
+                                                  {ui->txtDoruVaze, LunghezzaCifraCasella},
+                                                  {ui->txtPrezzoVCop, LunghezzaCifraCasella},
+                                                  {ui->txtPrezzoVMenu, LunghezzaCifraCasella},
+                                                  {ui->txtCp, 5},
+                                                  {ui->txtPerc, LunghezzaCifraCasella},
+                                                  {ui->txtFinale, LunghezzaCifraCasella}};
     for (const auto& [e, n] : limiti) {
         e->clear();
         e->setMaxLength(n);

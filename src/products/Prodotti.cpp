@@ -278,6 +278,10 @@ Prodotti::Prodotti(QWidget* parent)
                 continue;
             switch (f->type) {
             case dao::DataType::Double: case dao::DataType::Integer: case dao::DataType::Long:
+                // every figure the card writes ("999.999.999,000") fits whole;
+                // a key past it is refused in words
+                m_lunghezze[i] = LunghezzaCifraCasella;
+                break;
             case dao::DataType::Date:
                 m_lunghezze[i] = 10;
                 break;

@@ -291,7 +291,9 @@ QString PulisciUscita(int indice, const QString& testo, std::optional<double> ci
         // typed, for the save to refuse by the box's name
         if (vuota(testo) || !cifra)
             return testo;
-        return F3(*cifra);
+        // shown with three decimals, or with every decimal the cook typed
+        // where a box takes more (a movement's total cost): never rounded
+        return FormatoSenzaArrotondare(*cifra, QStringLiteral("###,##0.000"));
     default:
         return testo;
     }

@@ -10,6 +10,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/RigaTabella.h"
+#include "services/RegolaNumero.h"
 #include "services/Riprova.h"
 #include "services/ValoriRiga.h"
 
@@ -120,7 +121,9 @@ std::array<int, kCampi> ArchivioPreventivi::LunghezzeCampi() const
         const dao::FieldDef* f = def.field(QString::fromLatin1(kColonne[i]));
         if (!f)
             continue;
-        if (dao::IsNumericType(f->type) || f->type == dao::DataType::Date)
+        if (dao::IsNumericType(f->type))
+            n[i] = LunghezzaCifraCasella;
+        else if (f->type == dao::DataType::Date)
             n[i] = 10;
         else if (f->type == dao::DataType::Text)
             n[i] = f->size;

@@ -13,6 +13,7 @@
 #include "recipes/RigheIngredienti.h"
 #include "recipes/SchedaRicetta.h"
 #include "services/Riprova.h"
+#include "services/RegolaNumero.h"
 
 #include <QString>
 #include <QVariant>
@@ -82,7 +83,7 @@ QString TestoCostoRiga(double costo);
 
 // The length of the largest figure a number box takes typed in full
 // ("-999.999.999,999999").
-inline constexpr int LunghezzaCifra = 19;
+inline constexpr int LunghezzaCifra = LunghezzaCifraCasella;
 // The maximum length of a header box showing `colonna` of table `tabella`,
 // from the table's definition: LunghezzaCifra for whole and decimal
 // numbers, 10 for dates,

@@ -54,7 +54,8 @@ QString FormatoImporto(const QString& testo)
     const std::optional<double> v = NumeroDigitato(testo);
     if (testo.trimmed().isEmpty() || !v || !std::isfinite(*v))
         return testo;
-    return vb::Format(*v, QStringLiteral("###,##0.00"));
+    // two decimals, or every decimal typed: the figure searched is the one shown
+    return FormatoSenzaArrotondare(*v, QStringLiteral("###,##0.00"));
 }
 
 } // namespace search

@@ -481,7 +481,9 @@ void Ricerca::costruisci()
     // key rules keep judging the characters of the boxes that have them.
     for (const QString& nome : kImporti + kSeparatore + QStringList{QStringLiteral("TxtCoperti")}) {
         const bool intero = nome == QLatin1String("TxtCoperti");
-        CasellaNumero::installa(campo<QLineEdit>(nome), intero ? RegolaNumero::Intero() : RegolaNumero::Importo())
+        // the amounts take the two decimals the window's keys let in: a
+        // third is refused in words, never dropped unseen
+        CasellaNumero::installa(campo<QLineEdit>(nome), intero ? RegolaNumero::Intero() : RegolaNumero::Importo(2))
             ->tastiDellaFinestra();
     }
     for (const char* nome : {"Text1_0", "Text1_4", "Text1_5", "Text1_6"})
@@ -1424,13 +1426,28 @@ bool Ricerca::eventFilter(QObject* o, QEvent* ev)
             SeparatoreInCasella(le, ch, false);
             return true;
         }
+        // a digit that would leave more decimals than an amount takes, or
+        // more characters than its box holds, is refused in words
+        if (kImporti.contains(nome) && ch.isDigit() && !le->isReadOnly()) {
+            QString risultato = le->text();
+            const int da = le->hasSelectedText() ? le->selectionStart() : le->cursorPosition();
+            risultato.replace(da, le->hasSelectedText() ? le->selectedText().size() : 0, ch);
+            if (CasellaNumero::RifiutaScrittura(le, risultato))
+                return true;
+        }
         EsitoTasto esito;
         if (kImporti.contains(nome))
             esito = RegolaImporto(le->text(), int(le->selectedText().size()), ch);
         else if (nome == QLatin1String("TxtCoperti"))
             esito = RegolaCifre(ch);
-        else if (kSeparatore.contains(nome))
-            esito = RegolaSeparatore(le->text(), ch);
+        else if (kSeparatore.contains(nome)) {
+            // judged on the text the key leaves: a comma typed over the
+            // whole figure replaces it, the comma there included
+            QString resto = le->text();
+            if (le->hasSelectedText())
+                resto.remove(le->selectionStart(), le->selectedText().size());
+            esito = RegolaSeparatore(resto, ch);
+        }
         else
             return false;
         if (esito.svuota)

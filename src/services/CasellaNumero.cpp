@@ -6,6 +6,7 @@
 #include "services/Messaggi.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -113,6 +114,13 @@ CasellaNumero* CasellaNumero::installa(QLineEdit* casella, const RegolaNumero& r
         casella->setValidator(new ValidatoreNumero(c, c));
         QObject::connect(casella, &QLineEdit::textEdited, c,
                          [casella](const QString& t) { casella->setProperty(PropDigitato, t); });
+        // a text the window writes (a record loaded, a figure worked out)
+        // is where the cook's next entry begins
+        QObject::connect(casella, &QLineEdit::textChanged, c, [c, casella](const QString& t) {
+            if (!casella->isModified())
+                c->m_inizioVoce = t;
+        });
+        c->m_inizioVoce = casella->text();
     }
     c->m_regola = regola;
     if (didascalia)
@@ -233,8 +241,43 @@ bool CasellaNumero::RifiutaScrittura(QLineEdit* casella, const QString& risultat
     const std::optional<QString> parole = RifiutoScrittura(casella, risultato);
     if (!parole)
         return false;
-    BoxDallaCasella(casella, [testo = *parole] { MostraBox(testo, 48); });
+    if (CasellaNumero* c = di(casella))
+        c->rifiutaVoce(*parole);
+    else
+        BoxDallaCasella(casella, [testo = *parole] { MostraBox(testo, 48); });
     return true;
+}
+
+QString CasellaNumero::inizioVoce() const
+{
+    return m_inizioVoce.value_or(m_casella ? m_casella->text() : QString());
+}
+
+void CasellaNumero::rifiutaVoce(const QString& parole)
+{
+    QLineEdit* box = m_casella;
+    if (!box)
+        return;
+    const QString inizio = inizioVoce();
+    // a grid's cell editor keeps the keys before the refused one: its grid
+    // commits or drops the cell as a whole
+    QWidget* viewport = box->parentWidget();
+    auto* vista = viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+    const bool editore = vista && vista->viewport() == viewport;
+    if (!editore && box->text() != inizio) {
+        // given back as an edit, so that the partners the window worked out
+        // from the keys refused follow the figure back; the figure counts as
+        // typed only when it did before
+        const QVariant digitato = box->property(PropDigitato);
+        box->selectAll();
+        box->insert(inizio);
+        if (box->text() != inizio)
+            box->setText(inizio);
+        box->setProperty(PropDigitato, digitato);
+    }
+    if (!editore)
+        box->selectAll();
+    BoxDallaCasella(box, [parole] { MostraBox(parole, 48); });
 }
 
 QString CasellaNumero::messaggioRifiuto() const
@@ -318,6 +361,8 @@ bool CasellaNumero::incolla(const QString& testo)
         inizio = m_casella->selectionStart();
         fine = inizio + int(m_casella->selectedText().size());
     }
+    if (!base.isEmpty() && m_casella->selectedText() == base)
+        m_inizioVoce = base;   // a paste over the whole figure begins a new entry
     const bool separatori = pulito.contains(QLatin1Char('.')) || pulito.contains(QLatin1Char(','));
     // digits pasted into a figure written with thousands points go in as
     // typed there: where they would break its groups, into the same figure
@@ -368,8 +413,10 @@ bool CasellaNumero::incolla(const QString& testo)
     }
     // a figure longer than the box holds, or with more decimals than it
     // takes, goes in neither cut nor rounded: it is refused in words
-    if (const std::optional<QString> parole = RifiutoScrittura(m_casella, risultato))
-        return rifiuta(*parole);
+    if (const std::optional<QString> parole = RifiutoScrittura(m_casella, risultato)) {
+        rifiutaVoce(*parole);
+        return false;
+    }
     if (!sciolti && risultato == base.left(inizio) + pulito + base.mid(inizio)) {
         m_casella->insert(pulito);
     } else {
@@ -427,6 +474,10 @@ bool CasellaNumero::tasto(QKeyEvent* k)
         return false;   // Backspace, Enter, Tab: the box's and the input mechanics' business
     if (t.size() != 1)
         return true;    // a composed text is no key of a figure
+    // a key over the whole figure begins a new entry: a refusal of it gives
+    // back that figure
+    if (!box->text().isEmpty() && box->selectedText() == box->text())
+        m_inizioVoce = box->text();
     if (c >= QLatin1Char('0') && c <= QLatin1Char('9') && !box->isReadOnly()) {
         // a digit that would break the thousands groups of the figure
         // shown goes into the same figure written without them
@@ -445,9 +496,10 @@ bool CasellaNumero::tasto(QKeyEvent* k)
             a = g->fine;
         }
         risultato.replace(da, a - da, QString(c));
-        // (a digit past the box's length stays the box's own to drop: the
-        // cook sees it not appear as it is typed)
-        if (risultato.size() <= box->maxLength() && RifiutaScrittura(box, risultato))
+        // A digit past the box's length is refused in words as one decimal
+        // too many is: a figure silently cut to its first digits would be
+        // stored as another.
+        if (RifiutaScrittura(box, risultato))
             return true;
         SciogliGruppiInCasella(box, inizio, fine, QString(c));
     }
@@ -468,7 +520,10 @@ bool CasellaNumero::tasto(QKeyEvent* k)
             resto.remove(cursore, box->selectedText().size());
         }
         const bool haSegno = resto.contains(QLatin1Char('-')) || resto.contains(QLatin1Char('+'));
-        return haSegno || cursore != 0;
+        if (haSegno || cursore != 0)
+            return true;
+        // a sign in front of a box already full is refused in words
+        return RifiutaScrittura(box, QString(c) + resto);
     }
     return true;
 }
@@ -479,6 +534,8 @@ bool CasellaNumero::eventFilter(QObject* o, QEvent* e)
         return QObject::eventFilter(o, e);
     if (e->type() == QEvent::KeyPress)
         return tasto(static_cast<QKeyEvent*>(e));
+    if (e->type() == QEvent::FocusIn)
+        m_inizioVoce = m_casella->text();
     if (e->type() == QEvent::ContextMenu) {
         // the box's own menu pastes through the rule too, as Ctrl+V does
         QMenu* menu = m_casella->createStandardContextMenu();

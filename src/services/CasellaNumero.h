@@ -15,8 +15,9 @@
 //     partner figures recomputed from it, the figure costed and the figure
 //     stored are one;
 //   - its decimals and its length: a key or a paste that would leave more
-//     decimals than its rule takes, or a paste longer than the box holds,
-//     is refused in words, never rounded or cut;
+//     decimals than its rule takes, or more characters than the box holds,
+//     is refused in words, never rounded or cut, and the box is given back
+//     as it was before the entry began (rifiutaVoce);
 //   - its range: a value no kitchen has (a negative weight, a discount above
 //     100 %, a figure too large to show or to convert into another currency)
 //     is refused with one box naming the caption beside it (957, 964), the
@@ -111,8 +112,17 @@ public:
     // cut or rounded.
     static std::optional<QString> RifiutoScrittura(const QLineEdit* casella, const QString& risultato);
     // RifiutoScrittura shown about `casella` (BoxDallaCasella); true when
-    // there was one.
+    // there was one. A number box refused so is left as it was before the
+    // entry began (RifiutaVoce).
     static bool RifiutaScrittura(QLineEdit* casella, const QString& risultato);
+    // The refusal `parole` of what the cook typed or pasted: the box given
+    // back the text it held when the entry began (when the focus came in,
+    // or the window last wrote it), that text selected so that the next keys
+    // replace it, and the refusal shown about the box. Nothing typed past
+    // the refusal joins the figure, nor is any of it cut or rounded into one.
+    void rifiutaVoce(const QString& parole);
+    // The text the box held when the current entry began.
+    QString inizioVoce() const;
     // The name of any one-line box a figure is typed into: a number box's
     // own, else the caption beside it.
     static QString NomeCasella(const QLineEdit* casella);
@@ -159,6 +169,9 @@ private:
     std::function<QString()> m_didascalia;
     bool m_tastiFinestra = false;
     int m_rifiutoFuoriLimiti = 0;
+    // the text the box held when the entry began; unset before the box
+    // first took the focus or was written by the window
+    std::optional<QString> m_inizioVoce;
 };
 
 // testoLetto() of the box's number box; the text itself for any other box.

@@ -4,6 +4,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/jetvalues.h"
 #include "services/Globali.h"
+#include "services/RegolaNumero.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -209,6 +210,15 @@ QString FormatoCifra(double valore, const QString& formato)
     if (std::isfinite(valore) && std::fabs(valore) >= kCifraCompatta)
         return CifraCompatta(valore);
     return vb::Format(valore, formato);
+}
+
+QString FormatoSenzaArrotondare(double valore, const QString& formato)
+{
+    const QString breve = FormatoCifra(valore, formato);
+    if (!std::isfinite(valore) || NumeroDigitato(breve) == valore)
+        return breve;
+    const int decimali = DecimaliScritti(TestoCifra(valore));
+    return FormatoCifra(valore, QStringLiteral("###,##0.") + QString(std::max(decimali, 1), QLatin1Char('0')));
 }
 
 bool TestoCompatto(const QString& testo)

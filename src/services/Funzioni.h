@@ -83,6 +83,10 @@ QString FormattaNumero(const Valuta& valore, const QString& maschera);
 inline constexpr double kCifraCompatta = 1e15;
 // vb::Format(valore, formato), or beyond kCifraCompatta the compact form.
 QString FormatoCifra(double valore, const QString& formato);
+// A figure the cook typed, written again in a box's `formato` (grouped, with
+// its decimals): where that format would round it, written grouped with
+// every decimal it holds, so that the box shows the figure it keeps.
+QString FormatoSenzaArrotondare(double valore, const QString& formato);
 // The compact form of `valore`.
 QString CifraCompatta(double valore);
 // Whether `testo` is a figure in the compact form.

@@ -572,10 +572,8 @@ void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali, const Q
                                     nome.isEmpty() ? CasellaNumero::NomeCasella(casella) : nome);
         return;
     }
-    if (t.testo.size() > casella->maxLength())
-        return;   // the box is full: the key goes nowhere, as a digit's would
-    // a separator that would leave more decimals than a number box takes
-    // is refused in words
+    // a separator past the box's length, or that would leave more
+    // decimals than a number box takes, is refused in words
     if (CasellaNumero::RifiutaScrittura(casella, t.testo))
         return;
     casella->selectAll();

@@ -13,6 +13,10 @@
 // columns, and stays a currency amount after any conversion into another
 // currency.
 inline constexpr double MassimoCifra = 999999999.0;
+// The characters a number box holds: every figure its rule takes, typed in
+// full with its thousands points, its sign and its decimals
+// ("-999.999.999,999999"). A key or a paste past them is refused in words.
+inline constexpr int LunghezzaCifraCasella = 19;
 
 struct RegolaNumero {
     bool decimali = true;            // takes the decimal comma

@@ -1096,9 +1096,9 @@ void Carico::txt1_LostFocus(int i)
         return;
     const QString tag = box->property("Tag").toString();
     if (tag == QLatin1String("Importo") || tag == QLatin1String("CostoUnitario") || tag == QLatin1String("CostoTotale")) {
-        // an amount box shows its figure with its cents (its rule takes no
-        // more: nothing is rounded on leaving)
-        mostraCifraRiga(box, formatoImporto);
+        // an amount box shows its figure with its cents, or with every
+        // decimal typed where its rule takes more: never rounded on leaving
+        mostraCifraRiga(box, +[](double v) { return FormatoSenzaArrotondare(v, QStringLiteral("###,##0.00")); });
     }
     // The total follows a quantity or price typed, not one a Tab passed
     // through: a line opened again keeps the total agreed for it.

@@ -4,6 +4,7 @@
 #include "services/CasellaNumero.h"
 #include "services/Input.h"
 #include "services/Messaggi.h"
+#include "services/RegolaNumero.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -46,10 +47,15 @@ bool FiltraTastoRiga(QLineEdit* box, QKeyEvent* e, CasellaRiga tipo, int decimal
         const int inizio = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
         const int fine = box->hasSelectedText() ? inizio + int(box->selectedText().size()) : inizio;
         risultato.replace(inizio, fine - inizio, QString(c));
-        const CasellaNumero* numero = CasellaNumero::di(box);
+        CasellaNumero* numero = CasellaNumero::di(box);
         const RegolaNumero regola = numero ? numero->regola() : RegolaNumero::Importo(decimali);
         if (const std::optional<QString> parole = RifiutoDecimali(CasellaNumero::NomeCasella(box), risultato, regola)) {
-            BoxDallaCasella(box, [testo = *parole] { MostraBox(testo, 48); });
+            // the box given back as it was before the entry, the figure
+            // selected so that the next keys replace it
+            if (numero)
+                numero->rifiutaVoce(*parole);
+            else
+                BoxDallaCasella(box, [testo = *parole] { MostraBox(testo, 48); });
             return true;
         }
         return false;

@@ -14,6 +14,7 @@
 #include "services/Funzioni.h"
 #include "services/Globali.h"
 #include "services/Messaggi.h"
+#include "support/CaselleFinestra.h"
 #include "support/NelDialogo.h"
 #include "support/ProcedureGuidate.h"
 #include "support/IngressiNumeri.h"
@@ -60,131 +61,14 @@ using supporto::SalvataInSilenzio;
 using supporto::Ingressi;
 using supporto::Ingresso;
 using supporto::Modo;
-
-// A window with a record open: the first record of its tree, or the
-// document and line a stock window opens.
-void ApriRecord(QWidget* w, const supporto::EsempioManuale& e)
-{
-    if (auto* d = qobject_cast<Carico*>(w)) {
-        QVERIFY(d->ApriCaricoScarico(qint32(e.carico)));
-        auto* righe = w->findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-        if (righe && righe->topLevelItemCount() > 0) {
-            QTreeWidgetItem* riga = righe->topLevelItem(0);
-            righe->scrollToItem(riga);
-            QTest::mouseClick(righe->viewport(), Qt::LeftButton, {}, righe->visualItemRect(riga).center());
-        }
-        return;
-    }
-    auto* albero = w->findChild<widgets::KeyedTree*>(QStringLiteral("TreeView1"));
-    if (!albero || !albero->isVisible())
-        return;
-    for (QTreeWidgetItemIterator it(albero); *it; ++it) {
-        if ((*it)->childCount() > 0 || !(*it)->parent())
-            continue;
-        albero->scrollToItem(*it);
-        QTest::mouseClick(albero->viewport(), Qt::LeftButton, {}, albero->visualItemRect(*it).center());
-        QVERIFY(supporto::FinitoDaSe(w));
-        return;
-    }
-}
-
-// Every box a cook can type a line into on the page shown: each enabled,
-// editable one-line box, a number box or not (a combo's own text and a
-// list's cell editor are their controls' business).
-QList<QLineEdit*> CaselleDigitabili(QWidget* w)
-{
-    QList<QLineEdit*> r;
-    for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
-        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly())
-            continue;
-        if (qobject_cast<QComboBox*>(e->parentWidget()))
-            continue;
-        bool editore = false;
-        for (QWidget* p = e->parentWidget(); p && p != w; p = p->parentWidget())
-            editore = editore || qobject_cast<QAbstractItemView*>(p);
-        if (!editore)
-            r << e;
-    }
-    return r;
-}
-
-// The numbers of the archive, column by column: each column's values in
-// order, so that a save that rewrites a record's lines in another order
-// changes nothing here.
-using Numeri = QHash<QString, QList<double>>;
-
-Numeri NumeriArchivio()
-{
-    Numeri n;
-    for (const QString& tabella : G().DB.TableNames()) {
-        dao::Recordset rs = G().DB.OpenRecordset(QStringLiteral("SELECT * FROM [%1]").arg(tabella), dao::dbOpenSnapshot);
-        for (; !rs.Eof(); rs.MoveNext()) {
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                const QVariant v = rs.Fields(i).Value();
-                double d = 0;
-                if (v.typeId() == qMetaTypeId<Valuta>())
-                    d = v.value<Valuta>().toDouble();
-                else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
-                         || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::UInt
-                         || v.typeId() == QMetaType::Short || v.typeId() == QMetaType::Float)
-                    d = v.toDouble();
-                else
-                    continue;
-                // a record's key is the archive's numbering, renewed when a
-                // save writes a record's lines again
-                const QString colonna = rs.Fields(i).Name();
-                if (colonna.startsWith(QLatin1String("Id_"), Qt::CaseInsensitive))
-                    continue;
-                n[tabella + QLatin1Char('.') + colonna] << d;
-            }
-        }
-    }
-    for (QList<double>& l : n)
-        std::sort(l.begin(), l.end());
-    return n;
-}
-
-// The figures a save wrote that were not there before, column by column.
-QHash<QString, QList<double>> NumeriNuovi(const Numeri& prima, const Numeri& dopo)
-{
-    QHash<QString, QList<double>> r;
-    for (auto it = dopo.cbegin(); it != dopo.cend(); ++it) {
-        QList<double> resto = prima.value(it.key());
-        for (double v : it.value()) {
-            const qsizetype i = resto.indexOf(v);
-            if (i >= 0)
-                resto.removeAt(i);
-            else
-                r[it.key()] << v;
-        }
-    }
-    return r;
-}
-
-// The window's save, as a click on its Applica (or its toolbar's Salva,
-// through the window's own save where it has no such button); false for a
-// window that stores nothing.
-bool Salva(QWidget* w)
-{
-    for (QPushButton* b : w->findChildren<QPushButton*>(QStringLiteral("cmdApplica"))) {
-        if (b->isVisible()) {
-            if (b->isEnabled())
-                QTest::mouseClick(b, Qt::LeftButton);
-            // a window whose Applica shows what it found in place of its
-            // boxes (the search) is brought back to them, as the cook does
-            // for the next try
-            for (QPushButton* nuova : w->findChildren<QPushButton*>(QStringLiteral("CmdNuovaRic")))
-                if (nuova->isVisible() && nuova->isEnabled())
-                    QTest::mouseClick(nuova, Qt::LeftButton);
-            return true;
-        }
-    }
-    if (Finestre().haProcedura(w, proc::Applica)) {
-        Finestre().chiama(w, proc::Applica);
-        return true;
-    }
-    return false;
-}
+using supporto::ApriRecord;
+using supporto::CaselleDigitabili;
+using supporto::Numeri;
+using supporto::NumeriArchivio;
+using supporto::NumeriNuovi;
+using supporto::Salva;
+using supporto::PaginaDi;
+using supporto::ClicRiga;
 
 // A text put over the box's whole text as Modifica > Incolla puts it, past
 // the keys a window's filter drops.
@@ -226,7 +110,7 @@ void Digita(QLineEdit* box, const Ingresso& i)
 
 // The box after an input: no letter in it; its figure the one the table
 // gives for its kind, or the box refused by its caption.
-QString Esame(QLineEdit* box, const Ingresso& i, const QString& prima)
+QString Esame(QLineEdit* box, const Ingresso& i, const QString& prima, const QStringList& detti)
 {
     static const QRegularExpression cifre(QStringLiteral("^\\s*[+-]?[0-9.,]*\\s*$"));
     const QString t = box->text();
@@ -258,13 +142,15 @@ QString Esame(QLineEdit* box, const Ingresso& i, const QString& prima)
     const std::optional<double> archivio = NumeroDigitato(t);
     if (!archivio || *archivio != *letto)
         return QStringLiteral("\"%1\" read as %2, stored otherwise").arg(t).arg(*letto);
-    if (!atteso) {
-        // a figure the box cut to its length, within its range
-        return QString();
+    // An input the box cannot take whole (longer than it holds, or no
+    // figure of its kind) is refused in words naming the box: a figure it
+    // shows without a word is what was left of the keys, cut or dropped.
+    if (!atteso || box->maxLength() < i.testo.size()) {
+        for (const QString& d : detti)
+            if (!n->nome().isEmpty() && d.contains(n->nome()))
+                return QString();
+        return QStringLiteral("\"%1\" left of the keys without a word").arg(t);
     }
-    // a box shorter than the input shows what it took
-    if (box->maxLength() < i.testo.size())
-        return QString();
     if (std::fabs(*letto - *atteso) > 1e-9)
         return QStringLiteral("\"%1\" read as %2, %3 expected").arg(t).arg(*letto).arg(*atteso);
     return QString();
@@ -272,38 +158,18 @@ QString Esame(QLineEdit* box, const Ingresso& i, const QString& prima)
 
 // Every input of the table typed into `box`, each judged by Esame: the
 // faults, each with the box's name `nome`.
-QStringList EsameIngressi(QLineEdit* box, const QString& nome)
+QStringList EsameIngressi(Cornice& c, QLineEdit* box, const QString& nome)
 {
     QStringList guasti;
     for (const Ingresso& i : Ingressi()) {
         const QString prima = box->text();
+        c.amb.boxes.clear();
         Digita(box, i);
-        const QString g = Esame(box, i, prima);
+        const QString g = Esame(box, i, prima, c.amb.testi());
         if (!g.isEmpty())
             guasti << QStringLiteral("%1, %2: %3").arg(nome, QLatin1String(i.nome), g);
     }
     return guasti;
-}
-
-// The page a box stands on: its tab's page, or the window where it has none.
-QWidget* PaginaDi(QWidget* controllo, QWidget* finestra)
-{
-    for (QWidget* w = controllo->parentWidget(); w && w != finestra; w = w->parentWidget()) {
-        QWidget* pila = w->parentWidget();
-        if (pila && qobject_cast<QTabWidget*>(pila->parentWidget()))
-            return w;
-    }
-    return finestra;
-}
-
-// A click on a line of a line list, as the cook picks it.
-void ClicRiga(QTreeWidget* righe, int riga)
-{
-    QTreeWidgetItem* it = righe->topLevelItem(riga);
-    if (!it)
-        return;
-    righe->scrollToItem(it);
-    QTest::mouseClick(righe->viewport(), Qt::LeftButton, {}, righe->visualItemRect(it).center());
 }
 
 // The lines of a list, each its cells' texts.
@@ -801,7 +667,7 @@ void TestCaselleNumeriche::ogniCasella()
                 continue;
             }
             ++viste;
-            guasti << EsameIngressi(box, nomeDi(box));
+            guasti << EsameIngressi(c, box, nomeDi(box));
             box->selectAll();
             box->insert(originale);
             if (nomeBox.isEmpty())
@@ -1061,9 +927,10 @@ void TestCaselleNumeriche::mostratoEArchiviato_data()
         << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txtIva" << "12.5" << true << "12"
         << menu.arg(QStringLiteral("AliquotaIVA")) << 12.0 << "" << "";
     // a point typed after one figure is the decimal comma, and an amount
-    // takes the base currency's decimals: shown as stored
-    QTest::newRow("quote fixed costs 1.234 typed")
-        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_5" << "1.234" << false << "1,23"
+    // takes the base currency's decimals: shown as stored (a third decimal
+    // is refused in words, the box given back as it was)
+    QTest::newRow("quote fixed costs 1.23 typed")
+        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_5" << "1.23" << false << "1,23"
         << preventivo.arg(QStringLiteral("ImportoCostiFissi")) << 1.23 << "" << "";
     QTest::newRow("quote extra costs 1.234,50 pasted")
         << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_7" << "paste:1.234,50" << false << "1.234,50"
@@ -1505,7 +1372,16 @@ void TestCaselleNumeriche::rettificaOgniVia()
         const std::optional<double> atteso = n->regola().segno ? i.segno : n->regola().decimali ? i.decimali : i.interi;
         const QList<QStringList> righePrima = Righe(righe);
         const Numeri prima = NumeriArchivio();
+        const QString inizio = box->text();
+        c.amb.boxes.clear();
         Digita(box, i);
+        if (i.testo.size() > box->maxLength()) {
+            // more than the box holds: refused in words as typed, the box
+            // given back as it was before the entry
+            QVERIFY2(c.amb.boxCon(nome), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
+            QCOMPARE(box->text(), inizio);
+            continue;
+        }
         // leaving the box
         c.amb.boxes.clear();
         QTest::keyClick(box, Qt::Key_Tab);
@@ -1655,7 +1531,7 @@ void TestCaselleNumeriche::procedureGuidate()
                     continue;
                 ++viste;
                 const QString originale = box->text();
-                guasti << EsameIngressi(box, nomeDi(box));
+                guasti << EsameIngressi(c, box, nomeDi(box));
                 // a paste the box would not hold leaves it as it was
                 rimetti(box, QStringLiteral("7"));
                 for (const QString& incollato : {QStringLiteral("1e3"), QStringLiteral("-5"),

@@ -590,7 +590,15 @@ void TestInputCornice::fatturatoNeiSuoiLimiti()
     Digita(descrizione, QStringLiteral("Aprile"));
     c.amb.azzera();
 
+    // keys past what the box holds: refused in words naming it, the box
+    // as it was before the entry, nothing of the keys cut into a figure
     Digita(fatturato, QString(30, QLatin1Char('9')));
+    QCOMPARE(fatturato->text(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(c.amb.boxCon(QStringLiteral("FATTURATO")), supporto::Attesa());
+    QVERIFY(supporto::Assestato(w));
+    c.amb.azzera();
+    // as many nines as it holds: a figure past the largest a box takes
+    Digita(fatturato, QString(14, QLatin1Char('9')));
     QCOMPARE(fatturato->text(), QString(14, QLatin1Char('9')));
     QCOMPARE(utile->text(), QStringLiteral("0"));
     QCOMPARE(c.amb.testi(), QStringList());

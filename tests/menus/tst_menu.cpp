@@ -640,8 +640,8 @@ void TestMenu::copertiNelleRighe()
     QCOMPARE(b.txt(1)->text(), QStringLiteral("1"));
 }
 
-// Covers typed past the covers box (fourteen nines stop at the box's ten
-// digits): the lines keep their portions, Applica refuses with the box's own
+// Covers typed past the covers' range (fourteen nines, which the box holds
+// whole): the lines keep their portions, Applica refuses with the box's own
 // words and range and keeps the cook on the menu with the edits; covers
 // corrected, the save goes through.
 void TestMenu::copertiOltreIlConto()
@@ -655,7 +655,7 @@ void TestMenu::copertiOltreIlConto()
     coperti->setFocus();
     coperti->selectAll();
     QTest::keyClicks(coperti, QStringLiteral("99999999999999"));
-    QCOMPARE(coperti->text(), QStringLiteral("9999999999"));
+    QCOMPARE(coperti->text(), QStringLiteral("99999999999999"));
     b.txt(0)->setFocus();
     QCOMPARE(b.w->GetInfo(QStringLiteral("P%1").arg(b.olive), QStringLiteral("PORZ")), QStringLiteral("20"));
     QCOMPARE(b.w->GetInfo(QStringLiteral("R%1").arg(b.ricetta), QStringLiteral("PORZ")), QStringLiteral("60"));
@@ -663,7 +663,7 @@ void TestMenu::copertiOltreIlConto()
     QVERIFY(!b.w->cmdApplica_Click());
     QCOMPARE(b.box.conta(), 1);
     QVERIFY2(b.box.testo().contains(QStringLiteral("out of range: from 1 to 999")), qPrintable(b.box.testo()));
-    QCOMPARE(coperti->text(), QStringLiteral("9999999999"));
+    QCOMPARE(coperti->text(), QStringLiteral("99999999999999"));
     QVERIFY(coperti->hasFocus());
     QCOMPARE(b.selezionato(), b.menuKey(b.cena));
     QVERIFY(b.applica());

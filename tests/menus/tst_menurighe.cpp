@@ -550,11 +550,17 @@ void TestMenuRighe::prezzoOltreIDecimali()
     QLineEdit* fin = b.casella("txtFinale");
     fin->setFocus();
     fin->selectAll();
+    const QString prima = fin->text();
     QTest::keyClicks(fin, QStringLiteral("16,504"));
     // the third decimal is refused in words, not rounded away
     QTRY_COMPARE(b.box.conta(), 1);
     // the refusal answered: the box takes keys again once the loop has turned
     QVERIFY(supporto::Assestato());
+    // the box as it was before the entry, its figure selected: the next
+    // keys replace it
+    QCOMPARE(fin->text(), prima);
+    QCOMPARE(fin->selectedText(), prima);
+    QTest::keyClicks(fin, QStringLiteral("16,50"));
     b.casella("txtCp")->setFocus();
     const RigaMenu* r = b.w->modello.righe.Riga(QStringLiteral("R%1").arg(b.risotto));
     QVERIFY(r);

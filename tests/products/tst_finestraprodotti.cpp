@@ -502,8 +502,9 @@ private slots:
     // A figure longer than the ten characters a number box takes for typing
     // is shown whole when the card loads it, and a later save keeps it: a
     // price cut to "1.234.567," was shown, and the next save stored the
-    // cut text's value. The price typed with the keys, past the limit,
-    // stops at ten digits and comes back whole after Applica.
+    // cut text's value. The price typed with the keys is held whole (the
+    // box takes every figure the card writes), refused past the most a
+    // price holds, and comes back whole after Applica.
     void longFiguresShownWhole_data()
     {
         QTest::addColumn<int>("casella");
@@ -538,7 +539,7 @@ private slots:
             t.txt(casella)->setFocus();
             t.txt(casella)->selectAll();
             QTest::keyClicks(t.txt(casella), QStringLiteral("99999999999999"));
-            QCOMPARE(t.txt(casella)->text(), QStringLiteral("9999999999"));
+            QCOMPARE(t.txt(casella)->text(), QStringLiteral("99999999999999"));
             // beyond the most a price holds, wherever it is typed: refused,
             // nothing stored
             QVERIFY(!t.w->cmdApplica_Click());

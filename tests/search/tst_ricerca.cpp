@@ -305,8 +305,8 @@ private slots:
     // Every number criterion reads a figure as every number box of the
     // program does: each input typed (or pasted) is either refused naming
     // the box, nothing searched, or finds the records its figure typed
-    // plainly finds. "!" is a refusal, "#" the box's length of nines (refused
-    // past the largest figure a box takes), "" an empty box.
+    // plainly finds. "!" is a refusal (the keys past the box's length, or
+    // past the largest figure a box takes, included), "" an empty box.
     void criteriNumerici_data()
     {
         QTest::addColumn<QString>("testo");
@@ -324,7 +324,7 @@ private slots:
         QTest::newRow("comma") << "," << 0 << "!" << "" << "!";
         // a sign the amount rule drops; stock on hand takes it
         QTest::newRow("-3") << "-3" << 0 << "3" << "3" << "-3";
-        QTest::newRow("30 digits") << QString(30, QLatin1Char('9')) << 0 << "#" << "#" << "#";
+        QTest::newRow("30 digits") << QString(30, QLatin1Char('9')) << 0 << "!" << "!" << "!";
         QTest::newRow("Alt+X") << "" << 2 << "" << "" << "";
         QTest::newRow("paste 12.5") << "12.5" << 3 << "12,5" << "!" << "12,5";
         QTest::newRow("paste 1.234") << "1.234" << 3 << "1234" << "1234" << "1234";
@@ -359,13 +359,8 @@ private slots:
             // the amounts the box shows with two decimals once left are
             // searched as shown
             const bool formattata = nome == QLatin1String("Text1_2") || nome == QLatin1String("Text1_5");
-            if (formattata && !piano.isEmpty() && piano != QLatin1String("!") && piano != QLatin1String("#"))
+            if (formattata && !piano.isEmpty() && piano != QLatin1String("!"))
                 piano = search::FormatoImporto(piano);
-            if (piano == QLatin1String("#")) {
-                piano = QString(box->maxLength(), QLatin1Char('9'));
-                if (piano.toDouble() > MassimoCifra)
-                    piano = QStringLiteral("!");
-            }
             // the records the figure typed plainly finds
             QStringList trovate;
             if (piano != QLatin1String("!")) {
@@ -397,7 +392,8 @@ private slots:
             }
             const QString caption = qobject_cast<QGroupBox*>(box->parentWidget())->title();
             const QString sql = G().SqlRicerca;
-            const bool rifiutoIncollando = modo == 3 && !a.boxes.isEmpty();
+            // a paste, or keys past what the box holds, refused as they come
+            const bool rifiutoIncollando = (modo == 3 || testo.size() > box->maxLength()) && !a.boxes.isEmpty();
             if (!rifiutoIncollando) {
                 a.boxes.clear();
                 r.cmdApplica_Click();
@@ -409,7 +405,8 @@ private slots:
                 // a fraction pasted into a box of whole numbers is named as such
                 QVERIFY2(a.boxes[0].testo == TestoMessaggio(957).arg(caption)
                              || a.boxes[0].testo == RifiutoSeparatore(960, caption)
-                             || a.boxes[0].testo.startsWith(TestoMessaggio(964).section(QLatin1Char('%'), 0, 0)),
+                             || a.boxes[0].testo.startsWith(TestoMessaggio(964).section(QLatin1Char('%'), 0, 0))
+                             || a.boxes[0].testo.startsWith(TestoMessaggio(MsgOltreCasella).section(QLatin1Char('%'), 0, 0)),
                          qPrintable(a.boxes[0].testo));
                 QCOMPARE(G().SqlRicerca, sql);
                 QCOMPARE(r.focusWidget(), box);

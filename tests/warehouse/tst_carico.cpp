@@ -552,8 +552,12 @@ void TestCarico::filtroTasti_data()
     QTest::newRow("a point is a comma") << "txt1_10" << "12.5" << "12,5";
     // a second comma refused, the keys typed on at once behind it too
     QTest::newRow("a second comma refused") << "txt1_10" << "1,2,3" << "1,2";
-    QTest::newRow("three decimals for quantities") << "txt1_10" << "12,3456" << "12,345";
-    QTest::newRow("two decimals for costs") << "txt1_12" << "3,505" << "3,50";
+    // a decimal past the box's is refused in words, the box given back as
+    // it was before the entry: no figure cut to its first decimals
+    QTest::newRow("three decimals for quantities") << "txt1_10" << "12,3456" << "";
+    QTest::newRow("two decimals for costs") << "txt1_12" << "3,505" << "";
+    // a zero ending the decimals changes no figure: left out
+    QTest::newRow("a zero past two decimals") << "txt1_12" << "3,500" << "3,50";
     // the comma typed stays the decimal comma: a second separator after it
     // is refused, the figure kept
     QTest::newRow("a comma after three decimals") << "txt1_10" << "1,234,5" << "1,234";

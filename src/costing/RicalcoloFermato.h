@@ -1,7 +1,8 @@
 #pragma once
 // What stops a recalculation of stored figures before it writes one: a
 // recipe whose cost would leave a product out (RicetteNonPrezzabili), a
-// recipe row without a quantity, a banquet menu with no covers to share its
+// recipe row without a quantity, a menu serving a recipe by a weight one of
+// its rows cannot give (a piece without the weight of one), a banquet menu with no covers to share its
 // cost by, or a line of one with no portions (the menu window takes them
 // for none while open and for one when it saves: the figure is not there).
 // Another tool or an older version may have left any of them. The

@@ -159,8 +159,9 @@ QVector<ProdottoSenzaPrezzo> RicalcolaMenu(dao::Database db, const std::optional
                 const bool allaCarta = Numero(r.grammatura) == 1;
                 if (id) {
                     const auto dati = servizi.constFind(qint64(*id));
-                    costabili.ControllaNelMenu(db, m.descrizione, qint64(*id),
-                                               dati != servizi.constEnd() ? &dati->righe : nullptr);
+                    const bool letta = dati != servizi.constEnd();
+                    costabili.ControllaNelMenu(db, m.descrizione, qint64(*id), letta ? &dati->righe : nullptr,
+                                               letta ? &dati->pesi : nullptr);
                 }
                 costo = id ? servizio(qint64(*id), allaCarta) : 0;
             } else {

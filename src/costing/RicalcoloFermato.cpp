@@ -57,6 +57,12 @@ RicalcoloFermato RicalcoloFermato::QuantitaIlleggibile(const QString& ricetta, c
     return NullaSalvato(TestoMessaggio(MsgRigaIlleggibile).arg(ValoreMostrato(ricetta), ValoreMostrato(prodotto)));
 }
 
+RicalcoloFermato RicalcoloFermato::PezzoNonPesato(const QString& ricetta, const QString& prodotto)
+{
+    return NullaSalvato(
+        TestoMessaggio(MsgRicettaNonCostabilePezzo).arg(ValoreMostrato(ricetta), ValoreMostrato(prodotto)));
+}
+
 RicalcoloFermato RicalcoloFermato::ProdottoNelMenu(const QString& menu, const QString& prodotto)
 {
     return NullaSalvato(TestoMessaggio(MsgProdottoNelMenu).arg(ValoreMostrato(menu), ValoreMostrato(prodotto)));
@@ -122,13 +128,20 @@ void RicetteDaCostare::Controlla(dao::Database& db, qint64 ricetta, const QVecto
 }
 
 void RicetteDaCostare::ControllaNelMenu(dao::Database& db, const QString& menu, qint64 ricetta,
-                                        const QVector<RigaProdotto>* righe) const
+                                        const QVector<RigaProdotto>* righe, const PesiServizio* pesi) const
 {
     try {
         if (righe)
             Controlla(db, ricetta, *righe);
         else
             Controlla(ricetta);
+        // (a priced one is named above as a cost leaving the product out)
+        if (righe && pesi && pesi->porzioni > 0 && !(pesi->pesoOttenuto > 0))
+            for (const RigaProdotto& r : *righe) {
+                const Ingrediente& p = *r.prodotto;
+                if (p.leggibile && PezzoSenzaPeso(p.qtaContenuta, p.misura, p.pesoRiferimento))
+                    throw RicalcoloFermato::PezzoNonPesato(NomeRicetta(db, ricetta), NomeProdotto(db, p.idProdotto));
+            }
     } catch (const RicalcoloFermato& f) {
         throw f.NelMenu(menu);
     }
@@ -193,7 +206,9 @@ QVector<std::optional<RicalcoloFermato>> LineeNonCostabili(dao::Database& db, co
         try {
             if (l.ricetta) {
                 const auto dati = servizi.constFind(l.id);
-                costabili.ControllaNelMenu(db, menu, l.id, dati != servizi.cend() ? &dati->righe : nullptr);
+                const bool letta = dati != servizi.cend();
+                costabili.ControllaNelMenu(db, menu, l.id, letta ? &dati->righe : nullptr,
+                                           letta ? &dati->pesi : nullptr);
             } else if (const auto p = datiProdotti.constFind(l.id); p != datiProdotti.cend() && p->leggibile) {
                 ControllaProdottoNelMenu(db, menu, l.id, p->prezzo, p->qtaContenuta);
             }

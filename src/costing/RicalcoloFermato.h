@@ -1,7 +1,8 @@
 #pragma once
 // What stops a recalculation of stored figures before it writes one: a
 // recipe whose cost would leave a product out (RicetteNonPrezzabili), a
-// recipe row without a quantity, a banquet menu with no covers to share its
+// recipe row without a quantity, a menu serving a recipe by a weight one of
+// its rows cannot give (a piece without the weight of one), a banquet menu with no covers to share its
 // cost by, or a line of one with no portions (the menu window takes them
 // for none while open and for one when it saves: the figure is not there).
 // Another tool or an older version may have left any of them. The
@@ -54,6 +55,10 @@ public:
     // something that is no number (another tool's text): it is no quantity
     // the cost could count.
     static RicalcoloFermato QuantitaIlleggibile(const QString& ricetta, const QString& prodotto);
+    // A row of `prodotto` in recipe `ricetta`, counted by the piece, whose
+    // piece has no weight while its purchase unit holds some: what the row
+    // weighs is not known.
+    static RicalcoloFermato PezzoNonPesato(const QString& ricetta, const QString& prodotto);
     // A menu line of a priced product whose purchase unit holds nothing.
     static RicalcoloFermato ProdottoNelMenu(const QString& menu, const QString& prodotto);
     // A banquet menu whose covers are empty, 0 or below.
@@ -87,11 +92,17 @@ public:
     // Only whether its cost leaves a product out.
     void Controlla(qint64 ricetta) const;
     // The same two for a recipe line of the menu `menu` (its description):
-    // the reason said of the menu (NelMenu). `righe` the recipe's rows,
-    // null for a recipe not there (only whether its cost leaves a product
-    // out is asked).
+    // the reason said of the menu (NelMenu). `righe` the recipe's rows and
+    // `pesi` its weights, both null for a recipe not there (only whether
+    // its cost leaves a product out is asked). A menu also serves the
+    // recipe by weight: without an obtained weight its rows' weights are
+    // what a gram of it costs and what a derived serving weighs, so a row
+    // of a product counted by the piece whose piece has no weight while its
+    // purchase unit holds some (PezzoSenzaPeso), priced or not, stops it
+    // (PezzoNonPesato): the serving would be costed and weighed as if the
+    // row weighed nothing.
     void ControllaNelMenu(dao::Database& db, const QString& menu, qint64 ricetta,
-                          const QVector<RigaProdotto>* righe) const;
+                          const QVector<RigaProdotto>* righe, const PesiServizio* pesi) const;
 
 private:
     QHash<qint64, ProdottoEscluso> m_escluse;

@@ -221,15 +221,19 @@ std::optional<costing::ProdottoEscluso> LineaNonPrezzabile(const QVector<LineaMe
     return std::nullopt;
 }
 
-std::optional<costing::RicalcoloFermato> MenuNonCostabile(const QString& idMenu, const QVector<LineaMenu>& linee,
-                                                         dao::Database db)
+namespace {
+
+// What the one stop is asked about the quote's lines: the menu's name and
+// each recipe or product line.
+QVector<std::optional<costing::RicalcoloFermato>> LineeFerme(const QString& idMenu, const QVector<LineaMenu>& linee,
+                                                             dao::Database& db)
 {
     QVector<costing::LineaDelMenu> righe;
     for (const LineaMenu& l : linee)
         if (l.tag == QLatin1String("R") || l.tag == QLatin1String("P"))
             righe.append({l.tag, l.id});
     if (righe.isEmpty())
-        return std::nullopt;
+        return {};
     bool ok = false;
     const qint64 menu = idMenu.trimmed().toLongLong(&ok);
     QString nome;
@@ -240,7 +244,35 @@ std::optional<costing::RicalcoloFermato> MenuNonCostabile(const QString& idMenu,
             nome = ValoreCampo(rs.Fields(0).Value());
         rs.Close();
     }
-    return costing::MenuNonCostabile(db, nome, righe);
+    return costing::LineeNonCostabili(db, nome, righe);
+}
+
+} // namespace
+
+std::optional<costing::RicalcoloFermato> MenuNonCostabile(const QString& idMenu, const QVector<LineaMenu>& linee,
+                                                         dao::Database db)
+{
+    for (const std::optional<costing::RicalcoloFermato>& f : LineeFerme(idMenu, linee, db))
+        if (f)
+            return f;
+    return std::nullopt;
+}
+
+FermoPreventivo MenuFermato(const QString& idMenu, const QVector<LineaMenu>& linee, dao::Database db)
+{
+    const QVector<std::optional<costing::RicalcoloFermato>> ferme = LineeFerme(idMenu, linee, db);
+    FermoPreventivo m;
+    for (const std::optional<costing::RicalcoloFermato>& f : ferme)
+        if (f && f->escluso()) {
+            m.escluso = f->escluso();
+            return m;
+        }
+    for (const std::optional<costing::RicalcoloFermato>& f : ferme)
+        if (f) {
+            m.fermo = f;
+            break;
+        }
+    return m;
 }
 
 ColonneLinea Colonne(const LineaMenu& linea, bool importiNascosti)

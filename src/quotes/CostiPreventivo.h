@@ -94,6 +94,17 @@ std::optional<costing::ProdottoEscluso> LineaNonPrezzabile(const QVector<LineaMe
 std::optional<costing::RicalcoloFermato> MenuNonCostabile(const QString& idMenu, const QVector<LineaMenu>& linee,
                                                          dao::Database db = G().DB);
 
+// The same lines read once for the one stop (costing::LineeNonCostabili)
+// before the quote is saved: the first recipe line whose cost would leave a
+// product out (`escluso`, which the quote names in its own words), read
+// afresh; without one, the first line that stops the menu's cost otherwise
+// (`fermo`). A failure of the archive reaches the caller.
+struct FermoPreventivo {
+    std::optional<costing::ProdottoEscluso> escluso;
+    std::optional<costing::RicalcoloFermato> fermo;
+};
+FermoPreventivo MenuFermato(const QString& idMenu, const QVector<LineaMenu>& linee, dao::Database db = G().DB);
+
 // The columns of a line in the list: "Coperti", "Gr.", "Costo Unitario",
 // "Totale". With amounts hidden the two costs are empty.
 struct ColonneLinea {

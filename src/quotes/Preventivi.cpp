@@ -791,27 +791,20 @@ bool Preventivi::cmdApplica_Click()
 
 bool Preventivi::ricettePrezzabili()
 {
-    // Read afresh: a product mended or spoilt since the menu was loaded
-    // counts as it stands now.
-    QStringList codici;
-    for (const LineaMenu& l : std::as_const(m_linee))
-        if (l.tag == QLatin1String("R"))
-            codici << l.id;
-    std::optional<costing::ProdottoEscluso> escluso;
-    if (!Protetto(QString(), [&] { escluso = costing::PrimaNonPrezzabile(codici); }))
+    // Read afresh, once for the one stop: a product mended or spoilt since
+    // the menu was loaded counts as it stands now.
+    FermoPreventivo fermo;
+    if (!Protetto(QString(), [&] { fermo = MenuFermato(ui->lblMenu->text(), m_linee); }))
         return false;
-    if (escluso) {
+    if (fermo.escluso) {
         // the quote's price would stand on a cost that leaves the product
         // out: nothing is written, the card stays as typed
-        widgets::outlives(this, [&] { MostraBox(costing::TestoNonSalvato(*escluso), 48); });
+        widgets::outlives(this, [&] { MostraBox(costing::TestoNonSalvato(*fermo.escluso), 48); });
         return false;
     }
     // nor on one every recalculation refuses
-    std::optional<costing::RicalcoloFermato> fermo;
-    if (!Protetto(QString(), [&] { fermo = MenuNonCostabile(ui->lblMenu->text(), m_linee); }))
-        return false;
-    if (fermo) {
-        widgets::outlives(this, [&] { MostraBox(fermo->testoBox(), fermo->stileBox()); });
+    if (fermo.fermo) {
+        widgets::outlives(this, [&] { MostraBox(fermo.fermo->testoBox(), fermo.fermo->stileBox()); });
         return false;
     }
     return true;

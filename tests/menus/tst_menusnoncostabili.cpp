@@ -2,7 +2,8 @@
 // it, after the program's own start and from the menu entries: the manual's
 // wedding menu serving a cheese whose purchase unit holds nothing (a price
 // and a contents of 0 another tool left), or serving the shortcrust while a
-// row of it holds no quantity, or a text that is no number. The menu window
+// row of it holds no quantity, or a text that is no number, or while its
+// eggs come unpriced in a box of 1,8 kg with no weight for one egg. The menu window
 // and the quote on that menu show no cost and name the product or the row
 // in the recalculation's words; their Applica is refused in the same words,
 // nothing written and the cook's typing kept. The menu wizard refuses a new
@@ -45,6 +46,7 @@ const QString kPranzo = QStringLiteral("Pranzo di nozze Bianchi");
 const QString kFormaggio = QStringLiteral("Parmigiano reggiano");
 const QString kFrolla = QStringLiteral("Pasta frolla");
 const QString kZucchero = QStringLiteral("Zucchero");
+const QString kUova = QStringLiteral("Uova");
 
 // What another tool left in the manual's kitchen.
 enum class Lacuna {
@@ -55,6 +57,11 @@ enum class Lacuna {
     RigaVuota,
     // the shortcrust's sugar row holds a text that is no number
     RigaTesto,
+    // the shortcrust's eggs, counted by the piece, come in a box holding
+    // 1,8 kg with no price and an egg that weighs nothing (reference weight
+    // empty): the shortcrust would weigh 1 kg instead of 1,18 and its
+    // banquet portion of 80 g cost a gram of the rest
+    UovaSenzaPeso,
 };
 
 supporto::EsempioManuale Cucina(Lacuna lacuna)
@@ -76,6 +83,10 @@ supporto::EsempioManuale Cucina(Lacuna lacuna)
         G().DB.Execute(QStringLiteral("UPDATE Ingredienti SET Quantita = NULL WHERE Id_Ricetta = ? AND Id_Prodotto = "
                                       "(SELECT Id_Prodotto FROM Prodotti WHERE Descrizione = ?)"),
                        {e.frolla, kZucchero}, dao::dbFailOnError);
+    else if (lacuna == Lacuna::UovaSenzaPeso)
+        G().DB.Execute(QStringLiteral("UPDATE Prodotti SET Prezzo = NULL, CostoLordo = NULL, PesoRiferimento = NULL "
+                                      "WHERE Descrizione = ?"),
+                       {kUova}, dao::dbFailOnError);
     else
         // (written past the data layer, which refuses a text there itself)
         [&] {
@@ -93,9 +104,12 @@ QString Motivo(Lacuna lacuna, const QString& menu)
 {
     if (lacuna == Lacuna::ProdottoVuoto)
         return TestoMessaggio(costing::MsgProdottoNelMenu).arg(ValoreMostrato(menu), ValoreMostrato(kFormaggio));
-    const int riga = lacuna == Lacuna::RigaVuota ? costing::MsgRigaSenzaQuantita : costing::MsgRigaIlleggibile;
+    const int riga = lacuna == Lacuna::RigaVuota   ? costing::MsgRigaSenzaQuantita
+                     : lacuna == Lacuna::RigaTesto ? costing::MsgRigaIlleggibile
+                                                   : costing::MsgRicettaNonCostabilePezzo;
+    const QString prodotto = lacuna == Lacuna::UovaSenzaPeso ? kUova : kZucchero;
     return TestoMessaggio(costing::MsgMenuNonCostabile)
-        .arg(ValoreMostrato(menu), TestoMessaggio(riga).arg(ValoreMostrato(kFrolla), ValoreMostrato(kZucchero)));
+        .arg(ValoreMostrato(menu), TestoMessaggio(riga).arg(ValoreMostrato(kFrolla), ValoreMostrato(prodotto)));
 }
 
 // The refusal of a save: the reason, and that nothing was saved.
@@ -118,6 +132,7 @@ void Lacune()
     QTest::newRow("a cheese whose unit holds nothing") << Lacuna::ProdottoVuoto;
     QTest::newRow("a shortcrust row without quantity") << Lacuna::RigaVuota;
     QTest::newRow("a shortcrust row holding a text") << Lacuna::RigaTesto;
+    QTest::newRow("shortcrust eggs without the weight of one") << Lacuna::UovaSenzaPeso;
 }
 
 // The line of the composition tree showing `testo` clicked.

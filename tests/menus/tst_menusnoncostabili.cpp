@@ -330,6 +330,8 @@ void TestMenuNonCostabili::allaCarta()
     QCOMPARE(r.box, Rifiuto(lacuna, kPranzo));
     QVERIFY(r.archivioUguale);
     QVERIFY(r.applicaAcceso);
+}
+
 void TestMenuNonCostabili::lineaToltaESalvata_data()
 {
     QTest::addColumn<Lacuna>("lacuna");

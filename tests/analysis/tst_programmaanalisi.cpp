@@ -443,13 +443,11 @@ private slots:
         QVERIFY(supporto::Assestato(w));
         QCOMPARE(amb.boxes.size(), 1);
         QVERIFY2(amb.boxes.first().testo.contains(n->nome()), qPrintable(amb.boxes.first().testo));
-        // the keys before the third decimal, or nothing of the paste
-        QCOMPARE(f->text(), incollato ? QString() : QStringLiteral("120000,55"));
-        if (incollato) {
-            f->setFocus(Qt::TabFocusReason);
-            QTRY_VERIFY_WITH_TIMEOUT(f->hasFocus(), supporto::Attesa());
-            QTest::keyClicks(f, QStringLiteral("120000,55"));
-        }
+        // the box as it was before the entry, typed or pasted
+        QCOMPARE(f->text(), QString());
+        f->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY_WITH_TIMEOUT(f->hasFocus(), supporto::Attesa());
+        QTest::keyClicks(f, QStringLiteral("120000,55"));
         QTest::keyClick(f, Qt::Key_Tab);
         QVERIFY(supporto::Assestato(w));
         QCOMPARE(f->text(), QStringLiteral("120.000,55"));

@@ -240,13 +240,14 @@ void TestRigheCifre::digitatoEArchiviato()
         if (!oltre && rifiutato)
             guasti << dove + QStringLiteral(", \"%1\": a figure the box keeps refused: %2")
                                  .arg(testo, c.amb.testi().join(QLatin1String(" | ")));
-        // refused: the text before the input or the keys before the one
-        // refused, never the figure rounded
+        // refused: the box as it was before the input, its figure selected
+        // so that the next keys replace it; never the figure rounded
         if (oltre && rifiutato) {
-            const QString atteso = incollato ? prima : testo.left(testo.size() - 1);
-            if (box->text() != atteso)
+            if (box->text() != prima)
                 guasti << dove + QStringLiteral(", \"%1\": the refusal left \"%2\", \"%3\" expected")
-                                     .arg(testo, box->text(), atteso);
+                                     .arg(testo, box->text(), prima);
+            else if (!prima.isEmpty() && box->selectedText() != prima)
+                guasti << dove + QStringLiteral(", \"%1\": the figure given back is not selected").arg(testo);
         }
         c.amb.boxes.clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

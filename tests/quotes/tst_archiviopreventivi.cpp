@@ -5,6 +5,7 @@
 #include "CucinaPreventivi.h"
 
 #include "quotes/ArchivioPreventivi.h"
+#include "services/RegolaNumero.h"
 #include "support/Archivi.h"
 
 #include <QTest>
@@ -81,7 +82,7 @@ private slots:
         const auto n = ArchivioPreventivi().LunghezzeCampi();
         QCOMPARE(n[0], 100);
         QCOMPARE(n[1], 255);
-        QCOMPARE(n[2], 10);
+        QCOMPARE(n[2], LunghezzaCifraCasella);   // an amount, as long as any figure box
         QCOMPARE(n[9], 10);
     }
 

@@ -623,12 +623,14 @@ private slots:
     void costoCheNonENumero_data()
     {
         QTest::addColumn<QString>("colonna");
-        QTest::newRow("price") << "Prezzo";
-        QTest::newRow("contained quantity") << "QtaContenuta";
+        QTest::addColumn<QString>("didascalia");   // the column as the card names it
+        QTest::newRow("price") << "Prezzo" << "Costo";
+        QTest::newRow("contained quantity") << "QtaContenuta" << "Quantità contenuta (Kg/Lt)";
     }
     void costoCheNonENumero()
     {
         QFETCH(QString, colonna);
+        QFETCH(QString, didascalia);
         Cucina c;
         StatoRegistrato stato;
         const qint64 sale = c.prodotto({{"Descrizione", "Sale grosso"}, {"Prezzo", 2.0}});
@@ -643,13 +645,13 @@ private slots:
         QCOMPARE(c.boxes.size(), 1);
         const QString testo = c.boxes.first().testo;
         for (const QString& parte : {QStringLiteral("«Sale grosso»"), QString::number(sale),
-                                     QStringLiteral("«%1»").arg(colonna), QStringLiteral("«abc»")})
+                                     QStringLiteral("«%1»").arg(didascalia), QStringLiteral("«abc»")})
             QVERIFY2(testo.contains(parte), qPrintable(parte + QLatin1String(" not in ") + testo));
         QVERIFY2(!testo.contains(QStringLiteral("13")), qPrintable(testo));
         QCOMPARE(w.ListView1()->Item(1).SubItem(4), QStringLiteral("0,600"));
         QCOMPARE(w.ListView1()->Item(2).SubItem(4), QString());
         QCOMPARE(w.lblPnl(ricetta::CostoPorzione)->text(), QString());
-        QVERIFY2((stato.messaggi + stato.stato).contains(QStringLiteral("«%1»").arg(colonna)),
+        QVERIFY2((stato.messaggi + stato.stato).contains(QStringLiteral("«%1»").arg(didascalia)),
                  qPrintable(stato.messaggi + QLatin1Char('|') + stato.stato));
         // an edit, then Applica: refused in the same words, nothing stored
         Digita(w.txt1(0), QStringLiteral("Focaccia genovese"));

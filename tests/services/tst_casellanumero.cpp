@@ -563,15 +563,15 @@ private slots:
         QTest::addColumn<QString>("rifiuto"); // "" none; else the start of the words
         const QString decimali = QStringLiteral("«Prezzo» prende al massimo 2 decimali: «");
         const QString lunga = QStringLiteral("«Prezzo» prende al massimo 10 caratteri: «");
-        QTest::newRow("a third decimal typed") << 2 << 32767 << "" << "999,999" << "999,99" << decimali + "999,999»";
-        QTest::newRow("12,345 typed") << 2 << 32767 << "" << "12,345" << "12,34" << decimali + "12,345»";
+        QTest::newRow("a third decimal typed") << 2 << 32767 << "" << "999,999" << "" << decimali + "999,999»";
+        QTest::newRow("12,345 typed") << 2 << 32767 << "" << "12,345" << "" << decimali + "12,345»";
         QTest::newRow("two decimals typed") << 2 << 32767 << "" << "12,34" << "12,34" << "";
         QTest::newRow("a zero after them") << 2 << 32767 << "" << "12,340" << "12,340" << "";
         QTest::newRow("a comma typed leaving three") << 2 << 32767 << "12345" << "c2:," << "12345" << decimali + "12,345»";
         QTest::newRow("12,345 pasted") << 2 << 32767 << "7" << "v:12,345" << "7" << decimali + "12,345»";
         QTest::newRow("0.125 pasted, a lone point") << 2 << 32767 << "7" << "v:0.125" << "7" << decimali + "0,125»";
         QTest::newRow("as many as typed") << -1 << 32767 << "" << "12,3456" << "12,3456" << "";
-        QTest::newRow("three on the card") << 3 << 32767 << "" << "6,8877" << "6,887"
+        QTest::newRow("three on the card") << 3 << 32767 << "" << "6,8877" << ""
                                            << "«Prezzo» prende al massimo 3 decimali: «6,8877»";
         QTest::newRow("999.999.999 pasted into ten") << 3 << 10 << "20,195" << "v:999.999.999" << "20,195"
                                                      << lunga + "999.999.999»";

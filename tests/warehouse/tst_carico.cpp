@@ -557,7 +557,8 @@ void TestCarico::filtroTasti_data()
     QTest::newRow("three decimals for quantities") << "txt1_10" << "12,3456" << "";
     QTest::newRow("two decimals for costs") << "txt1_12" << "3,505" << "";
     // a zero ending the decimals changes no figure: left out
-    QTest::newRow("a zero past two decimals") << "txt1_12" << "3,500" << "3,50";
+    // (a zero past the cents is the same figure: it goes in, no word)
+    QTest::newRow("a zero past two decimals") << "txt1_12" << "3,500" << "3,500";
     // the comma typed stays the decimal comma: a second separator after it
     // is refused, the figure kept
     QTest::newRow("a comma after three decimals") << "txt1_10" << "1,234,5" << "1,234";

@@ -402,9 +402,10 @@ void TstWizardMenu::tastiNumerici_data()
     QTest::newRow("virgola scartata nei coperti") << "txtNumPorz" << "1,5" << "1";
     QTest::newRow("segno e lettera") << "txtIva" << "-a1" << "1";
     QTest::newRow("punto") << "txtIva" << "1.5" << "1";
-    QTest::newRow("tre cifre al massimo") << "txtNumPorz" << "1234" << "123";
-    // the food cost reaches the largest figure a box takes, typed in full
-    QTest::newRow("diciannove caratteri") << "txtDoruVaze" << "123456789012345678901" << "1234567890123456789";
+    // a digit past the box's length is refused in words, the box given back
+    // as it was before the entry (here: empty)
+    QTest::newRow("tre cifre al massimo") << "txtNumPorz" << "1234" << "";
+    QTest::newRow("diciannove caratteri") << "txtDoruVaze" << "123456789012345678901" << "";
 }
 
 void TstWizardMenu::tastiNumerici()

@@ -292,13 +292,17 @@ void TestWizardInteri::menuBanchetto()
             supporto::CliccaNelDialogo(d, "cmdFine");
             // as the box says: the whole menu, or nothing of it
             QCOMPARE(G().WS.TransactionLevel(), 0);
-            QVERIFY2(c.amb.boxes.size() == 1, qPrintable(c.amb.testi().join(u'\n')));
-            const QString detto = c.amb.boxes.first().testo;
-            const bool nulla = detto.contains(QStringLiteral("Nulla è stato salvato"));
-            QCOMPARE(nulla, caso == 2 && tipo == 0);
-            QCOMPARE(detto.startsWith(G().TestiMessaggi[812]), salvato);
-            if (caso == 0)
-                QVERIFY2(detto.contains(TestoMessaggio(1017).arg(gala)), qPrintable(detto));
+            if (caso == 0) {
+                // the older menu is none of this save's business: neither
+                // recalculated nor named, the new menu saved without a word
+                QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(c.amb.testi().join(u'\n')));
+            } else {
+                QVERIFY2(c.amb.boxes.size() == 1, qPrintable(c.amb.testi().join(u'\n')));
+                const QString detto = c.amb.boxes.first().testo;
+                const bool nulla = detto.contains(QStringLiteral("Nulla è stato salvato"));
+                QCOMPARE(nulla, caso == 2 && tipo == 0);
+                QCOMPARE(detto.startsWith(G().TestiMessaggi[812]), salvato);
+            }
             for (const QString& sql : {menu, righe}) {
                 QCOMPARE(Qui(sql, {nome}), salvato ? 1 : 0);
                 QCOMPARE(DaAltri(c.amb, sql, {nome}), salvato ? 1 : 0);

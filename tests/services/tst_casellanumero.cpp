@@ -54,35 +54,53 @@ private slots:
     }
     void cleanup() { G().Presentatore = nullptr; }
 
-    // Keys typed one by one into an empty box of each kind.
+    // Keys typed one by one over the figure a box of each kind holds (7,
+    // selected, as the window wrote it).
     void tasti_data()
     {
         QTest::addColumn<RegolaNumero>("regola");
         QTest::addColumn<QString>("tasti");
         QTest::addColumn<QString>("testo");
+        QTest::addColumn<bool>("rifiutato");
         const RegolaNumero dec = RegolaNumero::Importo(), intero = RegolaNumero::Intero(),
                            segno = RegolaNumero::ConSegno();
         // the point typed first is the decimal comma, which no later key
-        // turns into a thousands point; the keys typed on at once behind a
-        // refused separator go nowhere
-        QTest::newRow("a comma after decimals refused") << dec << "1.234,50" << "1,234";
-        QTest::newRow("a lone point is the comma") << dec << "12.5" << "12,5";
-        QTest::newRow("a third separator refused") << dec << "1.2.3" << "1,2";
-        QTest::newRow("letters swallowed") << dec << "1e3x/" << "13";
-        QTest::newRow("no sign where none is taken") << dec << "-3" << "3";
-        QTest::newRow("a sign in front") << segno << "-3" << "-3";
-        QTest::newRow("a second sign swallowed") << segno << "-3-+" << "-3";
-        QTest::newRow("whole box, no separator") << intero << "12,5" << "12";
+        // turns into a thousands point; a refused separator refuses the
+        // whole entry: the box given back as it was before it, the keys
+        // typed on at once behind the separator going nowhere
+        QTest::newRow("a comma after decimals refused") << dec << "1.234,50" << "7" << true;
+        QTest::newRow("a lone point is the comma") << dec << "12.5" << "12,5" << false;
+        QTest::newRow("a third separator refused") << dec << "1.2.3" << "7" << true;
+        QTest::newRow("a second comma refused") << dec << "1,5,0" << "7" << true;
+        QTest::newRow("letters swallowed") << dec << "1e3x/" << "13" << false;
+        QTest::newRow("no sign where none is taken") << dec << "-3" << "3" << false;
+        QTest::newRow("a sign in front") << segno << "-3" << "-3" << false;
+        QTest::newRow("a second sign swallowed") << segno << "-3-+" << "-3" << false;
+        QTest::newRow("whole box, no comma") << intero << "12,5" << "7" << true;
+        QTest::newRow("whole box, no point") << intero << "12.5" << "7" << true;
+        QTest::newRow("whole box, a comma first") << intero << ",5" << "7" << true;
     }
     void tasti()
     {
         QFETCH(RegolaNumero, regola);
         QFETCH(QString, tasti);
         QFETCH(QString, testo);
+        QFETCH(bool, rifiutato);
         QLineEdit e;
         CasellaNumero::installa(&e, regola);
+        e.setText(QStringLiteral("7"));
+        e.selectAll();
         QTest::keyClicks(&e, tasti);
         QCOMPARE(e.text(), testo);
+        QCOMPARE(m_boxes.size(), rifiutato ? 1 : 0);
+        if (!rifiutato)
+            return;
+        // the figure given back selected: the cook's next keys, once the
+        // refusal is answered, replace it
+        QCOMPARE(e.selectedText(), testo);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(&e, QStringLiteral("8"));
+        QCOMPARE(e.text(), QStringLiteral("8"));
     }
 
     // A chord types nothing into a figure, whatever X11 hands over with it.
@@ -563,15 +581,15 @@ private slots:
         QTest::addColumn<QString>("rifiuto"); // "" none; else the start of the words
         const QString decimali = QStringLiteral("«Prezzo» prende al massimo 2 decimali: «");
         const QString lunga = QStringLiteral("«Prezzo» prende al massimo 10 caratteri: «");
-        QTest::newRow("a third decimal typed") << 2 << 32767 << "" << "999,999" << "999,99" << decimali + "999,999»";
-        QTest::newRow("12,345 typed") << 2 << 32767 << "" << "12,345" << "12,34" << decimali + "12,345»";
+        QTest::newRow("a third decimal typed") << 2 << 32767 << "" << "999,999" << "" << decimali + "999,999»";
+        QTest::newRow("12,345 typed") << 2 << 32767 << "" << "12,345" << "" << decimali + "12,345»";
         QTest::newRow("two decimals typed") << 2 << 32767 << "" << "12,34" << "12,34" << "";
         QTest::newRow("a zero after them") << 2 << 32767 << "" << "12,340" << "12,340" << "";
         QTest::newRow("a comma typed leaving three") << 2 << 32767 << "12345" << "c2:," << "12345" << decimali + "12,345»";
         QTest::newRow("12,345 pasted") << 2 << 32767 << "7" << "v:12,345" << "7" << decimali + "12,345»";
         QTest::newRow("0.125 pasted, a lone point") << 2 << 32767 << "7" << "v:0.125" << "7" << decimali + "0,125»";
         QTest::newRow("as many as typed") << -1 << 32767 << "" << "12,3456" << "12,3456" << "";
-        QTest::newRow("three on the card") << 3 << 32767 << "" << "6,8877" << "6,887"
+        QTest::newRow("three on the card") << 3 << 32767 << "" << "6,8877" << ""
                                            << "«Prezzo» prende al massimo 3 decimali: «6,8877»";
         QTest::newRow("999.999.999 pasted into ten") << 3 << 10 << "20,195" << "v:999.999.999" << "20,195"
                                                      << lunga + "999.999.999»";

@@ -397,11 +397,12 @@ void TstWizardMenu::tastiNumerici_data()
     QTest::addColumn<QString>("casella");
     QTest::addColumn<QString>("tasti");
     QTest::addColumn<QString>("testo");
-    // un separatore rifiutato lascia fuori i tasti battuti subito dopo
-    QTest::newRow("una virgola nella percentuale") << "txtDoruVaze" << "12,5,3" << "12,5";
-    QTest::newRow("virgola scartata nei coperti") << "txtNumPorz" << "1,5" << "1";
+    // un separatore rifiutato porta via tutta la voce e i tasti battuti
+    // subito dopo: la casella torna com'era (vuota)
+    QTest::newRow("una virgola nella percentuale") << "txtDoruVaze" << "12,5,3" << "";
+    QTest::newRow("virgola scartata nei coperti") << "txtNumPorz" << "1,5" << "";
     QTest::newRow("segno e lettera") << "txtIva" << "-a1" << "1";
-    QTest::newRow("punto") << "txtIva" << "1.5" << "1";
+    QTest::newRow("punto") << "txtIva" << "1.5" << "";
     QTest::newRow("tre cifre al massimo") << "txtNumPorz" << "1234" << "123";
     // the food cost reaches the largest figure a box takes, typed in full
     QTest::newRow("diciannove caratteri") << "txtDoruVaze" << "123456789012345678901" << "1234567890123456789";

@@ -253,6 +253,12 @@ QString CasellaNumero::inizioVoce() const
     return m_inizioVoce.value_or(m_casella ? m_casella->text() : QString());
 }
 
+void CasellaNumero::iniziaVoce()
+{
+    if (m_casella)
+        m_inizioVoce = m_casella->text();
+}
+
 void CasellaNumero::rifiutaVoce(const QString& parole)
 {
     QLineEdit* box = m_casella;

@@ -123,6 +123,9 @@ public:
     void rifiutaVoce(const QString& parole);
     // The text the box held when the current entry began.
     QString inizioVoce() const;
+    // The entry begins now, at the box's text: a key over the whole figure
+    // that a window's own key rule judged before the box saw it.
+    void iniziaVoce();
     // The name of any one-line box a figure is typed into: a number box's
     // own, else the caption beside it.
     static QString NomeCasella(const QLineEdit* casella);

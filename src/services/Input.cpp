@@ -559,6 +559,11 @@ void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali, const Q
 {
     if (!casella || casella->isReadOnly())
         return;
+    CasellaNumero* numero = CasellaNumero::di(casella);
+    // a separator typed over the whole figure begins a new entry, also where
+    // a window's own key rule judged the key before the box saw it
+    if (numero && !casella->text().isEmpty() && casella->selectedText() == casella->text())
+        numero->iniziaVoce();
     QString testo = casella->text();
     int cursore = casella->cursorPosition();
     if (casella->hasSelectedText()) {
@@ -567,9 +572,19 @@ void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali, const Q
     }
     const TastoSeparatore t = DigitaSeparatore(testo, cursore, tasto, decimali);
     if (!t.accettato) {
-        if (t.messaggio)
-            MostraRifiutoSeparatore(casella, t.messaggio,
-                                    nome.isEmpty() ? CasellaNumero::NomeCasella(casella) : nome);
+        if (!t.messaggio)
+            return;
+        const QString parole =
+            RifiutoSeparatore(t.messaggio, nome.isEmpty() ? CasellaNumero::NomeCasella(casella) : nome);
+        // A number box refuses the separator as it refuses a decimal or a
+        // character too many: the whole entry, the box given back as it was
+        // before it began and the figure selected ("12,5" in a box of whole
+        // numbers never leaves 12 behind).
+        if (numero) {
+            numero->rifiutaVoce(parole);
+        } else {
+            BoxDallaCasella(casella, [parole] { MostraBox(parole, 48); });
+        }
         return;
     }
     // a separator past the box's length, or that would leave more

@@ -119,7 +119,10 @@ QString RifiutoSeparatore(int messaggio, const QString& nome);
 void MostraRifiutoSeparatore(QWidget* dove, int messaggio, const QString& nome);
 // DigitaSeparatore on a one-line box: the key applied (the selection
 // replaced), or the message shown naming the box (`nome`, or the box's own
-// name: CasellaNumero::NomeCasella). The key is handled either way.
+// name: CasellaNumero::NomeCasella). A number box refuses the whole entry
+// with the key (CasellaNumero::rifiutaVoce: given back as it was before the
+// entry began, the figure selected; a grid's cell editor is left to its
+// grid). The key is handled either way.
 void SeparatoreInCasella(QLineEdit* casella, QChar tasto, bool decimali = true, const QString& nome = QString());
 
 // A key that changes the digits of a figure written in whole thousands

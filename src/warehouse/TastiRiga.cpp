@@ -18,9 +18,13 @@ bool FiltraTastoRiga(QLineEdit* box, QKeyEvent* e, CasellaRiga tipo, int decimal
         return false;
     if (box->isReadOnly())
         return false;
-    // A key typed over the whole text replaces it.
-    if (box->hasSelectedText() && box->selectedText().size() == box->text().size())
+    // A key typed over the whole text replaces it, and begins a new entry:
+    // a refusal of it gives back that text.
+    if (box->hasSelectedText() && box->selectedText().size() == box->text().size()) {
+        if (CasellaNumero* numero = CasellaNumero::di(box))
+            numero->iniziaVoce();
         box->clear();
+    }
     const QChar c = testo.at(0);
     switch (tipo) {
     case CasellaRiga::Testo:

@@ -507,9 +507,10 @@ private slots:
         AnalisiCosti w;
         w.show();
         w.txt1(1)->setFocus();
-        // the second comma refused, the keys typed on at once behind it too
+        // the second comma refused with the whole entry, the keys typed on
+        // at once behind it too: the box as it was before (empty)
         QTest::keyClicks(w.txt1(1), QStringLiteral("12a.5,3-"));
-        QCOMPARE(w.txt1(1)->text(), QStringLiteral("12,5"));
+        QCOMPARE(w.txt1(1)->text(), QString());
     }
 
     // A turnover typed that is no figure, or a figure beyond the box, is
@@ -518,8 +519,9 @@ private slots:
     void fatturatoSenzaAltreCifre_data()
     {
         QTest::addColumn<QString>("tasti");
-        // a separator typed after the comma is refused, the figure kept
-        QTest::newRow("a second comma after twelve digits") << "999999999999,5,";
+        // (a separator typed after the comma refuses the whole entry: the
+        // figure with its decimals is judged here as it stands)
+        QTest::newRow("twelve digits and a decimal") << "999999999999,5";
         QTest::newRow("twelve digits") << "999999999999";
         QTest::newRow("fourteen digits") << "99999999999999";
     }

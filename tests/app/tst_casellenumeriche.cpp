@@ -49,6 +49,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -120,6 +121,20 @@ QString Esame(QLineEdit* box, const Ingresso& i, const QString& prima, const QSt
         return t == prima ? QString() : QStringLiteral("Alt+X changed \"%1\" into \"%2\"").arg(prima, t);
     CasellaNumero* n = CasellaNumero::di(box);
     const RegolaNumero& r = n->regola();
+    // An input the box refuses as it is typed (a separator it takes no
+    // more of) is refused in words naming the box, and the whole entry with
+    // it: the box as it was before, nothing of the keys before the refusal.
+    if (const std::optional<double> ridata = r.segno ? i.segno : r.decimali ? i.decimali : i.interi;
+        ridata && std::isnan(*ridata)) {
+        const bool detto = std::any_of(detti.cbegin(), detti.cend(), [n](const QString& d) {
+            return !n->nome().isEmpty() && d.contains(n->nome());
+        });
+        if (!detto)
+            return QStringLiteral("not refused in words, shows \"%1\"").arg(t);
+        if (t != prima)
+            return QStringLiteral("refused, yet holds \"%1\" (was \"%2\")").arg(t, prima);
+        return QString();
+    }
     const StatoNumero stato = n->stato();
     if (stato == StatoNumero::Malformata || stato == StatoNumero::FuoriLimiti) {
         const QString rifiuto = n->messaggioRifiuto();
@@ -921,11 +936,11 @@ void TestCaselleNumeriche::mostratoEArchiviato_data()
         << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txtDoruVaze" << "27.5" << true << "27,5"
         << menu.arg(QStringLiteral("DoruVaze")) << 27.5 << "txtPrezzoVCop"
         << menu.arg(QStringLiteral("PrezzoVCop"));
-    // a whole rate refuses the separator in words, and the keys typed on
-    // behind it: the rate before it stands
-    QTest::newRow("menu VAT 12.5 on the keypad keeps 12")
-        << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txtIva" << "12.5" << true << "12"
-        << menu.arg(QStringLiteral("AliquotaIVA")) << 12.0 << "" << "";
+    // a whole rate refuses the separator in words, and the whole entry with
+    // it: the rate before it (10) stands, nothing of 12.5 kept
+    QTest::newRow("menu VAT 12.5 on the keypad, refused whole")
+        << "Menu_06_03" << "Pranzo di nozze Bianchi" << "txtIva" << "12.5" << true << "10"
+        << menu.arg(QStringLiteral("AliquotaIVA")) << 10.0 << "" << "";
     // a point typed after one figure is the decimal comma, and an amount
     // takes the base currency's decimals: shown as stored (a third decimal
     // is refused in words, the box given back as it was)
@@ -939,9 +954,9 @@ void TestCaselleNumeriche::mostratoEArchiviato_data()
         << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_3" << "12.5" << true << "12,5"
         << preventivo.arg(QStringLiteral("PercDoruVaze")) << 12.5 << "txt1_8"
         << preventivo.arg(QStringLiteral("CostoCoperto"));
-    QTest::newRow("quote VAT 12,5 keeps 12")
-        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_2" << "12,5" << false << "12"
-        << preventivo.arg(QStringLiteral("AliquotaIVA")) << 12.0 << "" << "";
+    QTest::newRow("quote VAT 12,5, refused whole")
+        << "Menu_02_01" << "Matrimonio Bianchi" << "txt1_2" << "12,5" << false << "10"
+        << preventivo.arg(QStringLiteral("AliquotaIVA")) << 10.0 << "" << "";
     QTest::newRow("product gross cost with the keypad's point")
         << "Menu_06_01" << "Farina 00" << "txt1_22" << "12.5" << true << "12,5"
         << prodotto.arg(QStringLiteral("CostoLordo")) << 12.5 << "" << "";
@@ -1375,9 +1390,10 @@ void TestCaselleNumeriche::rettificaOgniVia()
         const QString inizio = box->text();
         c.amb.boxes.clear();
         Digita(box, i);
-        if (i.testo.size() > box->maxLength()) {
-            // more than the box holds: refused in words as typed, the box
-            // given back as it was before the entry
+        if (i.testo.size() > box->maxLength() || (atteso && std::isnan(*atteso))) {
+            // more than the box holds, or a separator it takes no more of:
+            // refused in words as typed, the box given back as it was
+            // before the entry
             QVERIFY2(c.amb.boxCon(nome), qPrintable(c.amb.testi().join(QLatin1Char('\n'))));
             QCOMPARE(box->text(), inizio);
             continue;

@@ -339,7 +339,9 @@ void TestGriglieCifre::ogniGriglia()
                     if (rifiutato) {
                         if (!DopoRifiuto(mostrato, prima, i.testo))
                             guasti << caso + QStringLiteral("refused, then shows \"%1\": the keys before the refusal").arg(t);
-                    } else if (!atteso) {
+                    } else if (!atteso || std::isnan(*atteso)) {
+                        // (an input a number box refuses as it is typed, the
+                        // cell refuses too)
                         guasti << caso + QStringLiteral("\"%1\" taken without a word, shows \"%2\"").arg(i.testo, t);
                     } else if (std::fabs(*mostrato - *atteso) > 1e-9) {
                         guasti << caso + QStringLiteral("shows \"%1\", the keys make %2").arg(t).arg(*atteso, 0, 'g', 12);

@@ -188,10 +188,11 @@ void TestIncollatoDigitato::unaCifra()
         const QString come = incolla ? QStringLiteral("pasted") : QStringLiteral("typed");
         if (std::isnan(cifra)) {
             // refused in words naming the box, whatever the keys: the
-            // figure never read as the larger one
+            // figure never read as the larger one, nor anything of it kept
+            // (the box as it was before the entry)
             QVERIFY2(c.amb.boxCon(RifiutoSeparatore(960, nome)),
                      qPrintable(come + QLatin1Char(':') + c.amb.testi().join(QLatin1Char('\n'))));
-            QCOMPARE(p.box->text(), incolla ? prima : QStringLiteral("0"));
+            QCOMPARE(p.box->text(), prima);
             continue;
         }
         QVERIFY2(c.amb.boxes.isEmpty(), qPrintable(come + QLatin1Char(':') + c.amb.testi().join(QLatin1Char('\n'))));
@@ -284,9 +285,11 @@ void TestIncollatoDigitato::separatoreInRaffica_data()
     QTest::addColumn<QString>("dove");     // "grammi", "pezzi", "coperti"
     QTest::addColumn<QString>("tasti");
     QTest::addColumn<QString>("resta");
-    QTest::newRow("a row's grams 0,5") << "grammi" << "0,5" << "0";
-    QTest::newRow("a row's grams 2.5") << "grammi" << "2.5" << "2";
-    QTest::newRow("a row's pieces 2,5") << "pezzi" << "2,5" << "2";
+    // a box refused gives back the figure it held before the entry (7),
+    // never the digit typed before the separator
+    QTest::newRow("a row's grams 0,5") << "grammi" << "0,5" << "7";
+    QTest::newRow("a row's grams 2.5") << "grammi" << "2.5" << "7";
+    QTest::newRow("a row's pieces 2,5") << "pezzi" << "2,5" << "7";
     // a cell refused gives back what it held before the entry (the day's
     // covers empty), never the digit typed before the separator
     QTest::newRow("a day's covers 2,5") << "coperti" << "2,5" << "";
@@ -294,8 +297,9 @@ void TestIncollatoDigitato::separatoreInRaffica_data()
 
 // A separator a box of whole numbers refuses, typed at speed with the keys
 // after it (all of them sent before the program takes a turn): refused in
-// words, the keys behind it dropped, the box keeping the figure before it
-// (a grid's cell: the text it held before the entry).
+// words, the keys behind it dropped, the box or the grid's cell given back
+// the figure it held before the entry, selected so that the next keys
+// replace it.
 void TestIncollatoDigitato::separatoreInRaffica()
 {
     QFETCH(QString, dove);
@@ -339,15 +343,20 @@ void TestIncollatoDigitato::separatoreInRaffica()
     QTRY_VERIFY_WITH_TIMEOUT(!sigla->text().isEmpty(), supporto::Attesa());
     MostraControllo(box);
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(box), supporto::Attesa());
+    // the figure the entry starts from, typed
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("7"));
+    QCOMPARE(box->text(), QStringLiteral("7"));
     box->selectAll();
     c.amb.azzera();
     QTest::keyClicks(box, tasti);
     QVERIFY(supporto::Assestato(w));
     QCOMPARE(c.amb.testi(), QStringList{RifiutoSeparatore(960, CasellaNumero::NomeCasella(box))});
     QCOMPARE(box->text(), resta);
-    // the keys typed once the refusal was answered go in again
+    QCOMPARE(box->selectedText(), resta);
+    // the keys typed once the refusal was answered replace it
     QTest::keyClicks(box, QStringLiteral("5"));
-    QCOMPARE(box->text(), resta + QLatin1Char('5'));
+    QCOMPARE(box->text(), QStringLiteral("5"));
 }
 
 // Day 1 of the covers sheet opened from its menu entry: 40 covers, Return,

@@ -357,13 +357,14 @@ void TestInputCornice::separatori_data()
         int mCambio;
     } righe[] = {
         // the comma typed stays the decimal comma: the second is refused,
-        // and the keys typed on at once behind it (the price's) go nowhere;
-        // those typed once the refusal was answered (the rate's) go on
-        {"2,5,0", "2,5", 2.5, 959, "2,50", 2.5, 959},
+        // and the keys typed on at once behind it (the price's) go nowhere,
+        // the price's box given back as it was before the entry (0,900);
+        // in the rate's cell, those typed once the refusal was answered go on
+        {"2,5,0", "0,900", 0.9, 959, "2,50", 2.5, 959},
         {"1234,5", "1234,5", 1234.5, 0, "1234,5", 1234.5, 0},
         {"2,5", "2,5", 2.5, 0, "2,5", 2.5, 0},
         {"2.5", "2,5", 2.5, 0, "2,5", 2.5, 0},
-        {"1.2.3", "1,2", 1.2, 959, "1,23", 1.23, 959},
+        {"1.2.3", "0,900", 0.9, 959, "1,23", 1.23, 959},
         {"-", "", -1, 0, "", -1, 0},
     };
     for (const auto& r : righe) {
@@ -373,9 +374,10 @@ void TestInputCornice::separatori_data()
             << "cambio" << r.digitato << r.cambio << r.vCambio << r.mCambio;
     }
     // the à la carte portion weight is a number box like any other: what it
-    // shows is read once, for the cost and for the save alike
+    // shows is read once, for the cost and for the save alike (a second
+    // comma refused leaves it as it was before the entry: no weight)
     for (const auto& [digitato, mostrato, peso] :
-         {std::tuple{"2,5,0", "2,5", 2.5}, std::tuple{"1234,5", "1234,5", 1234.5},
+         {std::tuple{"2,5,0", "", -1.0}, std::tuple{"1234,5", "1234,5", 1234.5},
           std::tuple{"2,5", "2,5", 2.5}, std::tuple{"2.5", "2,5", 2.5}, std::tuple{"250", "250", 250.0}})
         QTest::newRow(qPrintable(QStringLiteral("portion weight \"%1\"").arg(QLatin1String(digitato))))
             << "peso" << digitato << mostrato << peso << 0;
@@ -427,6 +429,8 @@ void TestInputCornice::separatori()
         QVERIFY(peso && applica);
         Digita(peso, digitato);
         QCOMPARE(peso->text(), mostrato);
+        if (salvato < 0)
+            return;
         QVERIFY(applica->isEnabled());
         QTest::mouseClick(applica, Qt::LeftButton);
         QVERIFY(supporto::Assestato(w));
@@ -556,8 +560,11 @@ void TestInputCornice::rifiutoNominaLaCasella()
     c.amb.azzera();
     box->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), supporto::Attesa());
+    // (entered by Tab, the box's figure selected: the keys replace it)
+    const QString prima = box->text();
     QTest::keyClicks(box, QStringLiteral("1,2,"));
-    QCOMPARE(box->text(), QStringLiteral("1,2"));
+    // refused with the whole entry: the box as it was before it
+    QCOMPARE(box->text(), prima);
     QCOMPARE(c.amb.testi(), QStringList{TestoMessaggio(959).arg(nome)});
 }
 

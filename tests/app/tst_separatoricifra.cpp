@@ -1,8 +1,9 @@
 // A separator typed after a figure a box already holds, from the program's
 // own start with real keys, as a cook retypes a price: clicked at the
 // figure's end, the keys typed there. A comma already in the box stays the
-// decimal comma: a second separator is refused in words and the figure
-// shown, worked out and stored is the one the box held. A figure in whole
+// decimal comma: a second separator is refused in words, the box given back
+// as it was before the entry, and the figure shown, worked out and stored is
+// the one the box held. A figure in whole
 // thousands ("1.000", or "1000") takes its decimals, and a digit or a
 // Backspace at its end as the cook reads it (10005, 100).
 
@@ -110,8 +111,13 @@ void TestSeparatoriCifra::dopoLaCifra_data()
                                                              << "100" << false << 100.0;
     // the receipt line's unit cost as the line brings it, retyped at its end
     // (a zero after its cents leaves the figure as it is and goes in, as in
-    // every number box; the comma after it is refused)
-    QTest::newRow("unit cost 0,80 and 0,80") << costo << 0.8 << "0,80" << "" << "0,80" << "0,800" << true << 0.8;
+    // every number box; the comma after it is refused, and the box given
+    // back as it was before the entry)
+    QTest::newRow("unit cost 0,80 and 0,80") << costo << 0.8 << "0,80" << "" << "0,80" << "0,80" << true << 0.8;
+    // a separator refused takes the whole entry with it: the box given back
+    // as it was before the cook began retyping it, never the keys before it
+    QTest::newRow("card price 12 and ,5,") << prezzo << 1.0 << "1,000" << "12" << ",5," << "1,000" << true << 1.0;
+    QTest::newRow("unit cost 12 and .5.") << costo << 0.8 << "0,80" << "12" << ".5." << "0,80" << true << 0.8;
     QTest::newRow("unit cost 0,80 and a point") << costo << 0.8 << "0,80" << "" << "." << "0,80" << true << 0.8;
     QTest::newRow("unit cost 1000 and ,5") << costo << 0.8 << "0,80" << "1000" << ",5" << "1000,5" << false << 1000.5;
     QTest::newRow("unit cost 1.000 pasted and ,5") << costo << 0.8 << "0,80" << "paste:1.000" << ",5" << "1.000,5"
@@ -200,6 +206,8 @@ void TestSeparatoriCifra::dopoLaCifra()
     QCOMPARE(c.amb.boxCon(RifiutoSeparatore(959, nome)), rifiutato);
     if (!rifiutato)
         QCOMPARE(c.amb.testi(), QStringList());
+    else   // the figure selected: the cook's next keys replace it
+        QCOMPARE(box->selectedText(), box->text());
 
     // left with Tab: the figure the box reads is the one worked out from
     QTest::keyClick(box, Qt::Key_Tab);

@@ -546,8 +546,9 @@ void TestStessaFigura::prezziNelLimite()
 
 // Operazioni > Analisi Costi from its menu entry: a turnover typed with its
 // points out of place is never made into ten thousand: the first point is
-// the decimal comma, the second is refused in words, and the turnover shown
-// and stored is the one.
+// the decimal comma, the second is refused in words with the whole entry
+// (the turnover typed before it given back), and the turnover shown and
+// stored is the one.
 void TestStessaFigura::fatturatoSenzaAltreCifre()
 {
     Cornice c;
@@ -559,6 +560,8 @@ void TestStessaFigura::fatturatoSenzaAltreCifre()
     auto* fatturato = Controllo<QLineEdit>(w, QStringLiteral("txt1_1"));
     QVERIFY(descrizione && fatturato);
     Digita(descrizione, QStringLiteral("Inverno"));
+    Digita(fatturato, QStringLiteral("1.000"));
+    QCOMPARE(NumeroDigitato(fatturato->text()).value_or(-1), 1.0);
     c.amb.boxes.clear();
     Digita(fatturato, QStringLiteral("1.000.0"));
     QVERIFY2(c.amb.boxCon(RifiutoSeparatore(959, CasellaNumero::NomeCasella(fatturato))),

@@ -50,10 +50,11 @@ private slots:
         QTest::addColumn<QString>("dopo");
         QTest::addColumn<bool>("detto");   // a refused separator is told (box 959)
         QTest::newRow("a point becomes a comma") << "" << "1.5" << "1,5" << false;
-        QTest::newRow("second comma refused with a word") << "" << "1,2,3" << "1,2" << true;
+        // refused with the whole entry: the price before it given back
+        QTest::newRow("second comma refused with a word") << "9,99" << "1,2,3" << "9,99" << true;
         // the comma typed stays the decimal comma: no third decimal, and a
-        // second separator is refused with a word
-        QTest::newRow("a comma after the decimals refused") << "" << "1.234,50" << "1,23" << true;
+        // second separator is refused with a word, the whole entry with it
+        QTest::newRow("a comma after the decimals refused") << "9,99" << "1.234,50" << "9,99" << true;
         QTest::newRow("a third decimal refused") << "" << "1,234" << "1,23" << false;
         QTest::newRow("a thousand typed with its decimals") << "" << "1000,50" << "1000,50" << false;
         QTest::newRow("third decimal after a thousand refused") << "" << "1234,567" << "1234,56" << false;

@@ -539,9 +539,10 @@ private slots:
         QTest::addColumn<int>("campo");
         QTest::addColumn<QString>("tasti");
         QTest::addColumn<QString>("testo");
-        // a separator refused drops the keys typed on at once behind it
-        QTest::newRow("VAT: digits only") << 2 << "1a,2." << "1";
-        QTest::newRow("food cost: one comma, a point is a comma") << 3 << "1.5,3" << "1,5";
+        // a separator refused takes the whole entry with it, and the keys
+        // typed on at once behind it: the box as it was before (emptied)
+        QTest::newRow("VAT: digits only") << 2 << "1a,2." << "";
+        QTest::newRow("food cost: one comma, a point is a comma") << 3 << "1.5,3" << "";
         QTest::newRow("amount: letters refused") << 5 << "12x,5" << "12,5";
         QTest::newRow("date: digits and slashes") << 9 << "01/0a2" << "01/02";
         QTest::newRow("description: anything") << 0 << "a.b,c/" << "a.b,c/";

@@ -997,10 +997,11 @@ private slots:
         QTest::addColumn<int>("um");
         QTest::addColumn<QString>("tasti");
         QTest::addColumn<QString>("testo");
-        // un separatore rifiutato lascia fuori i tasti battuti subito dopo
-        QTest::newRow("grammi: niente separatori") << 0 << "1,5.0a" << "1";
+        // un separatore rifiutato porta via tutta la voce e i tasti battuti
+        // subito dopo: la casella torna com'era (vuota)
+        QTest::newRow("grammi: niente separatori") << 0 << "1,5.0a" << "";
         QTest::newRow("chili: il punto è una virgola") << 1 << "0.25" << "0,25";
-        QTest::newRow("chili: una virgola sola") << 1 << "1,2,5x" << "1,2";
+        QTest::newRow("chili: una virgola sola") << 1 << "1,2,5x" << "";
     }
     void filtroQuantita()
     {

@@ -145,11 +145,13 @@ private slots:
         QTest::addColumn<int>("indice");
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("atteso");
-        // whole grams: the separator is refused, and the key typed straight
-        // on after it never joins the figure
-        QTest::newRow("peso banchetto") << 5 << "12.5" << "12";
+        // whole grams: the separator is refused with the whole entry, and
+        // the key typed straight on after it never joins the figure: the
+        // box as it was before the entry (emptied)
+        QTest::newRow("peso banchetto") << 5 << "12.5" << "";
         QTest::newRow("temperatura") << 7 << "-4.5" << "-4,5";
-        QTest::newRow("temperatura, segno dopo") << 8 << "4-,5,+" << "4,5";
+        // a second comma refused takes the whole entry with it
+        QTest::newRow("temperatura, segno dopo") << 8 << "4-,5,+" << "";
         QTest::newRow("porzioni con lettere") << 4 << "a1b2" << "12";
         QTest::newRow("descrizione libera") << 0 << "Pasta 1.5" << "Pasta 1.5";
     }

@@ -314,13 +314,14 @@ private slots:
         QTest::addColumn<QString>("decimali");
         QTest::addColumn<QString>("interi");
         QTest::addColumn<QString>("segno");
-        // a separator a box refuses drops the keys typed on at once behind it
-        QTest::newRow("12,5") << "12,5" << 0 << "12,5" << "12" << "12,5";
-        QTest::newRow("12.5 keypad") << "12.5" << 1 << "12,5" << "12" << "12,5";
-        // a second separator is refused, the comma before it kept
-        QTest::newRow("1,5,0") << "1,5,0" << 0 << "1,5" << "1" << "1,5";
-        QTest::newRow("1.25") << "1.25" << 0 << "1,25" << "1" << "1,25";
-        QTest::newRow("1.2.3") << "1.2.3" << 0 << "1,2" << "1" << "1,2";
+        // a separator a box refuses takes the whole entry with it, and the
+        // keys typed on at once behind it: the box as it was, empty
+        QTest::newRow("12,5") << "12,5" << 0 << "12,5" << "" << "12,5";
+        QTest::newRow("12.5 keypad") << "12.5" << 1 << "12,5" << "" << "12,5";
+        // so does a second separator: nothing of 1,5 kept
+        QTest::newRow("1,5,0") << "1,5,0" << 0 << "" << "" << "";
+        QTest::newRow("1.25") << "1.25" << 0 << "1,25" << "" << "1,25";
+        QTest::newRow("1.2.3") << "1.2.3" << 0 << "" << "" << "";
         QTest::newRow("comma") << "," << 0 << "!" << "" << "!";
         // a sign the amount rule drops; stock on hand takes it
         QTest::newRow("-3") << "-3" << 0 << "3" << "3" << "-3";

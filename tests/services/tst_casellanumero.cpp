@@ -54,35 +54,53 @@ private slots:
     }
     void cleanup() { G().Presentatore = nullptr; }
 
-    // Keys typed one by one into an empty box of each kind.
+    // Keys typed one by one over the figure a box of each kind holds (7,
+    // selected, as the window wrote it).
     void tasti_data()
     {
         QTest::addColumn<RegolaNumero>("regola");
         QTest::addColumn<QString>("tasti");
         QTest::addColumn<QString>("testo");
+        QTest::addColumn<bool>("rifiutato");
         const RegolaNumero dec = RegolaNumero::Importo(), intero = RegolaNumero::Intero(),
                            segno = RegolaNumero::ConSegno();
         // the point typed first is the decimal comma, which no later key
-        // turns into a thousands point; the keys typed on at once behind a
-        // refused separator go nowhere
-        QTest::newRow("a comma after decimals refused") << dec << "1.234,50" << "1,234";
-        QTest::newRow("a lone point is the comma") << dec << "12.5" << "12,5";
-        QTest::newRow("a third separator refused") << dec << "1.2.3" << "1,2";
-        QTest::newRow("letters swallowed") << dec << "1e3x/" << "13";
-        QTest::newRow("no sign where none is taken") << dec << "-3" << "3";
-        QTest::newRow("a sign in front") << segno << "-3" << "-3";
-        QTest::newRow("a second sign swallowed") << segno << "-3-+" << "-3";
-        QTest::newRow("whole box, no separator") << intero << "12,5" << "12";
+        // turns into a thousands point; a refused separator refuses the
+        // whole entry: the box given back as it was before it, the keys
+        // typed on at once behind the separator going nowhere
+        QTest::newRow("a comma after decimals refused") << dec << "1.234,50" << "7" << true;
+        QTest::newRow("a lone point is the comma") << dec << "12.5" << "12,5" << false;
+        QTest::newRow("a third separator refused") << dec << "1.2.3" << "7" << true;
+        QTest::newRow("a second comma refused") << dec << "1,5,0" << "7" << true;
+        QTest::newRow("letters swallowed") << dec << "1e3x/" << "13" << false;
+        QTest::newRow("no sign where none is taken") << dec << "-3" << "3" << false;
+        QTest::newRow("a sign in front") << segno << "-3" << "-3" << false;
+        QTest::newRow("a second sign swallowed") << segno << "-3-+" << "-3" << false;
+        QTest::newRow("whole box, no comma") << intero << "12,5" << "7" << true;
+        QTest::newRow("whole box, no point") << intero << "12.5" << "7" << true;
+        QTest::newRow("whole box, a comma first") << intero << ",5" << "7" << true;
     }
     void tasti()
     {
         QFETCH(RegolaNumero, regola);
         QFETCH(QString, tasti);
         QFETCH(QString, testo);
+        QFETCH(bool, rifiutato);
         QLineEdit e;
         CasellaNumero::installa(&e, regola);
+        e.setText(QStringLiteral("7"));
+        e.selectAll();
         QTest::keyClicks(&e, tasti);
         QCOMPARE(e.text(), testo);
+        QCOMPARE(m_boxes.size(), rifiutato ? 1 : 0);
+        if (!rifiutato)
+            return;
+        // the figure given back selected: the cook's next keys, once the
+        // refusal is answered, replace it
+        QCOMPARE(e.selectedText(), testo);
+        QCoreApplication::processEvents();
+        QTest::keyClicks(&e, QStringLiteral("8"));
+        QCOMPARE(e.text(), QStringLiteral("8"));
     }
 
     // A chord types nothing into a figure, whatever X11 hands over with it.

@@ -307,7 +307,8 @@ void TestConfigurazione::tasti_data()
                                      << QStringLiteral("Niccol\u00f2") << 0;
     QTest::newRow("food cost takes a comma") << "txt2_2" << "" << true << "12,5" << "12,5" << 0;
     QTest::newRow("food cost: a point is the decimal comma") << "txt2_2" << "" << true << "12.5" << "12,5" << 0;
-    QTest::newRow("food cost refuses a second comma") << "txt2_2" << "" << true << "1,2,3" << "1,2" << 959;
+    // with the whole entry: the figure before it given back
+    QTest::newRow("food cost refuses a second comma") << "txt2_2" << "30" << true << "1,2,3" << "30" << 959;
     QTest::newRow("food cost refuses signs and letters") << "txt2_2" << "" << true << "-3e" << "3" << 0;
     QTest::newRow("folders take any character") << "txt2_0" << "" << true << "/a.b-c" << "/a.b-c" << 0;
 }

@@ -550,8 +550,9 @@ void TestCarico::filtroTasti_data()
     QTest::addColumn<QString>("testo");
 
     QTest::newRow("a point is a comma") << "txt1_10" << "12.5" << "12,5";
-    // a second comma refused, the keys typed on at once behind it too
-    QTest::newRow("a second comma refused") << "txt1_10" << "1,2,3" << "1,2";
+    // a second comma refused, the whole entry with it (the box given back
+    // as it was before), the keys typed on at once behind it too
+    QTest::newRow("a second comma refused") << "txt1_10" << "1,2,3" << "";
     // a decimal past the box's is refused in words, the box given back as
     // it was before the entry: no figure cut to its first decimals
     QTest::newRow("three decimals for quantities") << "txt1_10" << "12,3456" << "";
@@ -560,9 +561,9 @@ void TestCarico::filtroTasti_data()
     // (a zero past the cents is the same figure: it goes in, no word)
     QTest::newRow("a zero past two decimals") << "txt1_12" << "3,500" << "3,500";
     // the comma typed stays the decimal comma: a second separator after it
-    // is refused, the figure kept
-    QTest::newRow("a comma after three decimals") << "txt1_10" << "1,234,5" << "1,234";
-    QTest::newRow("a point after a unit cost") << "txt1_12" << "0,80.5" << "0,80";
+    // is refused, and nothing of the entry kept
+    QTest::newRow("a comma after three decimals") << "txt1_10" << "1,234,5" << "";
+    QTest::newRow("a point after a unit cost") << "txt1_12" << "0,80.5" << "";
     QTest::newRow("decimals after a thousand") << "txt1_10" << "1000,5" << "1000,5";
     QTest::newRow("letters refused") << "txt1_13" << "1a2" << "12";
     QTest::newRow("dates: digits and slashes only") << "txt1_1" << "1-3.24/x" << "1324/";

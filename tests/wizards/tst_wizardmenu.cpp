@@ -397,11 +397,12 @@ void TstWizardMenu::tastiNumerici_data()
     QTest::addColumn<QString>("casella");
     QTest::addColumn<QString>("tasti");
     QTest::addColumn<QString>("testo");
-    // un separatore rifiutato lascia fuori i tasti battuti subito dopo
-    QTest::newRow("una virgola nella percentuale") << "txtDoruVaze" << "12,5,3" << "12,5";
-    QTest::newRow("virgola scartata nei coperti") << "txtNumPorz" << "1,5" << "1";
+    // un separatore rifiutato porta via tutta la voce e i tasti battuti
+    // subito dopo: la casella torna com'era (vuota)
+    QTest::newRow("una virgola nella percentuale") << "txtDoruVaze" << "12,5,3" << "";
+    QTest::newRow("virgola scartata nei coperti") << "txtNumPorz" << "1,5" << "";
     QTest::newRow("segno e lettera") << "txtIva" << "-a1" << "1";
-    QTest::newRow("punto") << "txtIva" << "1.5" << "1";
+    QTest::newRow("punto") << "txtIva" << "1.5" << "";
     // a digit past the box's length is refused in words, the box given back
     // as it was before the entry (here: empty)
     QTest::newRow("tre cifre al massimo") << "txtNumPorz" << "1234" << "";

@@ -130,7 +130,7 @@ EsitoTasto TastoCella(int colonna, int riga, const QString& testo, int k);
 constexpr int kLunghezzaDidascalia = 255;
 // A key typed past it, refused in words naming the row by its number (its
 // caption is what is being typed).
-constexpr int MsgDidascaliaPiena = 1210;
+constexpr int MsgDidascaliaPiena = 1193;
 // The longest amount typed in a cell: every figure a double holds exactly,
 // and grouped for the report it still fits the stored value.
 constexpr int kLunghezzaImporto = 15;

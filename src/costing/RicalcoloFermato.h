@@ -30,7 +30,7 @@ namespace costing {
 constexpr int MsgRicettaNonCostabile = 1161;   // recipe, product whose unit holds nothing
 constexpr int MsgRicettaNonCostabilePezzo = 1160;  // recipe, counted product whose piece weighs nothing
 constexpr int MsgRigaSenzaQuantita = 1162;     // recipe, product of a row without quantity
-constexpr int MsgRigaIlleggibile = 1270;       // recipe, product of a row whose quantity is no number
+constexpr int MsgRigaIlleggibile = 1208;       // recipe, product of a row whose quantity is no number
 constexpr int MsgMenuSenzaCoperti = 1163;      // menu, the caption of its covers
 constexpr int MsgMenuNonCostabile = 1164;      // menu, the reason of the recipe it serves
 constexpr int MsgProdottoNelMenu = 1167;       // menu, product whose unit holds nothing

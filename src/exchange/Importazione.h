@@ -63,18 +63,18 @@ constexpr int MsgRigheAltraUnita = 1174;
 // it (the name and how many bear it).
 constexpr int MsgRicetteOmonime = 1182;
 constexpr int MsgProdottiOmonimi = 1183;
-constexpr int MsgPacchettoRicetteOmonime = 1230;
-constexpr int MsgPacchettoProdottiOmonimi = 1231;
-constexpr int MsgNomeVolte = 1232;
+constexpr int MsgPacchettoRicetteOmonime = 1194;
+constexpr int MsgPacchettoProdottiOmonimi = 1195;
+constexpr int MsgNomeVolte = 1196;
 // The words naming names several records bear: each name shown, with how
 // many bear it (MsgNomeVolte), joined.
 QString ElencoOmonimi(const QList<std::pair<QString, int>>& nomi);
 
-// A package the export would write with two recipes (1242) or two
-// products (1243) of one name, refused in words naming them all: another
+// A package the export would write with two recipes (1206) or two
+// products (1207) of one name, refused in words naming them all: another
 // archive could not tell which each row means.
-constexpr int MsgEsportaRicetteOmonime = 1242;
-constexpr int MsgEsportaProdottiOmonimi = 1243;
+constexpr int MsgEsportaRicetteOmonime = 1206;
+constexpr int MsgEsportaProdottiOmonimi = 1207;
 
 // The most skipped recipes the box names one by one.
 inline constexpr int kRicetteSaltateNominate = 10;

@@ -77,7 +77,7 @@ struct Sospensione {
 // The words of a PorzioneNulla stop: the recipe and its portions.
 constexpr int MsgPorzioneNulla = 1149;
 // The words of a PesoPorzioneIgnoto stop: the recipe and the product.
-constexpr int MsgPesoPorzioneIgnoto = 1271;
+constexpr int MsgPesoPorzioneIgnoto = 1209;
 
 // One product of the list.
 struct RigaProdotto {

@@ -70,12 +70,12 @@ public:
 };
 
 // The words of the refusals (message numbers).
-inline constexpr int MsgProdottoDistinto = 1233;
-inline constexpr int MsgNessuno = 1234;
-inline constexpr int MsgNomeProdottoPortato = 1235;
-inline constexpr int MsgCodiceBarrePortato = 1236;
-inline constexpr int MsgProdottiStessoNome = 1237;
-inline constexpr int MsgCodiceBarreDiPiu = 1238;
-inline constexpr int MsgVoceDistinta = 1239;
-inline constexpr int MsgVociStessoNome = 1240;
-inline constexpr int MsgNomeFornitorePortato = 1241;
+inline constexpr int MsgProdottoDistinto = 1197;
+inline constexpr int MsgNessuno = 1198;
+inline constexpr int MsgNomeProdottoPortato = 1199;
+inline constexpr int MsgCodiceBarrePortato = 1200;
+inline constexpr int MsgProdottiStessoNome = 1201;
+inline constexpr int MsgCodiceBarreDiPiu = 1202;
+inline constexpr int MsgVoceDistinta = 1203;
+inline constexpr int MsgVociStessoNome = 1204;
+inline constexpr int MsgNomeFornitorePortato = 1205;

@@ -18,7 +18,7 @@ namespace valuta {
 // refusal names it: day, month, year.
 constexpr int MsgGiornoCoperti = 1189;
 // The month whose totals row an amount out of range lies in: month, year.
-constexpr int MsgTotaleMeseCoperti = 1290;
+constexpr int MsgTotaleMeseCoperti = 1210;
 
 // How many decimals a converted column keeps.
 enum class Precisione {

@@ -177,7 +177,7 @@ void TestSpesaSenzaCosto::porzioneSenzaPeso()
     }
     const QStringList boxes = supporto::ScegliDalAlbero(c, spesa, kPranzo);
     const QString parole =
-        TestoMessaggio(1271).arg(ValoreMostrato(QStringLiteral("Pasta frolla")), ValoreMostrato(QStringLiteral("Uova")));
+        TestoMessaggio(1209).arg(ValoreMostrato(QStringLiteral("Pasta frolla")), ValoreMostrato(QStringLiteral("Uova")));
     QVERIFY2(boxes.contains(parole), qPrintable(boxes.join(u'\n')));
     for (const char* p : {"Farina 00", "Burro", "Zucchero", "Uova"})
         QVERIFY2(Riga(spesa, QLatin1String(p)).isEmpty(), p);

@@ -11,6 +11,7 @@
 #include "services/Globali.h"
 #include "services/LimiteColonna.h"
 #include "platform/shell/Shell.h"
+#include "support/CaselleTesto.h"
 #include "support/Cornice.h"
 #include "support/Schede.h"
 
@@ -34,43 +35,6 @@
 using namespace supporto;
 
 namespace {
-
-// A text box the cook can type in, as the window stands: shown, enabled,
-// writable, no edit line of a combo or spin box and no 1x1 focus keeper.
-bool Scrivibile(QWidget* w, QWidget* finestra)
-{
-    if (!w->isVisibleTo(finestra) || !w->isEnabled() || w->width() < 4 || w->height() < 4)
-        return false;
-    if (auto* le = qobject_cast<QLineEdit*>(w))
-        return !le->isReadOnly() && !qobject_cast<QComboBox*>(le->parentWidget())
-               && !qobject_cast<QAbstractSpinBox*>(le->parentWidget());
-    if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
-        return !pe->isReadOnly();
-    if (auto* te = qobject_cast<QTextEdit*>(w))
-        return !te->isReadOnly();
-    return false;
-}
-
-QString Testo(QWidget* w)
-{
-    if (auto* le = qobject_cast<QLineEdit*>(w))
-        return le->text();
-    if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
-        return pe->toPlainText();
-    if (auto* te = qobject_cast<QTextEdit*>(w))
-        return te->toPlainText();
-    return QString();
-}
-
-// Where a box lies: its name and those of the pages above it.
-QString Nome(QWidget* w, QWidget* finestra)
-{
-    QString nome = w->objectName();
-    for (QWidget* p = w->parentWidget(); p && p != finestra; p = p->parentWidget())
-        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_")))
-            nome = p->objectName() + QLatin1Char('/') + nome;
-    return nome;
-}
 
 // The long text: words, no figures (a number or date box refuses it as it
 // refuses a letter typed), longer than any sized column.
@@ -181,7 +145,7 @@ void TestLunghezzeColonne::finestre()
     const QString lungo = TestoLungo();
     auto riempi = [&] {
         for (QWidget* x : caselle()) {
-            const QString nome = Nome(x, w);
+            const QString nome = Posto(x, w);
             if (mostrati.contains(nome))
                 continue;
             x->setFocus(Qt::MouseFocusReason);
@@ -230,7 +194,7 @@ void TestLunghezzeColonne::finestre()
             for (QWidget* x : w->findChildren<QWidget*>())
                 if (x->isVisibleTo(w) && (qobject_cast<QLineEdit*>(x) || qobject_cast<QPlainTextEdit*>(x)
                                           || qobject_cast<QTextEdit*>(x))) {
-                    const QString nome = Nome(x, w);
+                    const QString nome = Posto(x, w);
                     if (testi.contains(nome) && testi.value(nome).isNull())
                         testi[nome] = Testo(x);
                 }

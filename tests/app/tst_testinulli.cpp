@@ -19,6 +19,7 @@
 #include "platform/widgets/DataGrid.h"
 #include "platform/widgets/KeyedList.h"
 #include "platform/widgets/KeyedTree.h"
+#include "support/CaselleTesto.h"
 #include "support/Cornice.h"
 #include "support/FotoArchivio.h"
 #include "support/NelDialogo.h"
@@ -48,33 +49,6 @@ using namespace supporto;
 
 namespace {
 
-// A text box the cook can type in, as the window stands: shown, enabled,
-// writable, no edit line of a combo or spin box and no 1x1 focus keeper.
-bool Scrivibile(QWidget* w, QWidget* finestra)
-{
-    if (!w->isVisibleTo(finestra) || !w->isEnabled() || w->width() < 4 || w->height() < 4)
-        return false;
-    if (auto* le = qobject_cast<QLineEdit*>(w))
-        return !le->isReadOnly() && !qobject_cast<QComboBox*>(le->parentWidget())
-               && !qobject_cast<QAbstractSpinBox*>(le->parentWidget());
-    if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
-        return !pe->isReadOnly();
-    if (auto* te = qobject_cast<QTextEdit*>(w))
-        return !te->isReadOnly();
-    return false;
-}
-
-QString Testo(QWidget* w)
-{
-    if (auto* le = qobject_cast<QLineEdit*>(w))
-        return le->text();
-    if (auto* pe = qobject_cast<QPlainTextEdit*>(w))
-        return pe->toPlainText();
-    if (auto* te = qobject_cast<QTextEdit*>(w))
-        return te->toPlainText();
-    return QString();
-}
-
 void ScriviTesto(QWidget* w, const QString& testo)
 {
     if (auto* le = qobject_cast<QLineEdit*>(w))
@@ -83,16 +57,6 @@ void ScriviTesto(QWidget* w, const QString& testo)
         pe->setPlainText(testo);
     else if (auto* te = qobject_cast<QTextEdit*>(w))
         te->setPlainText(testo);
-}
-
-// Where a box lies: its name and those of the pages above it.
-QString Posto(QWidget* w, QWidget* finestra)
-{
-    QString nome = w->objectName();
-    for (QWidget* p = w->parentWidget(); p && p != finestra; p = p->parentWidget())
-        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_")))
-            nome = p->objectName() + QLatin1Char('/') + nome;
-    return nome;
 }
 
 // The pasted text: words (a number or date box refuses it as it refuses a

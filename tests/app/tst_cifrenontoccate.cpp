@@ -13,6 +13,7 @@
 #include "services/Lingua.h"
 #include "support/Attese.h"
 #include "support/CambioLingua.h"
+#include "support/ApriDocumento.h"
 #include "support/Cornice.h"
 #include "support/FotoArchivio.h"
 #include "support/Interrogazioni.h"
@@ -168,18 +169,7 @@ void TestCifreNonToccate::unaCasellaCambiata()
     supporto::CucinaManuale();
     // the stock document the window needs: a type of document
     G().DB.Execute(QStringLiteral("UPDATE Carico SET CodDocumento = 1 WHERE NrDocumento = '457'"), dao::dbFailOnError);
-    const auto apri = [&]() -> QWidget* {
-        QMdiSubWindow* sw = c.comando(voce);
-        if (!sw)
-            return nullptr;
-        if (auto* carico = qobject_cast<Carico*>(sw->widget())) {
-            if (!carico->ApriCaricoScarico(supporto::ValoreQuery(G().DB, record).toLongLong()))
-                return nullptr;
-        } else {
-            supporto::ApriDalAlbero(sw->widget(), record);
-        }
-        return sw->widget();
-    };
+    const auto apri = [&] { return supporto::ApriDaVoceODocumento(c, voce, record); };
     const auto salva = [&](QWidget* w, const QString& testo) {
         QVERIFY(w);
         auto* box = w->findChild<QLineEdit*>(casella);

@@ -15,6 +15,7 @@
 #include "support/Attese.h"
 #include "support/Archivi.h"
 #include "support/Interrogazioni.h"
+#include "support/ApriDocumento.h"
 #include "support/Cornice.h"
 #include "support/FotoArchivio.h"
 #include "support/PulsantiFinestra.h"
@@ -400,18 +401,7 @@ void TestVisitaSenzaTraccia::nullDiUnAltroStrumento()
     // the stock document the window needs: a type and the payment the
     // first save chooses nothing for
     G().DB.Execute(QStringLiteral("UPDATE Carico SET CodDocumento = 1 WHERE NrDocumento = '457'"), dao::dbFailOnError);
-    const auto apri = [&]() -> QWidget* {
-        QMdiSubWindow* sw = c.comando(voce);
-        if (!sw)
-            return nullptr;
-        if (auto* carico = qobject_cast<Carico*>(sw->widget())) {
-            if (!carico->ApriCaricoScarico(supporto::ValoreQuery(G().DB, record).toLongLong()))
-                return nullptr;
-        } else {
-            supporto::ApriDalAlbero(sw->widget(), record);
-        }
-        return sw->widget();
-    };
+    const auto apri = [&] { return supporto::ApriDaVoceODocumento(c, voce, record); };
     const auto salva = [&](QWidget* w, const QString& testo) {
         if (!w->isAncestorOf(QApplication::focusWidget()))
             w->setFocus(Qt::TabFocusReason);

@@ -153,7 +153,7 @@ void TestPesoFinaleZero::zeroNellaFinestra_data()
     QTest::addColumn<QString>("tasti");
     for (const char* fisso : {"0", "1"})
         for (bool base : {false, true})
-            for (const char* tasti : {"0", "00", "0,0"})
+            for (const char* tasti : {"0", "00", "000"})
                 QTest::newRow(qPrintable(QStringLiteral("Fisso %1, %2, \"%3\"")
                                              .arg(QLatin1String(fisso), base ? QStringLiteral("base") : QStringLiteral("dish"),
                                                   QLatin1String(tasti))))
@@ -332,7 +332,7 @@ void TestPesoFinaleZero::zeroNelWizard_data()
     QTest::addColumn<bool>("base");
     QTest::addColumn<QString>("tasti");
     for (bool base : {false, true})
-        for (const char* tasti : {"0", "00", "0,0"})
+        for (const char* tasti : {"0", "00", "000"})
             QTest::newRow(qPrintable(QStringLiteral("%1, \"%2\"")
                                          .arg(base ? QStringLiteral("base") : QStringLiteral("dish"), QLatin1String(tasti))))
                 << base << tasti;

@@ -473,12 +473,13 @@ private slots:
         QTest::addColumn<QString>("casella");
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("testo");
-        // a separator refused drops the keys typed on at once behind it
-        QTest::newRow("portions: digits only") << "txtNumPorz" << "1a,2.3 " << "1";
+        // a separator refused refuses the whole entry: the box given back as
+        // it was before it (empty), the keys typed on at once behind it dropped
+        QTest::newRow("portions: digits only") << "txtNumPorz" << "1a,2.3 " << "";
         QTest::newRow("portions: a banquet's") << "txtNumPorz" << "1200" << "1200";
         // the point types the decimal comma; a second separator that is no
-        // thousands point is refused
-        QTest::newRow("weight: comma and point") << "txt1_9" << "1.2a,5" << "1,2";
+        // thousands point is refused, and the entry with it
+        QTest::newRow("weight: comma and point") << "txt1_9" << "1.2a,5" << "";
         QTest::newRow("quantity") << "txtI" << "x1,5" << "1,5";
     }
     void tasti()

@@ -810,8 +810,11 @@ void TestReportEngine::workBeyondTheLimitsRefusedAtOnce()
         righe << QStringLiteral("('Finestra.Voce_%1.C', 'Voce numero %1 della finestra', 'Item number %1 of the window')")
                      .arg(i);
     db.exec(QStringLiteral("INSERT INTO Lingue VALUES ") + righe.join(QLatin1Char(',')));
-    // a sound template: the limit it passed, not a damaged one
-    refusedWithin(m_dir.filePath("lavoro.rpt"), json, db, limit, "Lingue", 200);
+    // a sound template: the limit it passed, not a damaged one. The refusal
+    // may read up to the 200,000 rows a report holds, 160 times the table a
+    // print lays out (213 times its print seen under the memory checks on a
+    // loaded machine); a join read to its end, 1250 cubed rows, is millions.
+    refusedWithin(m_dir.filePath("lavoro.rpt"), json, db, limit, "Lingue", 2000);
 }
 
 // A limit no layout above reaches first, told by its own code: a linked
